@@ -2,6 +2,7 @@
 // The concurrency the bridge needs: an unbounded closable channel (an
 // asynchronous stream), a serial executor (an actor), an injectable clock
 // and a cancellable timer.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 #include <type_traits>
@@ -50,8 +52,11 @@ class Channel {
   }
   // Like receive, but gives up at the stop request or after `seconds`.
   std::optional<T> receive(double seconds) {
+    // A NaN, negative or enormous wait must not overflow the clock's arithmetic.
+    if (!(seconds > 0)) seconds = 0;
+    if (seconds > 1e6) seconds = 1e6;
     std::unique_lock lock(mutex_);
-    ready_.wait_for(lock, std::chrono::duration<double>(seconds),
+    ready_.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)),
                     [&] { return !items_.empty() || finished_; });
     if (items_.empty()) return std::nullopt;
     T value = std::move(items_.front());
@@ -94,6 +99,8 @@ class SerialExecutor {
   template <class F>
   auto sync(F job) -> std::invoke_result_t<F> {
     using R = std::invoke_result_t<F>;
+    // Waiting on our own queue from inside a job would never return.
+    if (isCurrent()) throw std::logic_error("sync called from the executor's own thread");
     auto task = std::make_shared<std::packaged_task<R()>>(std::move(job));
     auto future = task->get_future();
     if (!post([task] { (*task)(); })) throw std::runtime_error("executor is shut down");

@@ -5,6 +5,7 @@
 // values never reach the system log in the clear ("<private>" there). Tests
 // install a sink that sees the full text.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,29 @@ namespace Log {
 inline constexpr const char* kSubsystem = "com.vantrel.app";
 std::string categoryName(LogCategory category);
 
+// One logger per category, made once on first use (also when several threads
+// ask at the same moment) and shared after that; the same object every time.
+struct Logger {
+  std::string subsystem;     // "com.vantrel.app"
+  LogCategory category;
+  std::string categoryName;  // the category's name
+  void error(std::string_view format, const std::vector<std::string>& arguments = {}) const;
+  void write(LogLevel level, std::string_view format, const std::vector<std::string>& arguments = {}) const;
+};
+const Logger& logger(LogCategory category);
+const Logger& bridge();
+const Logger& session();
+const Logger& policy();
+const Logger& migration();
+const Logger& widgets();
+const Logger& notch();
+const Logger& app();
+
+// The two texts of a message: `message` with every value, `redacted` with
+// private values as "<private>". "%s" and "%@" count as public; "%%" is "%".
+LogEntry compose(LogCategory category, LogLevel level, std::string_view format,
+                 const std::vector<std::string>& arguments);
+
 void error(LogCategory category, std::string_view format, const std::vector<std::string>& arguments = {});
 void write(LogCategory category, LogLevel level, std::string_view format,
            const std::vector<std::string>& arguments = {});
@@ -42,6 +66,13 @@ class Capture {
   Capture();
   ~Capture();
   std::vector<LogEntry> entries() const;
+  void clear();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace Log

@@ -3,6 +3,7 @@
 // extended grapheme cluster unless a function says UTF-16 units or bytes.
 // Break iterators and normalizers are created once per thread and reused.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,14 @@ std::string trimWhitespaceAndNewlines(std::string_view text);
 std::string trimSpacesAndTabs(std::string_view text);
 // The newline set: U+000A-U+000D, U+0085, U+2028, U+2029.
 std::string trimNewlines(std::string_view text);
+// Horizontal white space: Unicode space separators (general category Zs) and
+// U+0009; no line breaks.
+std::string trimHorizontalWhitespace(std::string_view text);
+// Trims, from both ends, the scalars for which `member` holds (for sets that
+// are one feature's own). Ill-formed bytes are never trimmed.
+std::string trimIf(std::string_view text, const std::function<bool(char32_t)>& member);
 bool isWhitespace(char32_t c);            // Unicode White_Space
+bool isHorizontalWhitespace(char32_t c);  // the set of trimHorizontalWhitespace
 bool isWhitespaceOrNewline(char32_t c);   // the set of trimWhitespaceAndNewlines
 bool isNewline(char32_t c);               // the newline set
 // Splits at runs of Unicode White_Space; no empty pieces.
@@ -63,6 +71,9 @@ bool isValidUtf8(std::string_view bytes);
 
 // Words by Unicode word boundaries (letters/digits runs only, punctuation dropped).
 std::vector<std::string> words(std::string_view text);
+// Sentences by Unicode sentence boundaries, in order, each as the segmenter
+// cuts it (trailing spaces and line breaks included): joined they give the text.
+std::vector<std::string> sentences(std::string_view text);
 
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);

@@ -1,0 +1,120 @@
+#include "VantrelCore/Platform/Defaults.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "VantrelCore/Platform/Files.hpp"
+
+namespace vantrel {
+
+// --- Typed reads ------------------------------------------------------------
+
+std::optional<std::string> Defaults::string(std::string_view key) const {
+  auto v = value(key);
+  if (!v || !v->is_string()) return std::nullopt;
+  return v->get<std::string>();
+}
+
+std::optional<bool> Defaults::boolean(std::string_view key) const {
+  auto v = value(key);
+  if (!v || !v->is_boolean()) return std::nullopt;
+  return v->get<bool>();
+}
+
+std::optional<long long> Defaults::integer(std::string_view key) const {
+  auto v = value(key);
+  if (!v || !v->is_number()) return std::nullopt;
+  try {
+    return Json::asInt64(*v, key);
+  } catch (const DecodingError&) {
+    return std::nullopt;  // a fraction or out of range: not an integer setting
+  }
+}
+
+// --- MemoryDefaults ---------------------------------------------------------
+
+std::optional<JsonValue> MemoryDefaults::value(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MemoryDefaults::set(std::string_view key, JsonValue value) {
+  std::lock_guard lock(mutex_);
+  // A null value removes the key, as setting nil does on the platform.
+  if (value.is_null()) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    return;
+  }
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+}
+
+void MemoryDefaults::remove(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+std::map<std::string, JsonValue> MemoryDefaults::all() const {
+  std::lock_guard lock(mutex_);
+  return {values_.begin(), values_.end()};
+}
+
+// --- FileDefaults -----------------------------------------------------------
+
+namespace {
+// Serialises change-and-save of every file-backed instance, so two threads
+// that change different keys never save an older snapshot over a newer one.
+std::mutex fileDefaultsMutex;
+}  // namespace
+
+FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
+  std::optional<std::string> text;
+  try {
+    text = Files::read(file_);
+  } catch (const std::exception&) {
+    // Unreadable (permissions, a folder in the way): start empty, leave it be.
+    return;
+  }
+  if (!text) return;
+  auto document = Json::tryParse(*text);
+  if (!document || !document->is_object()) {
+    // Keep the only copy for inspection; the next save starts a fresh file.
+    Files::moveAsideCorrupt(file_);
+    return;
+  }
+  for (auto& [key, value] : document->items()) {
+    memory_.set(key, value);
+  }
+}
+
+std::optional<JsonValue> FileDefaults::value(std::string_view key) const { return memory_.value(key); }
+
+void FileDefaults::set(std::string_view key, JsonValue value) {
+  std::lock_guard lock(fileDefaultsMutex);
+  memory_.set(key, std::move(value));
+  save();
+}
+
+void FileDefaults::remove(std::string_view key) {
+  std::lock_guard lock(fileDefaultsMutex);
+  memory_.remove(key);
+  save();
+}
+
+std::map<std::string, JsonValue> FileDefaults::all() const { return memory_.all(); }
+
+void FileDefaults::save() const {
+  JsonValue document = JsonValue::object();
+  for (auto& [key, value] : memory_.all()) document[key] = std::move(value);
+  AtomicFile::write(file_, Json::write(document, {.pretty = true, .escapeSlashes = true}) + "\n", 0600);
+}
+
+}  // namespace vantrel

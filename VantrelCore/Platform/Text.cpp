@@ -1,0 +1,622 @@
+#include "VantrelCore/Platform/Text.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/rbbi.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace vantrel::Text {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Small UTF-8 helpers
+
+bool isAscii(std::string_view text) {
+  // Word-at-a-time would be faster, but this loop vectorises well enough.
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// Decodes the scalar at `i` and advances `i`. Ill-formed sequences give a
+// negative value (one maximal subpart consumed), as ICU's U8_NEXT does.
+inline UChar32 nextScalar(std::string_view text, std::size_t& i) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t index = static_cast<int32_t>(i);
+  UChar32 c;
+  U8_NEXT(s, index, length, c);
+  i = static_cast<std::size_t>(index);
+  return c;
+}
+
+// Decodes the scalar ending before `i` and moves `i` back to its start.
+inline UChar32 previousScalar(std::string_view text, std::size_t& i) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t index = static_cast<int32_t>(i);
+  UChar32 c;
+  U8_PREV(s, 0, index, c);
+  i = static_cast<std::size_t>(index);
+  return c;
+}
+
+const char* dataOrEmpty(std::string_view text) { return text.data() ? text.data() : ""; }
+
+void throwIfFailed(UErrorCode status, const char* what) {
+  if (U_FAILURE(status)) {
+    throw std::runtime_error(std::string("ICU ") + what + " failed: " + u_errorName(status));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Break iterators: one prototype per kind, cloned once per thread.
+
+enum class BreakKind { character, word, sentence };
+
+icu::BreakIterator* makePrototype(BreakKind kind) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale& root = icu::Locale::getRoot();
+  std::unique_ptr<icu::BreakIterator> iterator;
+  switch (kind) {
+    case BreakKind::character: iterator.reset(icu::BreakIterator::createCharacterInstance(root, status)); break;
+    case BreakKind::word: iterator.reset(icu::BreakIterator::createWordInstance(root, status)); break;
+    case BreakKind::sentence: iterator.reset(icu::BreakIterator::createSentenceInstance(root, status)); break;
+  }
+  throwIfFailed(status, "break iterator creation");
+  return iterator.release();
+}
+
+icu::BreakIterator& threadIterator(BreakKind kind) {
+  // Prototypes live for the whole program; creating one loads rule tables, so
+  // it happens once, and each thread then pays for one cheap clone.
+  static const icu::BreakIterator* const characterPrototype = makePrototype(BreakKind::character);
+  static const icu::BreakIterator* const wordPrototype = makePrototype(BreakKind::word);
+  static const icu::BreakIterator* const sentencePrototype = makePrototype(BreakKind::sentence);
+  thread_local std::unique_ptr<icu::BreakIterator> character(characterPrototype->clone());
+  thread_local std::unique_ptr<icu::BreakIterator> word(wordPrototype->clone());
+  thread_local std::unique_ptr<icu::BreakIterator> sentence(sentencePrototype->clone());
+  switch (kind) {
+    case BreakKind::character: return *character;
+    case BreakKind::word: return *word;
+    case BreakKind::sentence: return *sentence;
+  }
+  return *character;
+}
+
+// A break iterator positioned over UTF-8 text: boundaries are byte offsets.
+class Breaks {
+ public:
+  Breaks(std::string_view text, BreakKind kind) : iterator_(threadIterator(kind)) {
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&utext_, dataOrEmpty(text), static_cast<int64_t>(text.size()), &status);
+    throwIfFailed(status, "UText");
+    iterator_.setText(&utext_, status);
+    throwIfFailed(status, "break iterator text");
+  }
+  ~Breaks() { utext_close(&utext_); }
+  Breaks(const Breaks&) = delete;
+  Breaks& operator=(const Breaks&) = delete;
+  icu::BreakIterator* operator->() { return &iterator_; }
+
+ private:
+  icu::BreakIterator& iterator_;
+  UText utext_ = UTEXT_INITIALIZER;
+};
+
+// Counts grapheme clusters of ASCII text: every byte except LF after CR.
+std::size_t asciiCharacterCount(std::string_view text) {
+  std::size_t count = text.size();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '\n' && text[i - 1] == '\r') --count;
+  }
+  return count;
+}
+
+// Byte offset after the first `count` characters.
+std::size_t prefixEnd(std::string_view text, std::size_t count) {
+  if (count == 0) return 0;
+  if (count >= text.size()) return text.size();  // a character is at least one byte
+  Breaks breaks(text, BreakKind::character);
+  int32_t position = breaks->first();
+  for (std::size_t n = 0; n < count; ++n) {
+    const int32_t next = breaks->next();
+    if (next == icu::BreakIterator::DONE) break;
+    position = next;
+  }
+  return static_cast<std::size_t>(position);
+}
+
+// ---------------------------------------------------------------------------
+// Normalizers
+
+const icu::Normalizer2& nfcNormalizer() {
+  static const icu::Normalizer2* const normalizer = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    throwIfFailed(status, "NFC");
+    return n;
+  }();
+  return *normalizer;
+}
+
+const icu::Normalizer2& nfdNormalizer() {
+  static const icu::Normalizer2* const normalizer = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(status);
+    throwIfFailed(status, "NFD");
+    return n;
+  }();
+  return *normalizer;
+}
+
+icu::UnicodeString toUnicode(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(dataOrEmpty(text), static_cast<int32_t>(text.size())));
+}
+
+void asciiLower(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+}
+
+void asciiUpper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+}
+
+// The folding of one stretch of text that holds non-ASCII characters.
+void foldInto(std::string& out, std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString decomposed = nfdNormalizer().normalize(toUnicode(text), status);
+  throwIfFailed(status, "NFD");
+
+  // Drop every mark (general category M) in place.
+  const int32_t length = decomposed.length();  // read before the buffer is opened
+  char16_t* buffer = decomposed.getBuffer(length);
+  if (buffer == nullptr) throw std::runtime_error("ICU folding: out of memory");
+  int32_t kept = 0;
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(buffer, i, length, c);
+    if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) continue;
+    for (int32_t k = start; k < i; ++k) buffer[kept++] = buffer[k];
+  }
+  decomposed.releaseBuffer(kept);
+
+  decomposed.foldCase(U_FOLD_CASE_DEFAULT);
+  icu::StringByteSink<std::string> sink(&out);
+  std::string folded;
+  decomposed.toUTF8String(folded);
+  nfcNormalizer().normalizeUTF8(0, folded, sink, nullptr, status);
+  throwIfFailed(status, "NFC");
+}
+
+bool inWhitespaceAndNewlines(UChar32 c) {
+  if (c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
+  return (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0;
+}
+
+template <typename Member>
+std::string trimmed(std::string_view text, const Member& member) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t next = begin;
+    const UChar32 c = nextScalar(text, next);
+    if (c < 0 || !member(static_cast<char32_t>(c))) break;
+    begin = next;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    std::size_t previous = end;
+    const UChar32 c = previousScalar(text, previous);
+    if (c < 0 || !member(static_cast<char32_t>(c))) break;
+    end = previous;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Grapheme clusters
+
+namespace {
+
+std::size_t icuCharacterCount(std::string_view text) {
+  Breaks breaks(text, BreakKind::character);
+  std::size_t count = 0;
+  breaks->first();
+  while (breaks->next() != icu::BreakIterator::DONE) ++count;
+  return count;
+}
+
+}  // namespace
+
+std::size_t characterCount(std::string_view text) {
+  if (isAscii(text)) return asciiCharacterCount(text);
+  // Between two ASCII characters there is always a cluster boundary (save CR
+  // LF), and no rule looks back across one. So long ASCII stretches are
+  // counted by bytes and only the text around them goes through ICU. The
+  // first and last character of a stretch stay with their neighbours: a
+  // prepended mark before it or an extending one after it joins them.
+  constexpr std::size_t minimumAsciiRun = 32;
+  const std::size_t n = text.size();
+  const auto ascii = [&](std::size_t k) { return static_cast<unsigned char>(text[k]) < 0x80; };
+  std::size_t count = 0;
+  std::size_t pending = 0;  // start of text not yet counted
+  std::size_t i = 0;
+  while (i < n) {
+    if (!ascii(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t runEnd = i;
+    while (runEnd < n && ascii(runEnd)) ++runEnd;
+    std::size_t cutA = i == pending ? i : i + 1;
+    if (cutA > i && text[i] == '\r' && cutA < runEnd && text[cutA] == '\n') ++cutA;
+    std::size_t cutB = runEnd < n ? runEnd - 1 : runEnd;
+    if (cutB < n && cutB > i && text[cutB - 1] == '\r' && text[cutB] == '\n') --cutB;
+    if (cutB >= cutA + minimumAsciiRun) {
+      if (pending < cutA) count += icuCharacterCount(text.substr(pending, cutA - pending));
+      count += asciiCharacterCount(text.substr(cutA, cutB - cutA));
+      pending = cutB;
+    }
+    i = runEnd;
+  }
+  if (pending < n) count += icuCharacterCount(text.substr(pending));
+  return count;
+}
+
+std::string characterPrefix(std::string_view text, std::size_t count) {
+  return std::string(text.substr(0, prefixEnd(text, count)));
+}
+
+std::string characterSuffix(std::string_view text, std::size_t count) {
+  if (count == 0) return {};
+  Breaks breaks(text, BreakKind::character);
+  int32_t position = breaks->last();
+  for (std::size_t n = 0; n < count; ++n) {
+    const int32_t previous = breaks->previous();
+    if (previous == icu::BreakIterator::DONE) break;
+    position = previous;
+  }
+  return std::string(text.substr(static_cast<std::size_t>(position)));
+}
+
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> out;
+  Breaks breaks(text, BreakKind::character);
+  int32_t start = breaks->first();
+  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
+    out.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  return out;
+}
+
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++units;
+      ++i;
+      continue;
+    }
+    const UChar32 c = nextScalar(text, i);
+    units += c > 0xFFFF ? 2 : 1;  // an ill-formed sequence stands for one U+FFFD
+  }
+  return units;
+}
+
+std::string utf16Prefix(std::string_view text, std::size_t units) {
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t next = i;
+    const UChar32 c = nextScalar(text, next);
+    const std::size_t width = c > 0xFFFF ? 2 : 1;
+    if (used + width > units) break;
+    used += width;
+    i = next;
+  }
+  return std::string(text.substr(0, i));
+}
+
+// ---------------------------------------------------------------------------
+// Trimming sets
+
+bool isWhitespace(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+
+bool isWhitespaceOrNewline(char32_t c) { return inWhitespaceAndNewlines(static_cast<UChar32>(c)); }
+
+bool isNewline(char32_t c) {
+  return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+std::string trimWhitespace(std::string_view text) { return trimmed(text, isWhitespace); }
+
+std::string trimWhitespaceAndNewlines(std::string_view text) { return trimmed(text, isWhitespaceOrNewline); }
+
+std::string trimSpacesAndTabs(std::string_view text) {
+  return trimmed(text, [](char32_t c) { return c == U' ' || c == U'\t'; });
+}
+
+std::string trimNewlines(std::string_view text) { return trimmed(text, isNewline); }
+
+bool isHorizontalWhitespace(char32_t c) {
+  return c == U'\t' || (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_ZS_MASK) != 0;
+}
+
+std::string trimHorizontalWhitespace(std::string_view text) { return trimmed(text, isHorizontalWhitespace); }
+
+std::string trimIf(std::string_view text, const std::function<bool(char32_t)>& member) {
+  return trimmed(text, member);
+}
+
+std::vector<std::string> splitWhitespace(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t pieceStart = 0;
+  bool inPiece = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const UChar32 c = nextScalar(text, i);
+    const bool space = c >= 0 && isWhitespace(static_cast<char32_t>(c));
+    if (space && inPiece) {
+      out.emplace_back(text.substr(pieceStart, start - pieceStart));
+      inPiece = false;
+    } else if (!space && !inPiece) {
+      pieceStart = start;
+      inPiece = true;
+    }
+  }
+  if (inPiece) out.emplace_back(text.substr(pieceStart));
+  return out;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const UChar32 c = nextScalar(text, i);
+    if (c < 0 || !isNewline(static_cast<char32_t>(c))) continue;
+    out.emplace_back(text.substr(lineStart, start - lineStart));
+    if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    lineStart = i;
+  }
+  out.emplace_back(text.substr(lineStart));
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Casing and folding
+
+std::string lowercased(std::string_view text) {
+  if (isAscii(text)) {
+    std::string out(text);
+    asciiLower(out);
+    return out;
+  }
+  std::string out;
+  out.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&out);
+  UErrorCode status = U_ZERO_ERROR;
+  // "" is the root locale: no Turkish, Lithuanian or other language rules.
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(dataOrEmpty(text), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  throwIfFailed(status, "lower-casing");
+  return out;
+}
+
+std::string uppercased(std::string_view text) {
+  if (isAscii(text)) {
+    std::string out(text);
+    asciiUpper(out);
+    return out;
+  }
+  std::string out;
+  out.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&out);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(dataOrEmpty(text), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
+  throwIfFailed(status, "upper-casing");
+  return out;
+}
+
+std::string capitalizedFirst(std::string_view text) {
+  const std::size_t end = prefixEnd(text, 1);
+  return uppercased(text.substr(0, end)) + std::string(text.substr(end));
+}
+
+std::string folded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  // ASCII is its own NFD and NFC, has no marks, and never composes with a
+  // neighbour once marks are gone; so ASCII stretches fold by lower-casing
+  // alone and only the stretches in between go through ICU. Short ASCII runs
+  // stay with their neighbours to keep the number of ICU calls down.
+  constexpr std::size_t minimumAsciiRun = 64;
+  std::size_t i = 0;
+  std::size_t pending = 0;  // start of text not yet folded
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t runEnd = i;
+    while (runEnd < text.size() && static_cast<unsigned char>(text[runEnd]) < 0x80) ++runEnd;
+    const bool wholeTail = runEnd == text.size();
+    if (runEnd - i >= minimumAsciiRun || (wholeTail && pending == i)) {
+      if (pending < i) foldInto(out, text.substr(pending, i - pending));
+      const std::size_t before = out.size();
+      out.append(text.substr(i, runEnd - i));
+      for (std::size_t k = before; k < out.size(); ++k) {
+        if (out[k] >= 'A' && out[k] <= 'Z') out[k] = static_cast<char>(out[k] + ('a' - 'A'));
+      }
+      pending = runEnd;
+    }
+    i = runEnd;
+  }
+  if (pending < text.size()) foldInto(out, text.substr(pending));
+  return out;
+}
+
+std::string nfc(std::string_view text) {
+  if (isAscii(text)) return std::string(text);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::StringPiece piece(dataOrEmpty(text), static_cast<int32_t>(text.size()));
+  if (isValidUtf8(text) && nfcNormalizer().isNormalizedUTF8(piece, status) && U_SUCCESS(status)) {
+    return std::string(text);
+  }
+  status = U_ZERO_ERROR;
+  std::string out;
+  out.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&out);
+  nfcNormalizer().normalizeUTF8(0, piece, sink, nullptr, status);
+  throwIfFailed(status, "NFC");
+  return out;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) { return nfc(a) == nfc(b); }
+
+int plainCompare(std::string_view a, std::string_view b) {
+  const int order = nfc(a).compare(nfc(b));  // std::string compares as unsigned bytes
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Scalars
+
+std::u32string toScalars(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const UChar32 c = nextScalar(text, i);
+    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+std::string fromScalars(std::u32string_view scalars) {
+  std::string out;
+  out.reserve(scalars.size());
+  for (char32_t c : scalars) appendScalar(out, c);
+  return out;
+}
+
+void appendScalar(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (nextScalar(bytes, i) < 0) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Words
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  Breaks breaks(text, BreakKind::word);
+  int32_t start = breaks->first();
+  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
+    // Spaces, punctuation and symbols carry the "none" rule status.
+    if (breaks->getRuleStatus() == UBRK_WORD_NONE) continue;
+    out.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  return out;
+}
+
+std::vector<std::string> sentences(std::string_view text) {
+  std::vector<std::string> out;
+  Breaks breaks(text, BreakKind::sentence);
+  int32_t start = breaks->first();
+  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
+    out.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Plain byte-wise helpers
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+
+bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
+    out.append(text.substr(start, found - start));
+    out.append(to);
+    start = found + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out.append(separator);
+    out.append(parts[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+  if (separator.empty()) return {std::string(text)};
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t found = text.find(separator); found != std::string_view::npos;
+       found = text.find(separator, start)) {
+    out.emplace_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+  out.emplace_back(text.substr(start));
+  return out;
+}
+
+}  // namespace vantrel::Text

@@ -1,0 +1,221 @@
+#include "VantrelCore/Platform/Subprocess.hpp"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+namespace vantrel {
+namespace {
+
+SubprocessRequest shell(const std::string& script, double timeout = 10.0) {
+  SubprocessRequest request;
+  request.executable = "/bin/sh";
+  request.arguments = {"-c", script};
+  request.timeout = timeout;
+  return request;
+}
+
+// No child of this process is left unreaped.
+void expectNoZombies() {
+  int status = 0;
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+// Gone, or a zombie waiting for a parent that is not us.
+bool processIsGoneNow(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  auto close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+// A killed process takes a moment to become a zombie.
+bool processIsGone(pid_t pid) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!processIsGoneNow(pid)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(Subprocess, InputReachesTheCommandAndOutputComesBack) {
+  SubprocessRequest request;
+  request.executable = "/bin/cat";
+  request.input = "hello through cat\n";
+  SubprocessResult result = Subprocess::run(request);
+  EXPECT_EQ(result.output, "hello through cat\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.succeeded());
+  EXPECT_EQ(Subprocess::outputOnSuccess(request), "hello through cat\n");
+  expectNoZombies();
+}
+
+// Larger than any pipe or socket buffer in both directions: writing and
+// reading have to take turns.
+TEST(Subprocess, BigInputAndOutputDoNotDeadlock) {
+  std::string input;
+  for (int i = 0; input.size() < 4 * 1024 * 1024; ++i) input += std::to_string(i) + "\n";
+  SubprocessRequest request;
+  request.executable = "/bin/cat";
+  request.input = input;
+  request.timeout = 60;
+  SubprocessResult result = Subprocess::run(request);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.output.size(), input.size());
+  EXPECT_TRUE(result.output == input);
+}
+
+TEST(Subprocess, ACommandThatNeverReadsItsInputDoesNotRaiseSigpipe) {
+  SubprocessRequest request = shell("exec 0<&-; echo done");
+  request.input = std::string(8 * 1024 * 1024, 'x');
+  SubprocessResult result = Subprocess::run(request);  // the test dies here on SIGPIPE
+  EXPECT_EQ(result.output, "done\n");
+  EXPECT_TRUE(result.succeeded());
+}
+
+TEST(Subprocess, ExitStatusSignalAndStandardError) {
+  struct Case {
+    std::string script;
+    bool keepStderr;
+    std::optional<int> exitStatus;
+    std::optional<int> signal;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"echo out; echo err >&2", false, 0, std::nullopt, "out\n"},
+      {"echo out; echo err >&2", true, 0, std::nullopt, "out\nerr\n"},
+      {"echo partial; exit 3", false, 3, std::nullopt, "partial\n"},
+      {"kill -KILL $$", false, std::nullopt, SIGKILL, ""},
+      {"true", false, 0, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    SubprocessRequest request = shell(c.script);
+    request.keepStderr = c.keepStderr;
+    SubprocessResult result = Subprocess::run(request);
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.signal, c.signal);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_FALSE(result.timedOut);
+    bool success = c.exitStatus == 0;
+    EXPECT_EQ(Subprocess::outputOnSuccess(request).has_value(), success);
+  }
+  expectNoZombies();
+}
+
+TEST(Subprocess, TheCommandLeadsItsOwnProcessGroup) {
+  SubprocessResult result = Subprocess::run(shell("echo $$; cut -d' ' -f5 /proc/$$/stat"));
+  std::istringstream lines(result.output);
+  std::string pid, group;
+  lines >> pid >> group;
+  EXPECT_FALSE(pid.empty());
+  EXPECT_EQ(pid, group);
+  EXPECT_NE(group, std::to_string(::getpgrp()));
+}
+
+// What this process ignores or blocks is not passed on to the command.
+TEST(Subprocess, TheCommandStartsWithDefaultSignals) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+  sigset_t blocked, oldMask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &oldMask), 0);
+
+  SubprocessRequest request;
+  request.executable = "/bin/grep";
+  request.arguments = {"-E", "^Sig(Ign|Blk)", "/proc/self/status"};
+  SubprocessResult result = Subprocess::run(request);
+
+  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+
+  ASSERT_TRUE(result.succeeded()) << result.output;
+  std::istringstream lines(result.output);
+  std::string label, mask;
+  while (lines >> label >> mask) {
+    unsigned long long bits = std::stoull(mask, nullptr, 16);
+    if (label == "SigIgn:") {
+      EXPECT_EQ(bits & (1ull << (SIGPIPE - 1)), 0u) << "SIGPIPE ignored";
+    } else if (label == "SigBlk:") {
+      EXPECT_EQ(bits, 0u) << "signals blocked";
+    }
+  }
+}
+
+// Neither a command that ignores SIGTERM nor a grandchild that keeps the
+// output open may hold the caller past the deadline and its short grace.
+TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
+  struct Case {
+    std::string script;
+    std::string output;
+    bool printsGrandchild = false;
+    bool endless = false;
+  };
+  const std::vector<Case> cases = {
+      {"trap '' TERM; echo started; sleep 30; echo never", "started\n"},
+      {"sleep 30 & echo $!", "", true},
+      {"exec >&-; sleep 30", ""},  // output closed early, process still running
+      {"while :; do :; done", ""},
+      {"exec yes", "", false, true},  // never a pause in the output to notice the deadline in
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto started = std::chrono::steady_clock::now();
+    SubprocessResult result = Subprocess::run(shell(c.script, 0.5));
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.succeeded());
+    if (c.printsGrandchild) {
+      ASSERT_FALSE(result.output.empty());
+      pid_t grandchild = std::stoi(result.output);
+      EXPECT_TRUE(processIsGone(grandchild)) << "the whole group is ended";
+    } else if (c.endless) {
+      EXPECT_FALSE(result.output.empty());
+    } else {
+      EXPECT_EQ(result.output, c.output);
+    }
+    EXPECT_EQ(Subprocess::outputOnSuccess(shell(c.script, 0.2)), std::nullopt);
+  }
+  expectNoZombies();
+}
+
+TEST(Subprocess, OutputBeyondTheLimitIsReadAndDropped) {
+  SubprocessRequest request = shell("yes | head -c 1073741824", 120);
+  request.outputLimit = 1024 * 1024;
+  SubprocessResult result = Subprocess::run(request);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output.size(), request.outputLimit);
+  EXPECT_EQ(result.output.substr(0, 4), "y\ny\n");
+}
+
+TEST(Subprocess, AProgramThatCannotStartThrows) {
+  for (std::string missing : {"/nonexistent/program", "", "/etc/hostname-not-here", "/tmp"}) {
+    SCOPED_TRACE(missing);
+    SubprocessRequest request;
+    request.executable = missing;
+    EXPECT_THROW(Subprocess::run(request), std::system_error);
+    EXPECT_EQ(Subprocess::outputOnSuccess(request), std::nullopt);
+  }
+  expectNoZombies();
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,433 @@
+#include "VantrelCore/Platform/Text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // one ZWJ sequence
+const std::string spain = "\U0001F1EA\U0001F1F8";
+const std::string france = "\U0001F1EB\U0001F1F7";
+const std::string thumbsUpMedium = "\U0001F44D\U0001F3FD";
+const std::string eAcuteDecomposed = "e\u0301";
+
+// --- Grapheme clusters -------------------------------------------------------
+
+struct GraphemeCase {
+  std::string name;
+  std::string text;
+  std::size_t count;
+  std::string firstTwo;
+  std::string lastOne;
+};
+
+TEST(TextGraphemes, CountPrefixAndSuffixNeverCutACluster) {
+  const std::vector<GraphemeCase> cases = {
+      {"empty", "", 0, "", ""},
+      {"ascii", "hello", 5, "he", "o"},
+      {"crlf is one character", "a\r\nb", 3, "a\r\n", "b"},
+      {"zwj family is one character", family + "x" + family, 3, family + "x", family},
+      {"flags pair up regional indicators", spain + france + spain, 3, spain + france, spain},
+      {"combining mark stays with its base", eAcuteDecomposed + "t" + eAcuteDecomposed, 3,
+       eAcuteDecomposed + "t", eAcuteDecomposed},
+      {"several marks on one base", "a\u0308\u0301\u0323b", 2, "a\u0308\u0301\u0323b", "b"},
+      {"skin tone modifier", thumbsUpMedium + "!", 2, thumbsUpMedium + "!", "!"},
+      {"hangul jamo syllable", "\u1100\u1161\u11A8\u1100\u1161", 2, "\u1100\u1161\u11A8\u1100\u1161", "\u1100\u1161"},
+      {"cjk", "\u65E5\u672C\u8A9E", 3, "\u65E5\u672C", "\u8A9E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Text::characterCount(c.text), c.count);
+    EXPECT_EQ(Text::characterPrefix(c.text, 2), c.firstTwo);
+    EXPECT_EQ(Text::characterSuffix(c.text, 1), c.lastOne);
+    EXPECT_EQ(Text::characterPrefix(c.text, 100), c.text);
+    EXPECT_EQ(Text::characterSuffix(c.text, 100), c.text);
+    EXPECT_EQ(Text::characterPrefix(c.text, 0), "");
+    EXPECT_EQ(Text::characterSuffix(c.text, 0), "");
+    const auto pieces = Text::characters(c.text);
+    EXPECT_EQ(pieces.size(), c.count);
+    EXPECT_EQ(Text::join(pieces, ""), c.text);
+  }
+}
+
+TEST(TextGraphemes, LongAsciiStretchesNextToOtherTextCountTheSame) {
+  // Long ASCII stretches are counted apart from ICU; the edges must still
+  // join a prepended or extending neighbour, and CR LF must stay one.
+  const std::string run(40, 'a');
+  const std::string crlfRun = [] {
+    std::string out;
+    for (int i = 0; i < 20; ++i) out += "x\r\n";
+    return out;
+  }();
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {run + "\u0301" + run, 80},
+      {"\u0600" + run, 40},                          // prepended mark joins the first digit
+      {run + "\u200D" + family, 41},                 // ZWJ extends the last ASCII character
+      {run + "\r\n\u00E9", 42},
+      {"\u00E9\r\n" + run, 42},
+      {"\u00E9\r" + run + "\n\u00E9", 44},
+      {crlfRun + "\u00E9" + crlfRun, 81},
+      {spain + run + spain + france, 43},
+      {"\r\n" + run + "\u0308", 41},
+      {run + "\r\n" + run + "\u00E9" + run + "\r", 123},
+  };
+  for (const auto& [text, count] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::characterCount(text), count);
+    EXPECT_EQ(Text::characters(text).size(), count);
+  }
+}
+
+TEST(TextGraphemes, CharactersListsWholeClusters) {
+  EXPECT_EQ(Text::characters(family + spain + eAcuteDecomposed),
+            (std::vector<std::string>{family, spain, eAcuteDecomposed}));
+}
+
+TEST(TextGraphemes, IllFormedBytesDoNotBreakCounting) {
+  EXPECT_EQ(Text::characterCount("\xFF\xFE"), 2u);
+  EXPECT_EQ(Text::characterPrefix("\xFF" "abc", 2), "\xFF" "a");
+}
+
+TEST(TextGraphemes, IteratorsWorkOnManyThreadsAtOnce) {
+  const std::string text = family + "abc" + spain + eAcuteDecomposed;
+  std::vector<std::thread> threads;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        if (Text::characterCount(text) != 6 || Text::words("one two") != std::vector<std::string>{"one", "two"}) {
+          ++failures[t];
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+// --- UTF-16 -------------------------------------------------------------------
+
+TEST(TextUtf16, LengthCountsSurrogatePairsAsTwo) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"abc", 3},
+      {"\u00E9", 1},
+      {"\u65E5", 1},
+      {"\U0001F600", 2},
+      {"a\U0001F600b", 4},
+      {family, 11},
+      {spain, 4},
+      {"\xFF", 1},  // an ill-formed byte stands for one U+FFFD
+  };
+  for (const auto& [text, units] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::utf16Length(text), units);
+  }
+}
+
+TEST(TextUtf16, PrefixNeverSplitsASurrogatePair) {
+  const std::string text = "a\U0001F600b";
+  EXPECT_EQ(Text::utf16Prefix(text, 0), "");
+  EXPECT_EQ(Text::utf16Prefix(text, 1), "a");
+  EXPECT_EQ(Text::utf16Prefix(text, 2), "a");  // would cut the pair
+  EXPECT_EQ(Text::utf16Prefix(text, 3), "a\U0001F600");
+  EXPECT_EQ(Text::utf16Prefix(text, 4), text);
+  EXPECT_EQ(Text::utf16Prefix(text, 99), text);
+  EXPECT_EQ(Text::utf16Prefix("\u00E9\u00E9", 1), "\u00E9");
+}
+
+// --- Trimming sets ------------------------------------------------------------
+
+struct MembershipCase {
+  char32_t c;
+  bool whitespace;
+  bool whitespaceOrNewline;
+  bool newline;
+  bool horizontal;
+};
+
+TEST(TextTrimming, MembershipOfEdgeCharacters) {
+  const std::vector<MembershipCase> cases = {
+      {U' ', true, true, false, true},           {U'\t', true, true, false, true},
+      {U'\n', true, true, true, false},          {U'\v', true, true, true, false},
+      {U'\f', true, true, true, false},          {U'\r', true, true, true, false},
+      {U'\u0085', true, true, true, false},      {U'\u00A0', true, true, false, true},
+      {U'\u2028', true, true, true, false},      {U'\u2029', true, true, true, false},
+      {U'\u200B', false, false, false, false},   {U'\u3000', true, true, false, true},
+      {U'\u202F', true, true, false, true},      {U'\u001C', false, false, false, false},
+      {U'a', false, false, false, false},        {U'\uFEFF', false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.c));
+    EXPECT_EQ(Text::isWhitespace(c.c), c.whitespace);
+    EXPECT_EQ(Text::isWhitespaceOrNewline(c.c), c.whitespaceOrNewline);
+    EXPECT_EQ(Text::isNewline(c.c), c.newline);
+    EXPECT_EQ(Text::isHorizontalWhitespace(c.c), c.horizontal);
+  }
+}
+
+enum class TrimSet { whitespace, whitespaceAndNewlines, spacesAndTabs, horizontal, newlines };
+
+struct TrimCase {
+  TrimSet set;
+  std::string text;
+  std::string expected;
+};
+
+std::string trim(TrimSet set, const std::string& text) {
+  switch (set) {
+    case TrimSet::whitespace: return Text::trimWhitespace(text);
+    case TrimSet::whitespaceAndNewlines: return Text::trimWhitespaceAndNewlines(text);
+    case TrimSet::spacesAndTabs: return Text::trimSpacesAndTabs(text);
+    case TrimSet::horizontal: return Text::trimHorizontalWhitespace(text);
+    case TrimSet::newlines: return Text::trimNewlines(text);
+  }
+  return {};
+}
+
+TEST(TextTrimming, EachSetOnItsEdgeCharacters) {
+  using enum TrimSet;
+  const std::vector<TrimCase> cases = {
+      {whitespace, "\u0085x\u0085", "x"},
+      {whitespace, "\u00A0x y\u00A0", "x y"},
+      {whitespace, "\u2028x\u2029", "x"},
+      {whitespace, "\u200Bx\u200B", "\u200Bx\u200B"},
+      {whitespace, "\u3000x\u3000", "x"},
+      {whitespace, "\t x\r\n", "x"},
+      {whitespace, " \t\r\n ", ""},
+      {whitespace, "", ""},
+      {whitespaceAndNewlines, "\u0085x\u0085", "x"},
+      {whitespaceAndNewlines, "\u00A0x\u00A0", "x"},
+      {whitespaceAndNewlines, "\u2028x\u2029", "x"},
+      {whitespaceAndNewlines, "\u200Bx", "\u200Bx"},
+      {whitespaceAndNewlines, "\u3000x\u3000", "x"},
+      {whitespaceAndNewlines, "\r\n\tx\r\n", "x"},
+      {spacesAndTabs, "\t x \t", "x"},
+      {spacesAndTabs, "\nx\n", "\nx\n"},
+      {spacesAndTabs, "\u00A0x", "\u00A0x"},
+      {spacesAndTabs, "\u3000x", "\u3000x"},
+      {spacesAndTabs, " \r\n", "\r\n"},
+      {horizontal, "\t\u00A0x\u3000 ", "x"},
+      {horizontal, "\u202Fx\u2009", "x"},
+      {horizontal, "\nx\u2028", "\nx\u2028"},
+      {horizontal, "\u0085x", "\u0085x"},
+      {horizontal, "\u200Bx", "\u200Bx"},
+      {newlines, "\r\nx\r\n", "x"},
+      {newlines, "\u0085x\u2029", "x"},
+      {newlines, "\u2028x", "x"},
+      {newlines, " x\n", " x"},
+      {newlines, "\tx", "\tx"},
+      {newlines, "\u00A0x", "\u00A0x"},
+      {newlines, "\u3000x", "\u3000x"},
+      {whitespace, "\xFF ", "\xFF"},  // an ill-formed byte is kept as content
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.set));
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(trim(c.set, c.text), c.expected);
+  }
+}
+
+TEST(TextTrimming, TrimIfTakesTheCallersOwnSet) {
+  const auto set = [](char32_t c) { return c == U'\uFEFF' || (Text::isWhitespaceOrNewline(c) && c != U'\u0085'); };
+  EXPECT_EQ(Text::trimIf("\uFEFF \u0085x\r\n\uFEFF", set), "\u0085x");
+  EXPECT_EQ(Text::trimIf("\xFF x", set), "\xFF x");
+}
+
+TEST(TextTrimming, SplitWhitespaceDropsEmptyPieces) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Text::splitWhitespace("  a\u00A0b\u3000\u3000c\r\n"), (V{"a", "b", "c"}));
+  EXPECT_EQ(Text::splitWhitespace("one\u0085two\u2028three"), (V{"one", "two", "three"}));
+  EXPECT_EQ(Text::splitWhitespace("zero\u200Bwidth"), (V{"zero\u200Bwidth"}));
+  EXPECT_EQ(Text::splitWhitespace(" \t "), V{});
+  EXPECT_EQ(Text::splitWhitespace(""), V{});
+}
+
+TEST(TextTrimming, SplitLinesKeepsEmptyLinesAndCountsCrLfOnce) {
+  using V = std::vector<std::string>;
+  const std::vector<std::pair<std::string, V>> cases = {
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\rb\nc", {"a", "b", "c"}},
+      {"\r\r\n", {"", "", ""}},
+      {"a\n", {"a", ""}},
+      {"a\u0085b\u2028c\u2029d\u000Be\u000Cf", {"a", "b", "c", "d", "e", "f"}},
+      {"a\u00A0b", {"a\u00A0b"}},
+      {"", {""}},
+  };
+  for (const auto& [text, lines] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::splitLines(text), lines);
+  }
+}
+
+// --- Casing and folding -----------------------------------------------------
+
+TEST(TextCasing, RootLocaleRules) {
+  EXPECT_EQ(Text::lowercased("HELLO World"), "hello world");
+  EXPECT_EQ(Text::lowercased("\u00C0\u00C9\u00D1"), "\u00E0\u00E9\u00F1");
+  // No Turkish rule: dotted capital I lower-cases to i with a combining dot.
+  EXPECT_EQ(Text::lowercased("\u0130"), "i\u0307");
+  EXPECT_EQ(Text::lowercased("I"), "i");
+  EXPECT_EQ(Text::uppercased("i"), "I");
+  EXPECT_EQ(Text::lowercased("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2");  // final sigma
+  EXPECT_EQ(Text::uppercased("stra\u00DFe"), "STRASSE");
+  EXPECT_EQ(Text::uppercased("\u00E9t\u00E9 \u65E5"), "\u00C9T\u00C9 \u65E5");
+}
+
+TEST(TextCasing, CapitalizedFirstTouchesOnlyTheFirstCharacter) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"hello World", "Hello World"},
+      {"\u00E9lan vital", "\u00C9lan vital"},
+      {eAcuteDecomposed + "cole", "E\u0301cole"},
+      {"\u00DFa", "SSa"},
+      {"\U0001F600 ok", "\U0001F600 ok"},
+      {"aBC", "ABC"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::capitalizedFirst(text), expected);
+  }
+}
+
+TEST(TextFolding, CaseAndDiacriticsWithoutLocale) {
+  const std::string longAscii(70, 'A');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\u00DF", "ss"},
+      {"\u0130", "i"},
+      {"\u00C5", "a"},
+      {"A\u030A", "a"},
+      {"\u212B", "a"},  // angstrom sign
+      {"Stra\u00DFe", "strasse"},
+      {"STRASSE", "strasse"},
+      {"Cr\u00E8me Br\u00FBl\u00E9e", "creme brulee"},
+      {"\uFB01", "fi"},
+      {"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3", "\u03C3\u03B9\u03C3\u03C5\u03C6\u03BF\u03C3"},
+      {"\u65E5\u672C\u8A9E", "\u65E5\u672C\u8A9E"},
+      {family, family},
+      {"\uAC00", "\uAC00"},  // Hangul recomposes after the NFD step
+      {"", ""},
+      // Long ASCII stretches take a shortcut; the result must not change.
+      {longAscii + "\u00C9" + longAscii, std::string(70, 'a') + "e" + std::string(70, 'a')},
+      {std::string(64, 'x') + "\u0301Y", std::string(64, 'x') + "y"},
+      {"\u00C4" + std::string(100, 'B') + "\u00D6", "a" + std::string(100, 'b') + "o"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::folded(text), expected);
+  }
+  EXPECT_EQ(Text::folded("Stra\u00DFe"), Text::folded("STRASSE"));
+  EXPECT_EQ(Text::folded("\u00C5ngstr\u00F6m"), Text::folded("A\u030Angstro\u0308m"));
+}
+
+TEST(TextNormalization, CanonicalEquivalenceAndPlainOrder) {
+  EXPECT_EQ(Text::nfc(eAcuteDecomposed), "\u00E9");
+  EXPECT_EQ(Text::nfc("\u212B"), "\u00C5");
+  EXPECT_EQ(Text::nfc("plain"), "plain");
+  EXPECT_EQ(Text::nfc("\u1100\u1161"), "\uAC00");
+  EXPECT_TRUE(Text::canonicallyEqual("\u00C5", "A\u030A"));
+  EXPECT_TRUE(Text::canonicallyEqual("\u212B", "\u00C5"));
+  EXPECT_FALSE(Text::canonicallyEqual("\u00E9", "e"));
+  EXPECT_EQ(Text::plainCompare("\u00E9", eAcuteDecomposed), 0);
+  EXPECT_LT(Text::plainCompare("Z", "a"), 0);  // case-sensitive code point order
+  EXPECT_GT(Text::plainCompare("\u00E9", "f"), 0);
+  EXPECT_LT(Text::plainCompare("a", "ab"), 0);
+  EXPECT_LT(Text::plainCompare("\uFFFD", "\U0001F600"), 0);  // code points, not UTF-16 units
+}
+
+// --- Scalars ---------------------------------------------------------------------
+
+TEST(TextScalars, IllFormedSequencesDecodeAsReplacement) {
+  EXPECT_EQ(Text::toScalars("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+  EXPECT_EQ(Text::toScalars("\xE2\x82"), (std::u32string{U'\uFFFD'}));
+  EXPECT_EQ(Text::toScalars("\u00E9\U0001F600"), (std::u32string{U'\u00E9', U'\U0001F600'}));
+  EXPECT_EQ(Text::fromScalars(std::u32string{0xD800, U'a', 0x110000}), "\uFFFDa\uFFFD");
+  EXPECT_EQ(Text::fromScalars(U"a\u00E9\u65E5\U0001F600"), "a\u00E9\u65E5\U0001F600");
+  std::string out;
+  Text::appendScalar(out, U'\u20AC');
+  EXPECT_EQ(out, "\xE2\x82\xAC");
+}
+
+TEST(TextScalars, IllFormedInputNeverThrows) {
+  // Hook payloads and transcripts can carry any bytes; every operation must
+  // give an answer rather than fail.
+  const std::vector<std::string> inputs = {"\xFF", "A\xC3", "\xED\xA0\x80x", "\xE2\x82" + std::string(80, 'Q') + "\xC0"};
+  for (const auto& text : inputs) {
+    SCOPED_TRACE(text);
+    EXPECT_NO_THROW({
+      Text::characterCount(text);
+      Text::characterSuffix(text, 1);
+      Text::lowercased(text);
+      Text::uppercased(text);
+      Text::capitalizedFirst(text);
+      Text::folded(text);
+      Text::nfc(text);
+      Text::plainCompare(text, "a");
+      Text::words(text);
+      Text::sentences(text);
+      Text::splitLines(text);
+      Text::splitWhitespace(text);
+    });
+  }
+  EXPECT_EQ(Text::lowercased("A\xFF" "B"), "a\xFF" "b");
+  EXPECT_EQ(Text::folded("\xFF" "A"), Text::folded("\uFFFD" "a"));
+}
+
+TEST(TextScalars, Utf8Validity) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", true},
+      {"a\u00E9\U0001F600", true},
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"\xE2\x82", false},          // cut short
+      {"\x80", false},              // stray continuation
+  };
+  for (const auto& [bytes, valid] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(Text::isValidUtf8(bytes), valid);
+  }
+}
+
+// --- Words and sentences ----------------------------------------------------
+
+TEST(TextSegments, WordsDropPunctuationAndSpaces) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Text::words("Hello, world! It's 42 a\u00F1os."), (V{"Hello", "world", "It's", "42", "a\u00F1os"}));
+  EXPECT_EQ(Text::words("\u00BFQu\u00E9 tal? \U0001F600 -- ..."), (V{"Qu\u00E9", "tal"}));
+  EXPECT_EQ(Text::words(""), V{});
+}
+
+TEST(TextSegments, SentencesJoinBackToTheText) {
+  const std::string text = "Hi there. How are you?  Fine!\nNext line";
+  const auto pieces = Text::sentences(text);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"Hi there. ", "How are you?  ", "Fine!\n", "Next line"}));
+  EXPECT_EQ(Text::join(pieces, ""), text);
+}
+
+// --- Byte-wise helpers --------------------------------------------------------
+
+TEST(TextBytes, ReplaceSplitJoin) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Text::replaceAll("a.b.c", ".", "::"), "a::b::c");
+  EXPECT_EQ(Text::replaceAll("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(Text::replaceAll("abc", "", "x"), "abc");
+  EXPECT_EQ(Text::split("a,,b,", ","), (V{"a", "", "b", ""}));
+  EXPECT_EQ(Text::split("", ","), V{""});
+  EXPECT_EQ(Text::split("a--b", "--"), (V{"a", "b"}));
+  EXPECT_EQ(Text::join({"a", "", "b"}, ", "), "a, , b");
+  EXPECT_EQ(Text::join({}, ", "), "");
+  EXPECT_TRUE(Text::startsWith("prefix", "pre"));
+  EXPECT_FALSE(Text::startsWith("pre", "prefix"));
+  EXPECT_TRUE(Text::endsWith("file.json", ".json"));
+  EXPECT_TRUE(Text::contains("haystack", "st"));
+  EXPECT_FALSE(Text::contains("haystack", "needle"));
+}
+
+}  // namespace
+}  // namespace vantrel
