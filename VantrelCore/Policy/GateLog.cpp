@@ -1,0 +1,230 @@
+#include "VantrelCore/Policy/GateLog.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Policy/PolicyRule.hpp"
+#include "VantrelCore/Policy/RiskAssessor.hpp"
+
+namespace vantrel {
+
+namespace GateOutcomes {
+
+std::string_view rawValue(GateOutcome outcome) {
+  switch (outcome) {
+    case GateOutcome::allowedOnce: return "allowedOnce";
+    case GateOutcome::denied: return "denied";
+    case GateOutcome::alwaysAllowed: return "alwaysAllowed";
+    case GateOutcome::deferred: return "deferred";
+    case GateOutcome::autoAllowed: return "autoAllowed";
+    case GateOutcome::autoDenied: return "autoDenied";
+  }
+  return "deferred";
+}
+
+std::optional<GateOutcome> fromRawValue(std::string_view raw) {
+  for (const GateOutcome outcome : all) {
+    if (rawValue(outcome) == raw) return outcome;
+  }
+  return std::nullopt;
+}
+
+std::string label(GateOutcome outcome) {
+  switch (outcome) {
+    case GateOutcome::allowedOnce: return Localized::text("Allowed once");
+    case GateOutcome::denied: return Localized::text("Denied");
+    case GateOutcome::alwaysAllowed: return Localized::text("Always allowed");
+    case GateOutcome::deferred: return Localized::text("Deferred to terminal");
+    case GateOutcome::autoAllowed: return Localized::text("Auto-approved");
+    case GateOutcome::autoDenied: return Localized::text("Auto-denied");
+  }
+  return {};
+}
+
+bool isHumanDecision(GateOutcome outcome) {
+  return outcome == GateOutcome::allowedOnce || outcome == GateOutcome::denied;
+}
+
+GateOutcome from(PermissionDecision decision) {
+  switch (decision) {
+    case PermissionDecision::allowOnce: return GateOutcome::allowedOnce;
+    case PermissionDecision::deny: return GateOutcome::denied;
+    case PermissionDecision::alwaysAllow: return GateOutcome::alwaysAllowed;
+    case PermissionDecision::deferred: return GateOutcome::deferred;
+  }
+  return GateOutcome::deferred;
+}
+
+JsonValue toJson(GateOutcome outcome) { return std::string(rawValue(outcome)); }
+
+GateOutcome fromJson(const JsonValue& value) {
+  const std::string raw = Json::asString(value, "outcome");
+  if (const auto outcome = fromRawValue(raw)) return *outcome;
+  throw DecodingError("Cannot initialize GateOutcome from invalid String value " + raw);
+}
+
+}  // namespace GateOutcomes
+
+GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcome,
+                            const std::optional<std::string>& agent, const std::optional<std::string>& projectRoot,
+                            Date decidedAt, const std::optional<std::string>& decidingRule) {
+  GateRecord record;
+  record.id = Uuid::make();
+  record.toolName = request.toolName;
+  record.subject = PolicyRule::subject(request);
+  record.ruleText = PolicyRule::exactRuleText(request);
+  record.outcome = outcome;
+  if (const auto risk = RiskAssessor::assess(request)) record.riskReason = risk->reason;
+  record.agent = agent;
+  record.projectRoot = projectRoot;
+  record.decidedAt = decidedAt;
+  record.decidingRule = decidingRule;
+  return record;
+}
+
+PermissionRequest GateRecord::asRequest() const {
+  PermissionRequest request;
+  request.id = id;
+  request.toolName = toolName;
+  request.summary = ruleText;
+  request.command = subject;
+  request.target = subject;
+  request.createdAt = decidedAt;
+  return request;
+}
+
+JsonValue GateRecord::toJson() const {
+  JsonValue object = JsonValue::object();
+  object["id"] = id;
+  object["toolName"] = toolName;
+  Json::putOpt(object, "subject", subject);
+  object["ruleText"] = ruleText;
+  object["outcome"] = GateOutcomes::toJson(outcome);
+  Json::putOpt(object, "riskReason", riskReason);
+  Json::putOpt(object, "agent", agent);
+  Json::putOpt(object, "projectRoot", projectRoot);
+  object["decidedAt"] = DateCoding::toMilliseconds(decidedAt);
+  Json::putOpt(object, "decidingRule", decidingRule);
+  return object;
+}
+
+GateRecord GateRecord::fromJson(const JsonValue& value) {
+  const JsonValue& object = Json::requireObject(value, "GateRecord");
+  GateRecord record;
+  const std::string id = Json::string(object, "id");
+  const std::optional<std::string> uuid = Uuid::parse(id);
+  if (!uuid) throw DecodingError("Attempted to decode UUID from invalid UUID string.");
+  record.id = *uuid;
+  record.toolName = Json::string(object, "toolName");
+  record.subject = Json::optString(object, "subject");
+  record.ruleText = Json::string(object, "ruleText");
+  record.outcome = GateOutcomes::fromJson(Json::required(object, "outcome"));
+  record.riskReason = Json::optString(object, "riskReason");
+  record.agent = Json::optString(object, "agent");
+  record.projectRoot = Json::optString(object, "projectRoot");
+  record.decidedAt = DateCoding::milliseconds(object, "decidedAt");
+  record.decidingRule = Json::optString(object, "decidingRule");
+  return record;
+}
+
+void GateLog::append(GateRecord record, std::size_t capacity) {
+  records_.insert(records_.begin(), std::move(record));
+  if (records_.size() > capacity) records_.resize(capacity);
+}
+
+JsonValue GateLog::toJson() const {
+  JsonValue list = JsonValue::array();
+  for (const GateRecord& record : records_) list.push_back(record.toJson());
+  JsonValue object = JsonValue::object();
+  object["records"] = std::move(list);
+  return object;
+}
+
+GateLog GateLog::fromJson(const JsonValue& value) {
+  const JsonValue& object = Json::requireObject(value, "GateLog");
+  return GateLog(Json::array<GateRecord>(object, "records", [](const JsonValue& e) { return GateRecord::fromJson(e); }));
+}
+
+std::string PolicySuggestion::id() const {
+  return std::string(PolicyRuleKinds::rawValue(kind)) + ":" + ruleText;
+}
+
+RuleCandidate PolicySuggestion::recommended() const {
+  if (candidates.size() >= 2) return candidates[1];
+  if (candidates.size() == 1) return candidates[0];
+  return RuleCandidate{ruleText, "", true};
+}
+
+namespace PolicySuggestions {
+
+std::optional<std::string> soleProject(const std::vector<GateRecord>& records) {
+  if (records.empty() || !records.front().projectRoot) return std::nullopt;
+  const std::string& first = *records.front().projectRoot;
+  for (const GateRecord& record : records) {
+    if (record.projectRoot != first) return std::nullopt;
+  }
+  return first;
+}
+
+std::vector<PolicySuggestion> from(const GateLog& log, const Policy& policy, std::int64_t minimumCount) {
+  // Group the one-off answers by exact rule text, in log order (newest first).
+  std::vector<std::vector<const GateRecord*>> groups;
+  std::unordered_map<std::string, std::size_t> indexByRule;
+  for (const GateRecord& record : log.records()) {
+    if (!GateOutcomes::isHumanDecision(record.outcome)) continue;
+    const auto [found, added] = indexByRule.try_emplace(record.ruleText, groups.size());
+    if (added) groups.emplace_back();
+    groups[found->second].push_back(&record);
+  }
+
+  std::vector<PolicySuggestion> suggestions;
+  for (const auto& group : groups) {
+    std::vector<GateRecord> allowed;
+    std::vector<GateRecord> denied;
+    for (const GateRecord* record : group) {
+      (record->outcome == GateOutcome::allowedOnce ? allowed : denied).push_back(*record);
+    }
+    if (!allowed.empty() && !denied.empty()) continue;  // answered both ways
+    const PolicyRuleKind kind = denied.empty() ? PolicyRuleKind::allow : PolicyRuleKind::deny;
+    const std::vector<GateRecord>& records = denied.empty() ? allowed : denied;
+    if (static_cast<std::int64_t>(records.size()) < minimumCount) continue;
+
+    std::optional<std::string> riskReason;
+    bool risky = false;
+    for (const GateRecord& record : records) {
+      if (!record.riskReason) continue;
+      risky = true;
+      if (!riskReason) riskReason = record.riskReason;
+    }
+    if (kind == PolicyRuleKind::allow && risky) continue;
+    if (kind == PolicyRuleKind::allow) riskReason.reset();
+
+    const PermissionRequest request = records.front().asRequest();
+    const std::vector<PolicyRule>& rules = kind == PolicyRuleKind::allow ? policy.allow : policy.deny;
+    const bool covered =
+        std::any_of(rules.begin(), rules.end(), [&](const PolicyRule& rule) { return rule.matches(request); });
+    if (covered) continue;
+
+    PolicySuggestion suggestion;
+    suggestion.ruleText = records.front().ruleText;
+    suggestion.kind = kind;
+    suggestion.toolName = records.front().toolName;
+    suggestion.count = static_cast<std::int64_t>(records.size());
+    suggestion.lastSeen = records.front().decidedAt;
+    for (const GateRecord& record : records) suggestion.lastSeen = std::max(suggestion.lastSeen, record.decidedAt);
+    suggestion.riskReason = riskReason;
+    suggestion.candidates = RuleGeneralizer::candidates(request);
+    suggestion.projectRoot = soleProject(records);
+    suggestions.push_back(std::move(suggestion));
+  }
+  std::stable_sort(suggestions.begin(), suggestions.end(), [](const PolicySuggestion& a, const PolicySuggestion& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return a.lastSeen > b.lastSeen;
+  });
+  return suggestions;
+}
+
+}  // namespace PolicySuggestions
+}  // namespace vantrel

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps the gate log in "gates.json" so that decided gates and the
+// suggestions drawn from them survive restarts. Compact JSON with sorted keys
+// and dates in milliseconds since 1970.
+#include <filesystem>
+
+#include "VantrelCore/Policy/GateLog.hpp"
+
+namespace vantrel {
+
+struct GateLogStore {
+  std::filesystem::path fileURL;
+
+  explicit GateLogStore(std::filesystem::path file) : fileURL(std::move(file)) {}
+
+  // "gates.json" in the state folder (VANTREL_STATE_HOME, else Vantrel in
+  // Application Support). Creates nothing.
+  static std::filesystem::path defaultFileURL();
+
+  // The stored log. Missing or unreadable: empty, silently. Corrupt: logged
+  // (policy category), moved aside to "gates.json.corrupt" so the next save
+  // does not destroy the only copy, and read as empty. Never throws.
+  GateLog load() const;
+
+  // Writes the whole log atomically, mode 0600, creating missing folders with
+  // mode 0700. Throws the encoding or file-system error.
+  void save(const GateLog& log) const;
+
+  // Removes the file; every failure (a missing file too) is ignored.
+  void remove() const;
+};
+
+}  // namespace vantrel

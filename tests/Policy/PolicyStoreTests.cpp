@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "PolicyTestSupport.hpp"
+#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Log.hpp"
+#include "VantrelCore/Policy/PolicyStore.hpp"
+
+namespace vantrel {
+namespace {
+
+using testing::readFile;
+using testing::ScopedEnvironment;
+using testing::TempFolder;
+using testing::writeFile;
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+class PolicyStoreTest : public ::testing::Test {
+ protected:
+  TempFolder home;
+  std::filesystem::path policyFolder = home / "policy-home";
+  std::filesystem::path globalFile = policyFolder / "policy.yaml";
+  std::filesystem::path projectRoot = home / "src" / "app";
+  PolicyStore store{globalFile};
+
+  void SetUp() override { std::filesystem::create_directories(projectRoot); }
+  std::string root() const { return projectRoot.string(); }
+};
+
+TEST_F(PolicyStoreTest, Locations) {
+  {
+    ScopedEnvironment policyHome("VANTREL_POLICY_HOME", "/etc/x");
+    EXPECT_EQ(PolicyStore::defaultGlobalFileURL(), "/etc/x/policy.yaml");
+    EXPECT_EQ(PolicyStore(PolicyStore::defaultGlobalFileURL()).projectFileURL("/a/b").parent_path().parent_path(),
+              "/etc/x/projects");
+  }
+  {
+    ScopedEnvironment policyHome("VANTREL_POLICY_HOME", std::nullopt);
+    ScopedEnvironment userHome("HOME", home.path().string());
+    EXPECT_EQ(PolicyStore::defaultGlobalFileURL(), home / ".vantrel" / "policy.yaml");
+  }
+  EXPECT_EQ(PolicyStore::repositoryFileURL("/w/app/"), std::filesystem::path("/w/app/.vantrel/policy.yaml"));
+}
+
+TEST_F(PolicyStoreTest, ProjectFolderNames) {
+  const auto digest = [](const std::string& path) { return Sha256::hex(path).substr(0, 12); };
+  EXPECT_EQ(PolicyStore::projectFolderName("/Users/me/src/app"), "app-" + digest("/Users/me/src/app"));
+  EXPECT_EQ(PolicyStore::projectFolderName("/Users/me/src/app/"), "app-" + digest("/Users/me/src/app"));
+  EXPECT_EQ(PolicyStore::projectFolderName("/Users/me/./src/x/../app"), "app-" + digest("/Users/me/src/app"));
+  EXPECT_EQ(PolicyStore::projectFolderName("/Volumes/Work/site:beta"), "site-beta-" + digest("/Volumes/Work/site:beta"));
+  EXPECT_EQ(PolicyStore::projectFolderName("/"), "project-" + digest("/"));
+  EXPECT_EQ(PolicyStore::projectFolderName("/home/me/.config"), "project-" + digest("/home/me/.config"));
+  EXPECT_EQ(store.projectFileURL("/Users/me/src/app"),
+            policyFolder / "projects" / ("app-" + digest("/Users/me/src/app")) / "policy.yaml");
+}
+
+TEST_F(PolicyStoreTest, TemplatesByteForByte) {
+  EXPECT_EQ(PolicyStore::globalTemplate.size(), 797u);
+  EXPECT_EQ(PolicyStore::projectTemplate.size(), 305u);
+  EXPECT_EQ(PolicyStore::globalTemplate.substr(0, 18), "# brumello policy\n");
+  const Policy global = PolicyParser::parse(PolicyStore::globalTemplate);
+  EXPECT_EQ(global.version, 1);
+  EXPECT_EQ(global.askTimeout, 300.0);
+  EXPECT_EQ(global.allow.size(), 7u);
+  EXPECT_TRUE(global.deny.empty());
+  const Policy project = PolicyParser::parse(PolicyStore::projectTemplate);
+  EXPECT_EQ(project, (Policy{1, std::nullopt, {}, {}}));
+
+  ASSERT_TRUE(store.writeGlobalTemplateIfMissing());
+  EXPECT_EQ(readFile(globalFile), PolicyStore::globalTemplate);
+  EXPECT_EQ(modeOf(policyFolder), 0700u);
+  EXPECT_FALSE(store.writeGlobalTemplateIfMissing());
+}
+
+TEST_F(PolicyStoreTest, MergesGlobalProjectAndRepositoryDenyRules) {
+  writeFile(globalFile, "ask_timeout: 300\nallow:\n  - Read\ndeny:\n  - Bash(rm *)\n");
+  writeFile(store.projectFileURL(root()), "ask_timeout: 60\nallow:\n  - Edit\ndeny:\n  - Write\n");
+  writeFile(PolicyStore::repositoryFileURL(root()),
+            "version: 9\nask_timeout: 1\nallow:\n  - Bash\ndeny:\n  - Bash(curl *)\n");
+  const PolicyStore::LoadResult loaded = store.load(root());
+  EXPECT_TRUE(loaded.problems.empty());
+  EXPECT_EQ(loaded.policy.askTimeout, 60.0);
+  EXPECT_EQ(loaded.policy.version, std::nullopt);
+  ASSERT_EQ(loaded.policy.allow.size(), 2u);
+  EXPECT_EQ(loaded.policy.allow[1].text, "Edit");
+  ASSERT_EQ(loaded.policy.deny.size(), 3u);
+  EXPECT_EQ(loaded.policy.deny[0].text, "Bash(rm *)");
+  EXPECT_EQ(loaded.policy.deny[1].text, "Write");
+  EXPECT_EQ(loaded.policy.deny[2].text, "Bash(curl *)");
+
+  const PolicyStore::LoadResult globalOnly = store.load(std::nullopt);
+  EXPECT_EQ(globalOnly.policy.allow.size(), 1u);
+  EXPECT_EQ(globalOnly.policy.askTimeout, 300.0);
+}
+
+TEST_F(PolicyStoreTest, ABrokenFileContributesNothingAndIsReportedOnce) {
+  writeFile(globalFile, "allow:\n  - Read\n\n\tdeny:\n");
+  writeFile(store.projectFileURL(root()), "allow:\n  - Grep\n");
+  Log::Capture capture;
+  for (int i = 0; i < 3; ++i) {
+    const PolicyStore::LoadResult loaded = store.load(root());
+    EXPECT_EQ(loaded.policy.allow, std::vector<PolicyRule>{PolicyRule::parse("Grep")});
+    EXPECT_EQ(loaded.problems, std::vector<std::string>{
+                                   globalFile.string() + ", line 4: tabs aren't allowed here. Indent with spaces instead."});
+  }
+  std::vector<LogEntry> entries = capture.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].category, LogCategory::policy);
+  EXPECT_EQ(entries[0].level, LogLevel::error);
+  EXPECT_EQ(entries[0].message,
+            globalFile.string() + ", line 4: tabs aren't allowed here. Indent with spaces instead.");
+  EXPECT_EQ(entries[0].redacted.find(globalFile.string()), std::string::npos);
+
+  // A new version of the file is read (and, still broken, logged) again.
+  writeFile(globalFile, "allow:\n  - Read\n\n\tdeny: \n");
+  store.load(root());
+  EXPECT_EQ(capture.entries().size(), 2u);
+  EXPECT_EQ(readFile(globalFile), "allow:\n  - Read\n\n\tdeny: \n");  // a read rewrites nothing
+}
+
+TEST_F(PolicyStoreTest, ChangedFilesApplyToTheNextLoad) {
+  writeFile(globalFile, "allow:\n  - Read\n");
+  EXPECT_EQ(store.load(std::nullopt).policy.allow.front().text, "Read");
+  writeFile(globalFile, "allow:\n  - Grep\n");  // same size, same second
+  EXPECT_EQ(store.load(std::nullopt).policy.allow.front().text, "Grep");
+  std::filesystem::remove(globalFile);
+  EXPECT_TRUE(store.load(std::nullopt).policy.allow.empty());
+}
+
+TEST_F(PolicyStoreTest, RepositoryFileIsOutsideInput) {
+  const auto repository = PolicyStore::repositoryFileURL(root());
+  std::filesystem::create_directories(repository.parent_path());
+  ASSERT_EQ(::mkfifo(repository.c_str(), 0600), 0);  // would block a plain open
+  PolicyStore::LoadResult loaded = store.load(root());
+  ASSERT_EQ(loaded.problems.size(), 1u);
+  EXPECT_EQ(loaded.problems[0].rfind(repository.string() + ", ", 0), 0u);
+  std::filesystem::remove(repository);
+
+  writeFile(repository, "deny:\n  - Bash(rm *)\n" + std::string(PolicyFileCache::maximumFileSize, '#'));
+  loaded = store.load(root());
+  ASSERT_EQ(loaded.problems.size(), 1u);
+  EXPECT_TRUE(loaded.policy.deny.empty());  // never a part of a file
+
+  writeFile(repository, "deny:\n  - Bash(\xff)\n");
+  loaded = store.load(root());
+  ASSERT_EQ(loaded.problems.size(), 1u);
+  EXPECT_TRUE(loaded.policy.deny.empty());
+}
+
+TEST_F(PolicyStoreTest, RepositoryFileIsSkippedWhenItIsTheGlobalFile) {
+  const PolicyStore homeStore(home / ".vantrel" / "policy.yaml");
+  writeFile(home / ".vantrel" / "policy.yaml", "deny:\n  - Write\n");
+  EXPECT_EQ(homeStore.load(home.path().string() + "/").policy.deny.size(), 1u);
+}
+
+TEST_F(PolicyStoreTest, AddCreatesTheProjectFileAndInsertsBelowAllow) {
+  ASSERT_TRUE(store.add("Read", PolicyRuleKind::allow, root()));
+  const auto file = store.projectFileURL(root());
+  EXPECT_EQ(readFile(file), std::string(PolicyStore::projectTemplate) + "  - Read\n");
+  EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+  EXPECT_EQ(modeOf(file.parent_path().parent_path()), 0700u);
+  EXPECT_FALSE(store.add("Read", PolicyRuleKind::allow, root()));
+  EXPECT_FALSE(store.add("Bash()", PolicyRuleKind::allow, root()));
+  EXPECT_TRUE(store.appendAllowRule("Grep", root()));
+  EXPECT_EQ(store.load(root()).policy.allow.size(), 2u);
+
+  EXPECT_TRUE(store.remove("Read", PolicyRuleKind::allow, root()));
+  EXPECT_FALSE(store.remove("Read", PolicyRuleKind::allow, root()));
+  EXPECT_EQ(store.load(root()).policy.allow, std::vector<PolicyRule>{PolicyRule::parse("Grep")});
+}
+
+TEST_F(PolicyStoreTest, AddToTheGlobalFileWritesTheGlobalTemplateFirst) {
+  ASSERT_TRUE(store.add("Bash(npm test)", PolicyRuleKind::deny, std::nullopt));
+  const std::string text = readFile(globalFile);
+  EXPECT_NE(text.find("deny:\n  - Bash(npm test)\n  # Hard bans"), std::string::npos);
+  EXPECT_EQ(text.size(), PolicyStore::globalTemplate.size() + std::string("  - Bash(npm test)\n").size());
+}
+
+TEST_F(PolicyStoreTest, RemoveFromAMissingFileCreatesNothing) {
+  EXPECT_FALSE(store.remove("Read", PolicyRuleKind::allow, root()));
+  EXPECT_FALSE(std::filesystem::exists(policyFolder));
+  EXPECT_TRUE(store.writeTemplateIfMissing(root()));
+  EXPECT_EQ(readFile(store.projectFileURL(root())), PolicyStore::projectTemplate);
+  EXPECT_FALSE(store.writeTemplateIfMissing(root()));
+}
+
+TEST_F(PolicyStoreTest, EditingAFolderThatCannotBeMadeThrows) {
+  writeFile(home / "blocker", "x");
+  const PolicyStore blocked(home / "blocker" / "policy.yaml");
+  EXPECT_THROW(blocked.add("Read", PolicyRuleKind::allow, std::nullopt), std::system_error);
+}
+
+TEST_F(PolicyStoreTest, Scopes) {
+  writeFile(home / "file.txt", "x");
+  std::filesystem::create_directories(policyFolder);
+  EXPECT_EQ(PolicyScope::project("relative/path", globalFile), std::nullopt);
+  EXPECT_EQ(PolicyScope::project("", globalFile), std::nullopt);
+  EXPECT_EQ(PolicyScope::project((home / "file.txt").string(), globalFile), std::nullopt);
+  EXPECT_EQ(PolicyScope::project((home / "missing").string(), globalFile), std::nullopt);
+  EXPECT_EQ(PolicyScope::project(policyFolder.string() + "/", globalFile), std::nullopt);
+  const auto scope = PolicyScope::project("  " + root() + "/\n", globalFile);
+  ASSERT_TRUE(scope);
+  EXPECT_EQ(scope->projectRoot(), root());
+  EXPECT_EQ(scope->label(), "app");
+  EXPECT_EQ(PolicyScope(PolicyScope::Everywhere{}).label(), "Everywhere");
+  EXPECT_EQ(PolicyScope(PolicyScope::Everywhere{}).projectRoot(), std::nullopt);
+
+  const std::string a = (home / "a").string();
+  const std::string b = (home / "b").string();
+  std::filesystem::create_directories(a);
+  std::filesystem::create_directories(b);
+  const auto candidates = PolicyScope::candidates(a, a, {b, a, "nope"}, globalFile);
+  EXPECT_EQ(candidates, (std::vector<PolicyScope>{PolicyScope::Project{a}, PolicyScope::Project{b}}));
+}
+
+TEST(RulesListState, States) {
+  EXPECT_EQ(RulesListStates::of(false, true, false), RulesListState::unreadable);
+  EXPECT_EQ(RulesListStates::of(true, true, true), RulesListState::unreadable);
+  EXPECT_EQ(RulesListStates::of(true, false, true), RulesListState::empty);
+  EXPECT_EQ(RulesListStates::of(true, false, false), RulesListState::listing);
+  EXPECT_EQ(RulesListStates::of(false, false, true), RulesListState::missing);
+}
+
+}  // namespace
+}  // namespace vantrel
