@@ -1,0 +1,85 @@
+#include "VantrelCore/Integrations/StatusLineBridge.hpp"
+
+#include <exception>
+#include <system_error>
+
+#include "VantrelCore/Integrations/UsageSnapshot.hpp"
+#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/Subprocess.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+#include "VantrelCore/SessionNames.hpp"
+
+namespace vantrel {
+
+namespace StatusLineBridge {
+
+namespace {
+
+void keepUsage(const JsonValue& document, const std::filesystem::path& cacheURL) {
+  const std::optional<UsageSnapshot> snapshot = UsageSnapshot::parseDocument(document, currentDate());
+  if (!snapshot) return;
+  try {
+    snapshot->save(cacheURL);
+  } catch (const std::exception&) {
+    // The status line must still draw; the next refresh writes the cache again.
+  }
+}
+
+void keepSessionName(const JsonValue& document, const std::filesystem::path& namesURL) {
+  if (!document.is_object()) return;
+  const auto id = document.find("session_id");
+  const auto name = document.find("session_name");
+  if (id == document.end() || !id->is_string()) return;
+  if (name == document.end() || !name->is_string()) return;
+  const std::string& text = name->get_ref<const std::string&>();
+  if (text.empty()) return;
+  SessionNameCache::record(id->get<std::string>(), text, currentDate(), namesURL);
+}
+
+// The command's standard output whatever its exit status; throws only when
+// it cannot be started. Standard input is a socket written without SIGPIPE,
+// so a command that never reads it cannot kill the hook program; its own
+// process group is ended at the deadline, and reading stops there too.
+std::string run(const std::string& command, std::string_view stdinBytes, double timeout) {
+  SubprocessRequest request;
+  request.executable = "/bin/sh";
+  request.arguments = {"-c", command};
+  request.input = std::string(stdinBytes);
+  request.timeout = timeout;
+  request.keepStderr = false;
+  return Subprocess::run(request).output;
+}
+
+}  // namespace
+
+std::string process(std::string_view input, const std::filesystem::path& cacheURL,
+                    const std::filesystem::path& namesURL, const std::optional<std::string>& chainCommandB64,
+                    double timeout) {
+  // Usage and name do not depend on each other: either may be missing. The
+  // input is parsed once for both; input that is not JSON keeps neither.
+  if (const std::optional<JsonValue> document = Json::tryParse(input)) {
+    keepUsage(*document, cacheURL);
+    try {
+      keepSessionName(*document, namesURL);
+    } catch (const std::exception&) {
+      // Recording a name never stops the status line.
+    }
+  }
+
+  if (!chainCommandB64) return {};
+  const std::optional<std::string> command = Base64::decode(*chainCommandB64);
+  if (!command || !Text::isValidUtf8(*command)) return {};
+  // An argument cannot hold a NUL byte: the shell would run only the text before it.
+  if (command->find('\0') != std::string::npos) return {};
+  try {
+    return run(*command, input, timeout);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace StatusLineBridge
+
+}  // namespace vantrel
