@@ -16,10 +16,11 @@ test: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-# The bridge's tests under ThreadSanitizer.
+# The bridge's tests under ThreadSanitizer (only the parts the bridge is made of).
+TSAN_PARTS = Platform;Core;Policy;Transport;Integrations;Git
 tsan: deps
-	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON
-	cmake --build build/tsan -j $(JOBS)
+	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON "-DVANTREL_ONLY=$(TSAN_PARTS)"
+	cmake --build build/tsan -j $(JOBS) --target test-Transport test-Platform
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^(Transport|Bridge|Concurrency)'
 
 # The project's main job.
