@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libicu-dev nlohmann-json3-dev libssl-dev
-          libgtest-dev libgmock-dev)
+          libgtest-dev libgmock-dev libtomlplusplus-dev)
 for extra in "$@"; do
   case "$extra" in
     base) ;;
