@@ -136,6 +136,10 @@ struct MeetingRecord {
   // Stores the shadow lines, ordered by the start of their segments (stably).
   void replaceShadow(std::vector<MeetingShadowLine> with);
 
+  // The end to show: the end, else for an imported recording its start plus
+  // the recording's length; nothing for a meeting still in progress.
+  std::optional<Date> shownEnd() const;
+
   // Seconds from the start to the end, or to `at` while in progress; never negative.
   double duration(Date at) const;
   // No transcript lines (jots, marks and the rest do not count).

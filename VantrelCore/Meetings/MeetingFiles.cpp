@@ -1,0 +1,201 @@
+// The names, titles, header and transcript page of a meeting folder, and the
+// fixed lines of the notes page.
+#include "VantrelCore/Meetings/MeetingFiles.hpp"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "VantrelCore/Meetings/CallLanguageFollow.hpp"
+#include "VantrelCore/Meetings/MeetingCalendar.hpp"
+#include "VantrelCore/Meetings/MeetingTimeline.hpp"
+#include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Regex.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+namespace vantrel::MeetingFiles {
+
+namespace {
+
+constexpr std::size_t kLongestSafe = 60;
+
+// Whole minutes, halves away from zero, at least 1.
+long long wholeMinutes(double seconds) {
+  const double minutes = std::round(seconds / 60.0);
+  if (!(minutes >= 1)) return 1;
+  if (minutes > 1e15) return 1000000000000000LL;
+  return static_cast<long long>(minutes);
+}
+
+}  // namespace
+
+// --- Names and titles ------------------------------------------------------------
+
+std::string safe(std::string_view text) {
+  // Control and format characters (line breaks, tabs, NUL, direction
+  // overrides) never reach a folder name.
+  static const Regex unsafe("[/:\\\\\\p{Cc}\\p{Cf}]");
+  std::string result = unsafe.replacingAll(text, " ");
+  result = Text::trimWhitespaceAndNewlines(result);
+  const auto firstKept = result.find_first_not_of('.');
+  result = firstKept == std::string::npos ? std::string() : result.substr(firstKept);
+  result = Text::characterPrefix(result, kLongestSafe);
+  return Text::trimHorizontalWhitespace(result);
+}
+
+std::string folderName(const MeetingRecord& record, std::string_view timeZone) {
+  const std::string stamp = MeetingCalendar::stamp(record.startedAt, "yyyy-MM-dd HH.mm", timeZone);
+  std::string naming;
+  if (record.event) naming = Text::trimWhitespaceAndNewlines(record.event->title);
+  if (naming.empty() && record.recording) naming = record.recording->title();
+  std::string text = safe(naming);
+  if (text.empty()) text = safe(record.callName());
+  if (text.empty()) return stamp;
+  return stamp + " \u2013 " + text;
+}
+
+std::string title(const std::optional<MeetingEvent>& event, std::string_view callName, bool inPerson,
+                  const std::optional<std::string>& topic, bool inFile) {
+  if (event) {
+    if (auto name = event->name()) return std::move(*name);
+  }
+  if (topic) return *topic;
+  const auto text = [inFile](const char* english, std::vector<Localized::Argument> arguments) {
+    return inFile ? Localized::fill(english, arguments) : Localized::format(english, arguments);
+  };
+  if (event) {
+    if (auto partner = event->oneToOne()) {
+      return text(inPerson ? "Meeting with %@" : "Call with %@", {std::move(*partner)});
+    }
+  }
+  if (inPerson) return text("Meeting in person", {});
+  return text("Call in %@", {std::string(callName)});
+}
+
+std::string title(const MeetingRecord& of, bool inFile) {
+  if (of.givenTitle) return *of.givenTitle;
+  if (of.event) {
+    if (auto name = of.event->name()) return std::move(*name);
+  }
+  if (of.recording) return of.recording->title();
+  return title(of.event, of.callName(), of.isInPerson(), of.topic, inFile);
+}
+
+bool titleIsAName(const MeetingRecord& record) {
+  return record.givenTitle.has_value() || (record.event && record.event->name().has_value()) ||
+         record.recording.has_value() || record.topic.has_value();
+}
+
+std::string header(const MeetingRecord& of, std::string_view timeZone) {
+  std::string line = MeetingCalendar::stamp(of.startedAt, "yyyy-MM-dd HH:mm", timeZone);
+  if (!of.endedAt) return line + " \u00B7 in progress";
+  line += "\u2013" + MeetingCalendar::stamp(*of.endedAt, "HH:mm", timeZone);
+  line += " \u00B7 " + std::to_string(wholeMinutes(*of.endedAt - of.startedAt)) + " min";
+  return line;
+}
+
+std::string transcript(const MeetingRecord& of, std::string_view timeZone) {
+  const std::vector<MeetingTimeline::Entry> entries = MeetingTimeline::entries(of, std::nullopt);
+
+  std::vector<MeetingSegment> turns;
+  for (const auto& entry : entries) {
+    if (const auto* speech = std::get_if<MeetingTimeline::Speech>(&entry.value)) turns.push_back(speech->segment);
+  }
+  const std::vector<std::string> labels = of.labels(turns);
+
+  std::string page;
+  const auto line = [&page](std::string_view text) {
+    page += text;
+    page += '\n';
+  };
+  line("# " + title(of, true));
+  line("");
+  line(header(of, timeZone));
+  line("");
+  if (turns.empty()) {
+    line("_Nothing was heard yet._");
+    line("");
+  }
+  std::size_t turn = 0;
+  for (const auto& entry : entries) {
+    std::visit(
+        [&](const auto& e) {
+          using T = std::decay_t<decltype(e)>;
+          if constexpr (std::is_same_v<T, MeetingTimeline::Speech>) {
+            line("**" + labels[turn++] + "** \u00B7 " + clock(e.segment.start) + "  ");
+            line(e.segment.text);
+          } else if constexpr (std::is_same_v<T, MeetingTimeline::Jot>) {
+            line("**Your note** \u00B7 " + clock(e.jot.at) + "  ");
+            line(e.jot.text);
+          } else if constexpr (std::is_same_v<T, MeetingTimeline::Pause>) {
+            if (e.pause.end) {
+              line("_Paused " + clock(e.pause.start) + "\u2013" + clock(*e.pause.end) + "_");
+            } else {
+              line("_Paused from " + clock(e.pause.start) + "_");
+            }
+          } else {
+            const std::string name =
+                CallLanguageFollow::name(e.listening.language).value_or(e.listening.language);
+            line("_" + name + " from " + clock(e.listening.from) + "_");
+          }
+          line("");
+        },
+        entry.value);
+  }
+  return Text::trimNewlines(page) + "\n";
+}
+
+// --- Fixed lines of the notes page ----------------------------------------------------
+
+std::optional<std::string> waitingLine(const std::optional<MeetingNotesWriter>& writer) {
+  if (!writer || !writer->waitsForOnline) return std::nullopt;
+  if (writer->noNotesYet == MeetingNotesWriter::NoNotesYet::offline) return std::string(noNotesOfflineLine);
+  if (writer->noNotesYet == MeetingNotesWriter::NoNotesYet::failed) return std::string(noNotesFailedLine);
+  return std::string(offlineLine);
+}
+
+namespace {
+
+// The waiting line with the two line feeds after it, as a byte range.
+std::optional<std::pair<std::size_t, std::size_t>> waitingLineRange(std::string_view page) {
+  const std::string offline = std::string("_") + offlineLine + "_\n\n";
+  if (const auto at = page.find(offline); at != std::string_view::npos) return std::make_pair(at, offline.size());
+  const auto start = page.find("_No notes yet. ");
+  if (start == std::string_view::npos) return std::nullopt;
+  const auto end = page.find("_\n\n", start + 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::make_pair(start, end + 3 - start);
+}
+
+}  // namespace
+
+std::string withWaitingLine(std::string_view page, const std::optional<MeetingNotesWriter>& writer) {
+  const auto range = waitingLineRange(page);
+  if (!range) return std::string(page);
+  const auto line = waitingLine(writer);
+  const std::string replacement = line ? "_" + *line + "_\n\n" : std::string();
+  std::string result(page);
+  result.replace(range->first, range->second, replacement);
+  return result;
+}
+
+std::string withoutWaitingLine(std::string_view page) { return withWaitingLine(page, std::nullopt); }
+
+std::string canonicalHeading(std::string_view heading) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kSpanish{{
+      {"Resumen", "Summary"},
+      {"Tus notas", "Your notes"},
+      {"Tareas", "To-dos"},
+      {"Decisiones", "Decisions"},
+      {"Preguntas abiertas", "Open questions"},
+      {"Puntos clave", "Key points"},
+      {"Temas", "Topics"},
+      {"Revisa estas palabras", "Check these words"},
+  }};
+  for (const auto& [spanish, english] : kSpanish) {
+    if (heading == spanish) return std::string(english);
+  }
+  return std::string(heading);
+}
+
+}  // namespace vantrel::MeetingFiles

@@ -1,0 +1,113 @@
+#pragma once
+// The meetings folder: one folder per kept call or in-person meeting, holding
+// "meeting.json", "Transcript.md", "Notes.md", the hidden ".Notes as
+// written.md" and earlier versions of the notes. The store keeps nothing in
+// memory: every operation reads the files anew. Files are written whole and
+// atomically with mode 0600; folders it makes are 0700. Failures to write are
+// thrown as std::system_error (std::filesystem_error for a removal).
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VantrelCore/Desk/DeskTick.hpp"
+#include "VantrelCore/Meetings/MeetingNotesWriter.hpp"
+#include "VantrelCore/Meetings/MeetingRecord.hpp"
+#include "VantrelCore/Platform/Date.hpp"
+
+namespace vantrel {
+
+struct MeetingStore {
+  static constexpr const char* notesAsWrittenName = ".Notes as written.md";
+
+  // One kept meeting: its folder and its record.
+  struct Call {
+    std::filesystem::path folder;
+    MeetingRecord record;
+    bool operator==(const Call&) const = default;
+  };
+
+  std::filesystem::path root;  // the meetings folder
+
+  explicit MeetingStore(std::filesystem::path root) : root(std::move(root)) {}
+
+  // --- Records and the transcript page ------------------------------------------
+
+  // Makes the meeting's folder (and `root` when missing), named by
+  // MeetingFiles::folderName and made unique among what `root` holds. Writes
+  // no file.
+  std::filesystem::path makeFolder(const MeetingRecord& record, std::string_view timeZone) const;
+  // Writes "meeting.json" and then "Transcript.md", the record exactly as given.
+  void saveTranscript(const MeetingRecord& record, const std::filesystem::path& in, std::string_view timeZone) const;
+  // The stored record; nothing when missing or unreadable.
+  std::optional<MeetingRecord> loadRecord(const std::filesystem::path& in) const;
+  // The stored record unless its notes were dropped.
+  std::optional<MeetingRecord> keptRecord(const std::filesystem::path& in) const;
+  // Stores how the notes were or will be written; writes only on a change.
+  void saveNotesWriter(const std::optional<MeetingNotesWriter>& writer, const std::filesystem::path& in) const;
+  // Stores the topic in its clean form and rewrites the transcript page.
+  void saveTopic(const std::optional<std::string>& topic, const std::filesystem::path& in,
+                 std::string_view timeZone) const;
+  // Stores (or clears, when blank) the title the user gave and puts the
+  // meeting's title on the transcript and both notes pages.
+  void saveGivenTitle(std::string_view title, const std::filesystem::path& in, std::string_view timeZone) const;
+  // Stores the record with its new voice names and renames the voices on both
+  // pages, keeping the user's edits.
+  void saveNames(const MeetingRecord& of, const std::filesystem::path& in, std::string_view timeZone) const;
+  // Applies the user's answer to one word of "Check these words"; returns the
+  // record as it now stands.
+  std::optional<MeetingRecord> checkWord(std::string_view word, const std::vector<std::string>& heard, bool use,
+                                         const std::optional<std::string>& listed, const std::filesystem::path& in,
+                                         const std::optional<MeetingRecord>& record, std::string_view timeZone) const;
+
+  // --- Listings -------------------------------------------------------------------
+
+  // Every kept meeting (its notes not dropped), the latest start first; equal
+  // starts keep the folder listing's order.
+  std::vector<Call> calls() const;
+  // The finished kept meetings that a list of at most `limit` rows shows: the
+  // latest starts first, on equal starts the later folder name first. Reads
+  // only a few hundred bytes of each other folder's record.
+  std::vector<Call> latestCalls(std::size_t limit) const;
+  // The kept meetings that started from `from` through `through`, ordered as
+  // `calls` orders them; decodes only their records.
+  std::vector<Call> callsStarted(Date from, Date through) const;
+  // Folders whose meeting never ended or whose "Notes.md" is missing, by name.
+  std::vector<std::filesystem::path> unfinishedFolders() const;
+
+  // Deletes a meeting folder with everything in it. Refuses (EACCES) anything
+  // but a direct, visible child of `root`, symbolic links resolved.
+  void remove(const std::filesystem::path& folder) const;
+
+  // --- The notes pages --------------------------------------------------------------
+
+  // Writes the notes to ".Notes as written.md", then with the record's voice
+  // names to "Notes.md".
+  void saveNotes(std::string_view text, const std::filesystem::path& in) const;
+  // Copies "Notes.md" to a new "Notes (earlier version).md" (numbered when
+  // taken); returns the name, or nothing without a notes page.
+  std::optional<std::string> keepEarlierNotes(const std::filesystem::path& in) const;
+  std::optional<std::string> notesPage(const std::filesystem::path& in) const;
+  std::optional<std::string> writtenNotes(const std::filesystem::path& in) const;
+  // "Notes.md" differs from the notes as written with the record's names.
+  bool notesWereEdited(const std::filesystem::path& in) const;
+  void saveEditedNotes(std::string_view text, const std::filesystem::path& in) const;
+  // Puts the notes as written (with names) back in "Notes.md"; returns what it
+  // held before, or nothing when either page is missing.
+  std::optional<std::string> restoreWrittenNotes(const std::filesystem::path& in) const;
+  // Brings the waiting line of both pages in line with the writer.
+  void setWaitingLine(const std::optional<MeetingNotesWriter>& writer, const std::filesystem::path& in) const;
+  void dropWaitingLine(const std::filesystem::path& in) const;
+  // Ticks or unticks a to-do from the widget on the named folder's pages;
+  // false (nothing written) when the request does not apply.
+  bool tick(const DeskTick& tick) const;
+
+ private:
+  void saveRecord(const MeetingRecord& record, const std::filesystem::path& in) const;
+  void writeTranscript(const MeetingRecord& record, const std::filesystem::path& in, std::string_view timeZone) const;
+  std::vector<Call> calls(Date from, Date through) const;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,82 @@
+#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
+
+#include <cstdlib>
+
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Regex.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+namespace vantrel {
+
+namespace {
+
+// The last component of a path; "/" for a path made only of slashes, empty
+// for an empty path. Slashes at the end do not count.
+std::string_view lastComponent(std::string_view path) {
+  if (path.empty()) return path;
+  std::string_view trimmed = path;
+  while (!trimmed.empty() && trimmed.back() == '/') trimmed.remove_suffix(1);
+  if (trimmed.empty()) return "/";
+  if (const auto slash = trimmed.rfind('/'); slash != std::string_view::npos) trimmed.remove_prefix(slash + 1);
+  return trimmed;
+}
+
+}  // namespace
+
+WorkspaceLayout WorkspaceLayout::resolve(const std::map<std::string, std::string>& environment,
+                                         const std::filesystem::path& homeDirectory) {
+  if (const auto found = environment.find(environmentOverride); found != environment.end() && !found->second.empty()) {
+    return WorkspaceLayout(std::filesystem::path(found->second));
+  }
+  return WorkspaceLayout(homeDirectory / "Vantrel");
+}
+
+WorkspaceLayout WorkspaceLayout::current() {
+  std::map<std::string, std::string> environment;
+  if (const auto value = Folders::environment(environmentOverride)) environment[environmentOverride] = *value;
+  return resolve(environment, Folders::home());
+}
+
+void WorkspaceLayout::ensureExists() const {
+  Files::createFolders(workspace(), 0700);
+  Files::createFolders(tray(), 0700);
+}
+
+std::pair<std::string, std::string> WorkspaceLayout::splitExtension(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {std::string(name), {}};
+  const std::string_view extension = name.substr(dot + 1);
+  if (extension.empty() || extension.find(' ') != std::string_view::npos) return {std::string(name), {}};
+  return {std::string(name.substr(0, dot)), std::string(extension)};
+}
+
+std::string WorkspaceLayout::uniqueName(std::string_view wanted, const std::set<std::string>& existing) {
+  std::string name(wanted);
+  if (!existing.contains(name)) return name;
+  const auto [base, extension] = splitExtension(wanted);
+  for (unsigned long long n = 2;; ++n) {
+    std::string numbered = base + " " + std::to_string(n);
+    if (!extension.empty()) numbered += "." + extension;
+    if (!existing.contains(numbered)) return numbered;
+  }
+}
+
+std::string WorkspaceLayout::droppedImageName(const std::optional<std::string>& hint, std::string_view extension) {
+  std::string name;
+  if (hint) {
+    const std::string_view last = lastComponent(*hint);
+    if (last != "/") name = splitExtension(last).first;
+  }
+  name = Text::replaceAll(name, "/", "-");
+  name = Text::replaceAll(name, ":", "-");
+  // A name written into the workspace never holds a NUL, a line break or any
+  // other control character.
+  static const Regex control("\\p{Cc}");
+  name = control.replacingAll(name, "-");
+  const auto firstKept = name.find_first_not_of('.');
+  name = firstKept == std::string::npos ? std::string() : name.substr(firstKept);
+  if (!name.empty()) return name + "." + std::string(extension);
+  return "Dropped image." + std::string(extension);
+}
+
+}  // namespace vantrel
