@@ -3,10 +3,13 @@
 // person wishes and telling whether it still works, how fresh the cached
 // figures are, and every text shown or spoken around the readout.
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
+#include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
 #include "VantrelCore/Integrations/HookInstallStatus.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -103,6 +106,15 @@ struct BasicUsageConnection {
     }
   }
 };
+
+// The usage link on Claude Code's real settings file.
+using UsageConnection = BasicUsageConnection<ClaudeStatusLineInstaller, ClaudeHookInstaller>;
+
+// Both installers on `settingsURL` (absent: ".claude/settings.json" in the
+// home folder).
+inline UsageConnection makeUsageConnection(const std::optional<std::filesystem::path>& settingsURL = std::nullopt) {
+  return UsageConnection{ClaudeStatusLineInstaller(settingsURL), ClaudeHookInstaller(settingsURL)};
+}
 
 namespace UsageReadout {
 

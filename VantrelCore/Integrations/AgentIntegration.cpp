@@ -1,0 +1,32 @@
+#include "VantrelCore/Integrations/AgentIntegration.hpp"
+
+#include <exception>
+#include <stdexcept>
+
+namespace vantrel {
+
+std::vector<std::string> HookInstaller::upgrade() const { return {}; }
+
+bool AgentIntegration::matchesProcess(std::string_view) const { return false; }
+
+std::vector<HookUpgrade::Outcome> HookUpgrade::run(const std::vector<Entry>& entries) {
+  std::vector<Outcome> outcomes;
+  outcomes.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    Outcome outcome{entry.agent, {}, std::nullopt};
+    try {
+      if (!entry.installer) throw std::invalid_argument("no installer");
+      outcome.added = entry.installer->upgrade();
+    } catch (const std::exception& error) {
+      outcome.added.clear();
+      outcome.failure = error.what();
+    } catch (...) {
+      outcome.added.clear();
+      outcome.failure = "unknown error";
+    }
+    outcomes.push_back(std::move(outcome));
+  }
+  return outcomes;
+}
+
+}  // namespace vantrel

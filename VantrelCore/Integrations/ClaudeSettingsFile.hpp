@@ -1,0 +1,32 @@
+#pragma once
+// Claude Code's user settings file, ".claude/settings.json" in the home
+// folder: the reader every edit starts from and the one form it is written in.
+// This system edits two of its members, "hooks" and "statusLine", and leaves
+// every other member as it was.
+#include <filesystem>
+
+#include "VantrelCore/Platform/Json.hpp"
+
+namespace vantrel {
+
+namespace ClaudeSettingsFile {
+
+// ".claude/settings.json" in the home folder.
+std::filesystem::path defaultURL();
+
+// The settings object. A missing or empty file reads as an empty object. A file
+// that cannot be read throws the read error; a file that is not JSON, or whose
+// top level is not an object, throws ConfigFileError: editing it would destroy
+// what the person keeps there, so it is never rewritten.
+JsonValue read(const std::filesystem::path& file);
+
+// The settings object as written: pretty-printed, keys sorted, "/" unescaped,
+// with a final line break.
+std::string serialise(const JsonValue& settings);
+
+// Replaces the file with `settings` through the settings-file writer.
+void write(const std::filesystem::path& file, const JsonValue& settings);
+
+}  // namespace ClaudeSettingsFile
+
+}  // namespace vantrel

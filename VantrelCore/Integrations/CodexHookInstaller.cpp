@@ -1,0 +1,172 @@
+#include "VantrelCore/Integrations/CodexHookInstaller.hpp"
+
+#include "VantrelCore/Integrations/ConfigFileWriter.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+namespace vantrel {
+
+namespace {
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool startsBlock(std::string_view line) {
+  return line.starts_with(CodexHookInstaller::startMarker) || line.starts_with(CodexHookInstaller::earlierStartMarker);
+}
+
+bool endsBlock(std::string_view line) {
+  return line.starts_with(CodexHookInstaller::endMarker) || line.starts_with(CodexHookInstaller::earlierEndMarker);
+}
+
+// A line of the kind the block holds: a hooks table header or a hook entry.
+bool isBlockLine(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  return line.starts_with("[[hooks.") || line.starts_with("hooks =") || line.starts_with("hooks=");
+}
+
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The file's text; nothing when it does not exist. A file that cannot be read
+// or is not UTF-8 throws when `strict`, else also gives nothing.
+std::optional<std::string> readConfig(const std::filesystem::path& file, bool strict) {
+  std::optional<std::string> text;
+  try {
+    text = Files::read(file);
+  } catch (const std::exception& error) {
+    if (!strict) return std::nullopt;
+    throw ConfigFileError("Vantrel could not read Codex's configuration file " + file.string() +
+                          ", so it left it unchanged. " + error.what());
+  }
+  if (text && !Text::isValidUtf8(*text)) {
+    if (!strict) return std::nullopt;
+    throw ConfigFileError("Codex's configuration file " + file.string() +
+                          " is not UTF-8 text, so Vantrel left it unchanged.");
+  }
+  return text;
+}
+
+// A file that cannot be read or decoded: for status and uninstall it holds
+// nothing of ours that we could see or remove.
+std::optional<std::string> readLeniently(const std::filesystem::path& file) { return readConfig(file, false); }
+
+}  // namespace
+
+CodexHookInstaller::CodexHookInstaller(std::optional<std::filesystem::path> url)
+    : configURL(url ? std::move(*url) : Folders::home() / ".codex" / "config.toml") {}
+
+std::string CodexHookInstaller::configPath() const { return configURL.string(); }
+
+std::string CodexHookInstaller::tomlString(std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          out += "\\u00";
+          out.push_back(hex[byte >> 4]);
+          out.push_back(hex[byte & 0x0F]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string CodexHookInstaller::block(std::string_view hookBinaryPath) {
+  // Codex runs the command through the shell: the path is one quoted shell
+  // word, and the whole command one TOML string.
+  const std::string invocation = HookCommandLine::quoted(hookBinaryPath) + " --source codex --event ";
+  std::string text(startMarker);
+  for (std::string_view event : events) {
+    text += "\n[[hooks." + std::string(event) + "]]";
+    text += "\nhooks = [{ type = \"command\", command = " + tomlString(invocation + std::string(event)) + " }]";
+  }
+  text += "\n";
+  text += endMarker;
+  return text;
+}
+
+std::string CodexHookInstaller::removingManagedBlock(std::string_view text) {
+  std::vector<std::string_view> lines = splitLines(text);
+  std::size_t start = 0;
+  while (start < lines.size() && !startsBlock(lines[start])) ++start;
+  if (start == lines.size()) return std::string(text);
+
+  std::size_t end = start + 1;
+  while (end < lines.size() && !endsBlock(lines[end])) ++end;
+  if (end < lines.size()) {
+    ++end;  // the end marker goes with the block
+  } else {
+    // No end marker: take only the block's own lines after the start marker,
+    // so whatever the person wrote below a damaged block stays.
+    end = start + 1;
+    while (end < lines.size() && isBlockLine(lines[end])) ++end;
+  }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+
+  while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
+  if (lines.empty()) return {};
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+void CodexHookInstaller::install(const std::string& hookBinaryPath) const {
+  HookCommandLine::requireUtf8Path(hookBinaryPath);
+  std::string text = removingManagedBlock(readConfig(configURL, /*strict=*/true).value_or(""));
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  if (!text.empty()) text += '\n';
+  text += block(hookBinaryPath);
+  text += '\n';
+  ConfigFileWriter::replace(configURL, text);
+}
+
+HookInstallStatus CodexHookInstaller::status() const {
+  const std::optional<std::string> text = readLeniently(configURL);
+  if (!text) return HookInstallStatus::NotInstalled{};
+  if (Text::contains(*text, startMarker) || Text::contains(*text, earlierStartMarker)) {
+    return HookInstallStatus::Installed{};
+  }
+  if (Text::contains(*text, HookCommandLine::kProgramName) ||
+      Text::contains(*text, HookCommandLine::kEarlierProgramName)) {
+    return HookInstallStatus::Conflict{Localized::format("unmanaged Vantrel entries in %@", {configPath()})};
+  }
+  return HookInstallStatus::NotInstalled{};
+}
+
+void CodexHookInstaller::uninstall() const {
+  const std::optional<std::string> text = readLeniently(configURL);
+  if (!text) return;
+  const std::string rest = removingManagedBlock(*text);
+  if (rest == *text) return;
+  ConfigFileWriter::replace(configURL, rest);
+}
+
+}  // namespace vantrel

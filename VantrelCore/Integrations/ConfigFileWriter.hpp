@@ -1,0 +1,81 @@
+#pragma once
+// The one way an agent's settings file (Claude Code's settings.json, Codex's
+// config.toml) is replaced. These files belong to the person and to their
+// agents: they may be reached through symbolic links and read by the agent at
+// any moment. The writer replaces the real file behind the links, never leaves
+// a half-written file in place, keeps the file's permission bits and keeps the
+// content from before the first change once, as NAME.vantrel.bak.
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// An agent's settings file whose content this system will not edit (it is not
+// valid JSON, not an object, not UTF-8 text, ...). The file is left as it was;
+// the text says so for the person.
+struct ConfigFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace ConfigFileWriter {
+
+// Links followed one by one when the real file does not exist yet; a chain
+// that needs one more fails with ELOOP.
+inline constexpr int kLinkBudget = 32;
+
+// Replaces the file at `file` (or the file its links lead to) with `bytes`.
+// Creates missing folders (0700). Throws std::system_error (or the
+// filesystem's error) and leaves the old file in place on any failure.
+void replace(const std::filesystem::path& file, std::string_view bytes);
+
+// The file that a write to `file` must replace: realpath when it resolves,
+// else the links walked one by one up to the budget (a relative destination is
+// taken from the link's own folder). Throws ELOOP past the budget and the error
+// of a link that cannot be read.
+std::filesystem::path realFile(const std::filesystem::path& file);
+
+// Creates a new file (O_EXCL, mode 0600 whatever the umask), writes all bytes
+// and syncs it. Throws std::system_error; a file it created is removed again.
+void createPrivateFile(const std::filesystem::path& at, std::string_view bytes);
+
+// Writes `old` to `to` only when nothing is there yet (a symbolic link there is
+// removed first, so its target is never written). Never throws.
+void backUpOnce(std::string_view old, const std::filesystem::path& to);
+
+// The item itself is a symbolic link (false when nothing is there).
+bool isSymbolicLink(const std::filesystem::path& item);
+
+// "settings.json" -> "settings.json.vantrel.bak", next to the path given.
+std::filesystem::path backupPath(const std::filesystem::path& file);
+
+}  // namespace ConfigFileWriter
+
+// The command lines this system writes into agents' settings files, and how it
+// recognises its own among the person's other entries.
+namespace HookCommandLine {
+
+// The hook program's file name, current and earlier.
+inline constexpr std::string_view kProgramName = "vantrel-hook";
+inline constexpr std::string_view kEarlierProgramName = "brumello-hook";
+
+// `path` as one shell word: in single quotes, each "'" written as '\''.
+std::string quoted(std::string_view path);
+
+// The word, after removing single and double quotes from both ends, ends in a
+// path component equal to one of `names` (exact, case-sensitive).
+bool namesProgram(std::string_view word, std::initializer_list<std::string_view> names);
+
+// Some white-space-separated word of `command` names the hook program under
+// either name (or only the current one when `earlierToo` is false).
+bool hasProgramWord(std::string_view command, bool earlierToo = true);
+
+// Throws ConfigFileError when `path` is not UTF-8 text: it could not be
+// written into the settings without changing it.
+void requireUtf8Path(std::string_view path);
+
+}  // namespace HookCommandLine
+
+}  // namespace vantrel

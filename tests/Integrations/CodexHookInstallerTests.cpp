@@ -1,0 +1,296 @@
+// The managed block of hooks in Codex's config.toml: installed, checked and
+// removed with everything outside it untouched, and always valid TOML.
+#include "VantrelCore/Integrations/CodexHookInstaller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Integrations/AgentSettingsSupport.hpp"
+#include "VantrelCore/Integrations/ConfigFileWriter.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+
+#if __has_include(<toml++/toml.h>)
+#include <toml++/toml.h>
+#define VANTREL_TEST_TOMLPP 1
+#endif
+
+namespace vantrel {
+namespace {
+
+using namespace vantrel::testing;
+
+const std::string kStart = "# >>> vantrel hooks (managed block \xE2\x80\x94 do not edit)";
+const std::string kEnd = "# <<< vantrel hooks";
+const std::vector<std::string> kEvents = {"SessionStart", "UserPromptSubmit", "Stop"};
+
+// The document a real TOML parser reads from `text`, as JSON; a parse error fails the test.
+JsonValue parseToml(const std::string& text) {
+#ifdef VANTREL_TEST_TOMLPP
+  try {
+    toml::table table = toml::parse(text);
+    std::ostringstream json;
+    json << toml::json_formatter{table};
+    return Json::parse(json.str());
+  } catch (const toml::parse_error& error) {
+    ADD_FAILURE() << "not valid TOML: " << error.description() << "\n" << text;
+    return JsonValue::object();
+  }
+#else
+  // Without toml++: Python's own TOML reader.
+  SubprocessRequest request;
+  request.executable = "/usr/bin/python3";
+  request.arguments = {"-c", "import sys, tomllib, json; print(json.dumps(tomllib.loads(sys.stdin.read())))"};
+  request.input = text;
+  request.timeout = 20;
+  auto output = Subprocess::outputOnSuccess(request);
+  if (!output) {
+    ADD_FAILURE() << "not valid TOML:\n" << text;
+    return JsonValue::object();
+  }
+  return Json::parse(*output);
+#endif
+}
+
+// The command Codex runs for `event`, as the TOML parser reads it.
+std::string commandFor(const JsonValue& document, const std::string& event) {
+  const JsonValue& entries = document.at("hooks").at(event);
+  EXPECT_EQ(entries.size(), 1u) << event;
+  const JsonValue& hook = entries.at(0).at("hooks").at(0);
+  EXPECT_EQ(hook.at("type"), "command");
+  return hook.at("command");
+}
+
+class CodexHookInstallerTest : public TempHome {
+ protected:
+  CodexHookInstaller installer;
+  std::string program() const { return stagedProgram().string(); }
+  std::string config() const { return readBytes(codexConfig()); }
+};
+
+TEST_F(CodexHookInstallerTest, AMissingFileGetsOnlyTheBlock) {
+  EXPECT_EQ(installer.configPath(), codexConfig().string());
+  EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+  installer.uninstall();
+  EXPECT_FALSE(fs::exists(codexConfig()));
+
+  installer.install(program());
+  const std::string text = config();
+  EXPECT_EQ(text, CodexHookInstaller::block(program()) + "\n");
+  EXPECT_TRUE(text.starts_with(kStart + "\n"));
+  EXPECT_TRUE(text.ends_with("\n" + kEnd + "\n"));
+  EXPECT_EQ(modeOf(codexConfig()), 0600u);
+  EXPECT_EQ(modeOf(codexConfig().parent_path()), 0700u);
+
+  const JsonValue document = parseToml(text);
+  EXPECT_EQ(document.at("hooks").size(), 3u);
+  for (const std::string& event : kEvents) {
+    EXPECT_EQ(commandFor(document, event), "'" + program() + "' --source codex --event " + event);
+  }
+  EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+  EXPECT_TRUE(installer.upgrade().empty());  // the shared default adds nothing
+}
+
+TEST_F(CodexHookInstallerTest, TheBlockHasItsFixedLines) {
+  EXPECT_EQ(CodexHookInstaller::block("/h/.vantrel/bin/vantrel-hook"),
+            kStart +
+                "\n[[hooks.SessionStart]]\n"
+                "hooks = [{ type = \"command\", command = \"'/h/.vantrel/bin/vantrel-hook' --source codex --event SessionStart\" }]\n"
+                "[[hooks.UserPromptSubmit]]\n"
+                "hooks = [{ type = \"command\", command = \"'/h/.vantrel/bin/vantrel-hook' --source codex --event UserPromptSubmit\" }]\n"
+                "[[hooks.Stop]]\n"
+                "hooks = [{ type = \"command\", command = \"'/h/.vantrel/bin/vantrel-hook' --source codex --event Stop\" }]\n" +
+                kEnd);
+}
+
+TEST_F(CodexHookInstallerTest, ALineWithoutAFinalBreakGetsOneBlankLineBeforeTheBlock) {
+  writeBytes(codexConfig(), "model = \"o3\"");
+  installer.install(program());
+  EXPECT_EQ(config(), "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
+}
+
+TEST_F(CodexHookInstallerTest, InstallingAgainGivesTheSameFileWithBlankLinesShrunkToOne) {
+  writeBytes(codexConfig(), "model = \"o3\"\n\n\n\n");
+  installer.install(program());
+  const std::string first = config();
+  EXPECT_EQ(first, "model = \"o3\"\n\n\n\n\n" + CodexHookInstaller::block(program()) + "\n");
+  installer.install(program());
+  const std::string second = config();
+  EXPECT_EQ(second, "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
+  installer.install(program());
+  EXPECT_EQ(config(), second);
+}
+
+TEST_F(CodexHookInstallerTest, InstallThenUninstallLeavesThePersonsFileByteIdentical) {
+  const std::string original = fixture("codex-with-settings.toml");
+  writeBytes(codexConfig(), original);
+  fs::permissions(codexConfig(), fs::perms(0644));
+
+  installer.install(program());
+  const JsonValue document = parseToml(config());
+  EXPECT_EQ(document.at("model"), "o3");
+  EXPECT_EQ(document.at("profiles").at("fast").at("model"), "o4-mini");
+  EXPECT_EQ(document.at("mcp_servers").at("docs").at("args"), Json::parse("[\"-y\", \"docs-server\"]"));
+  for (const std::string& event : kEvents) EXPECT_FALSE(commandFor(document, event).empty());
+  EXPECT_EQ(modeOf(codexConfig()), 0644u);
+
+  installer.uninstall();
+  EXPECT_EQ(config(), original);
+  EXPECT_EQ(readBytes(ConfigFileWriter::backupPath(codexConfig())), original);
+}
+
+TEST_F(CodexHookInstallerTest, AnEarlierProductBlockIsRecognisedReplacedAndRemoved) {
+  writeBytes(codexConfig(), fixture("codex-earlier-block.toml"));
+  EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+
+  installer.install(program());
+  const std::string installed = config();
+  EXPECT_EQ(installed.find("brumello"), std::string::npos);
+  // The blank lines around the old block stay; trailing ones before the new block shrink to one.
+  EXPECT_EQ(installed, "model = \"o3\"\n\n\n[profiles.fast]\nmodel = \"o4-mini\"\n\n" +
+                           CodexHookInstaller::block(program()) + "\n");
+  EXPECT_EQ(parseToml(installed).at("profiles").at("fast").at("model"), "o4-mini");
+
+  writeBytes(codexConfig(), fixture("codex-earlier-block.toml"));
+  installer.uninstall();
+  EXPECT_EQ(config(), "model = \"o3\"\n\n\n[profiles.fast]\nmodel = \"o4-mini\"\n");
+}
+
+TEST_F(CodexHookInstallerTest, EntriesOutsideABlockAreAConflictAndUninstallLeavesThem) {
+  const std::string bytes =
+      "[[hooks.Stop]]\nhooks = [{ type = \"command\", command = \"/opt/vantrel-hook --source codex --event Stop\" }]\n";
+  writeBytes(codexConfig(), bytes);
+  EXPECT_EQ(installer.status(), HookInstallStatus::Conflict{"unmanaged Vantrel entries in " + codexConfig().string()});
+  installer.uninstall();
+  EXPECT_EQ(config(), bytes);
+  EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(codexConfig())));
+}
+
+TEST_F(CodexHookInstallerTest, OnlyTheFirstOfTwoBlocksIsRemoved) {
+  const std::string block = CodexHookInstaller::block("/h/vantrel-hook");
+  writeBytes(codexConfig(), "a = 1\n" + block + "\nb = 2\n" + block + "\n");
+  installer.uninstall();
+  EXPECT_EQ(config(), "a = 1\nb = 2\n" + block + "\n");
+  EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+}
+
+TEST_F(CodexHookInstallerTest, ADamagedEndMarkerTakesOnlyTheBlocksOwnLines) {
+  writeBytes(codexConfig(), fixture("codex-damaged-end-marker.toml"));
+  EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+
+  installer.install(program());
+  const std::string text = config();
+  // The person's table below the damaged block is still there; the old entries are gone.
+  EXPECT_EQ(text, "model = \"o3\"\n\n# <<< vantrel hoo\n\n[profiles.fast]\nmodel = \"o4-mini\"\n\n" +
+                      CodexHookInstaller::block(program()) + "\n");
+  const JsonValue document = parseToml(text);
+  EXPECT_EQ(document.at("profiles").at("fast").at("model"), "o4-mini");
+  EXPECT_EQ(commandFor(document, "Stop"), "'" + program() + "' --source codex --event Stop");
+}
+
+TEST_F(CodexHookInstallerTest, ADamagedStartMarkerIsAConflictAndNothingOfItIsLost) {
+  std::string damaged = fixture("codex-earlier-block.toml");
+  damaged.replace(damaged.find("# >>> brumello"), 14, "# >> brumello");
+  writeBytes(codexConfig(), damaged);
+  EXPECT_TRUE(installer.status().isConflict());
+  installer.uninstall();
+  EXPECT_EQ(config(), damaged);
+
+  installer.install(program());
+  EXPECT_EQ(config(), damaged + "\n" + CodexHookInstaller::block(program()) + "\n");
+  EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+}
+
+TEST(CodexManagedBlock, RemovalRules) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const std::string block = CodexHookInstaller::block("/h/vantrel-hook");
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"a = 1", "a = 1"},  // no block: unchanged, even without a final break
+      {block, ""},
+      {block + "\n\n", ""},
+      {"a = 1\n" + block + "\n \t\n\n", "a = 1\n"},
+      {"a = 1\n\n" + block + "\nb = 2", "a = 1\n\nb = 2\n"},
+      // A start marker with nothing of the block after it: only the marker goes.
+      {"a = 1\n" + kStart + "\nb = 2\n", "a = 1\nb = 2\n"},
+      // Either end marker closes either start marker.
+      {kStart + "\nx = 1\n# <<< brumello hooks\ny = 2\n", "y = 2\n"},
+      // Markers count at the start of a line only.
+      {"# note: " + kStart + "\n", "# note: " + kStart + "\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CodexHookInstaller::removingManagedBlock(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(CodexManagedBlock, TomlStringsEscapeWhatTomlRequires) {
+  EXPECT_EQ(CodexHookInstaller::tomlString("plain /path"), "\"plain /path\"");
+  EXPECT_EQ(CodexHookInstaller::tomlString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(CodexHookInstaller::tomlString("t\tn\nr\r\x01\x7F"), "\"t\\tn\\nr\\r\\u0001\\u007F\"");
+  EXPECT_EQ(CodexHookInstaller::tomlString("caf\xC3\xA9"), "\"caf\xC3\xA9\"");
+}
+
+TEST_F(CodexHookInstallerTest, AConfigThatIsNotUtf8IsLeftAloneAndInstallFails) {
+  const std::string bytes = "model = \"o3\"\nname = \"\xFF\xFE\"\n";
+  writeBytes(codexConfig(), bytes);
+  EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+  try {
+    installer.install(program());
+    FAIL();
+  } catch (const ConfigFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("not UTF-8"), std::string::npos) << error.what();
+  }
+  installer.uninstall();
+  EXPECT_EQ(config(), bytes);
+  EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(codexConfig())));
+}
+
+TEST_F(CodexHookInstallerTest, AConfigThatCannotBeReadIsLeftAloneAndInstallFails) {
+  fs::create_directories(codexConfig() / "sub");  // a folder: open works, read does not
+  EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+  EXPECT_THROW(installer.install(program()), ConfigFileError);
+  installer.uninstall();
+  EXPECT_TRUE(fs::is_directory(codexConfig() / "sub"));
+}
+
+TEST_F(CodexHookInstallerTest, AConfigBehindALinkIsEditedWhereItLives) {
+  const fs::path real = home / "dotfiles" / "codex.toml";
+  writeBytes(real, "model = \"o3\"\n");
+  fs::create_directories(codexConfig().parent_path());
+  fs::create_symlink("../dotfiles/codex.toml", codexConfig());
+  installer.install(program());
+  EXPECT_TRUE(isLink(codexConfig()));
+  EXPECT_EQ(readBytes(real), "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
+  installer.uninstall();
+  EXPECT_EQ(readBytes(real), "model = \"o3\"\n");
+}
+
+// A home folder whose name holds every character that could break the TOML
+// string or the shell word.
+class CodexAwkwardHomeTest : public TempHome {
+ protected:
+  CodexAwkwardHomeTest() : TempHome("o'brien \"q\" back\\slash $HOME") {}
+};
+
+TEST_F(CodexAwkwardHomeTest, TheWrittenCommandsParseAsTomlAndRunTheProgram) {
+  const fs::path program = makeRecordingProgram();
+  writeBytes(codexConfig(), fixture("codex-with-settings.toml"));
+  CodexHookInstaller installer;
+  installer.install(program.string());
+
+  const JsonValue document = parseToml(readBytes(codexConfig()));
+  EXPECT_EQ(document.at("model"), "o3");
+  for (const std::string& event : kEvents) {
+    SCOPED_TRACE(event);
+    const std::string command = commandFor(document, event);
+    EXPECT_EQ(runThroughShell(command), "[--source][codex][--event][" + event + "]");
+  }
+  installer.uninstall();
+  EXPECT_EQ(readBytes(codexConfig()), fixture("codex-with-settings.toml"));
+}
+
+}  // namespace
+}  // namespace vantrel
