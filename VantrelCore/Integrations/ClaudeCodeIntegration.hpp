@@ -1,0 +1,30 @@
+#pragma once
+// Claude Code's side of the bridge: its hook source word, which of its hooks
+// wait for an answer, the decoding of its hook JSON, the recognition of its
+// process, and the `hookSpecificOutput` JSON that answers its PreToolUse and
+// PermissionRequest hooks.
+#include "VantrelCore/Integrations/AgentIntegration.hpp"
+
+namespace vantrel {
+
+class ClaudeCodeIntegration final : public AgentIntegration {
+ public:
+  static constexpr std::string_view sourceWord = "claude-code";
+
+  AgentKind kind() const override { return AgentKind::claudeCode; }
+  std::string source() const override { return std::string(sourceWord); }
+  // "PreToolUse" and "PermissionRequest", exactly.
+  bool isBlocking(const std::optional<std::string>& eventName) const override;
+  // The Claude-style decoder with permission gating on.
+  std::vector<AgentEvent> decodeEvents(std::string_view payload, const HookContext& context) const override;
+  using AgentIntegration::directiveOutput;
+  std::optional<std::string> directiveOutput(const HookDirective& directive,
+                                             const std::optional<std::string>& eventName,
+                                             const std::optional<std::string>& payload) const override;
+  // "claude" as the program, or run by node, bun or deno.
+  bool matchesProcess(std::string_view command) const override;
+  // The hook installer for ".claude/settings.json" in the home folder.
+  std::unique_ptr<HookInstaller> installer() const override;
+};
+
+}  // namespace vantrel
