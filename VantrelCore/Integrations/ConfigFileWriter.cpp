@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -20,42 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(int error, const std::string& what, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(), what + " " + path.string());
-}
-
-int openRetrying(const char* path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// 0 or the errno of the failed write.
-int writeAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return EIO;
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 // Makes the rename durable; a folder that cannot be opened for this still
 // holds the new file.
 void syncFolder(const fs::path& folder) {
-  int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
+  const Descriptor folderFd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!folderFd) return;
+  (void)::fsync(folderFd.get());
 }
 
 // The old content of a regular file; nothing when there is none or it cannot
@@ -101,26 +72,25 @@ fs::path realFile(const fs::path& file) {
     fs::path destination = fs::read_symlink(current, error);
     if (error) throw fs::filesystem_error("cannot read the symbolic link", current, error);
     current = destination.is_absolute() ? destination : current.parent_path() / destination;
-    if (--budget == 0) fail(ELOOP, "too many symbolic links to", file);
+    if (--budget == 0) throwSystemError(ELOOP, "too many symbolic links to", file);
   }
 }
 
 void createPrivateFile(const fs::path& at, std::string_view bytes) {
-  int fd = openRetrying(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) fail(errno, "cannot create", at);
+  Descriptor file = Descriptor::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (!file) throwSystemError(errno, "cannot create", at);
   auto abandon = [&](int error, const char* what) {
-    ::close(fd);
+    file.reset();
     ::unlink(at.c_str());
-    fail(error, what, at);
+    throwSystemError(error, what, at);
   };
   // The umask may have narrowed the creation mode; owner read and write exactly.
-  if (::fchmod(fd, 0600) != 0) abandon(errno, "cannot set the mode of");
-  if (int error = writeAll(fd, bytes)) abandon(error, "cannot write");
-  if (::fsync(fd) != 0) abandon(errno, "cannot sync");
-  if (::close(fd) != 0) {
-    int error = errno;
+  if (::fchmod(file.get(), 0600) != 0) abandon(errno, "cannot set the mode of");
+  if (int error = file.writeAll(bytes)) abandon(error, "cannot write");
+  if (::fsync(file.get()) != 0) abandon(errno, "cannot sync");
+  if (int error = file.close()) {
     ::unlink(at.c_str());
-    fail(error, "cannot close", at);
+    throwSystemError(error, "cannot close", at);
   }
 }
 
@@ -151,7 +121,7 @@ void replace(const fs::path& file, std::string_view bytes) {
   if (::rename(temporary.c_str(), real.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());
-    fail(error, "cannot replace", real);
+    throwSystemError(error, "cannot replace", real);
   }
   syncFolder(folder);
 

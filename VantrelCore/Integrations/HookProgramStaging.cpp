@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 
 namespace vantrel::HookBinaryStager {
@@ -17,60 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(int error, const std::string& what, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(), what + " " + path.string());
-}
-
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now; 0 or close's errno.
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
 // Copies everything from `in` to `out`; 0 or the errno of the failure.
-int copyAll(int in, int out) {
+int copyAll(const Descriptor& in, const Descriptor& out) {
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(in, buffer, sizeof buffer);
+    ssize_t got = ::read(in.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (got == 0) return 0;
-    const char* data = buffer;
-    auto left = static_cast<std::size_t>(got);
-    while (left > 0) {
-      ssize_t written = ::write(out, data, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (written == 0) return EIO;
-      data += written;
-      left -= static_cast<std::size_t>(written);
-    }
+    if (int error = out.writeAll(std::string_view(buffer, static_cast<std::size_t>(got)))) return error;
   }
 }
 
@@ -98,28 +57,28 @@ fs::path stage(const fs::path& from, const fs::path& to) {
   if (folder.empty()) folder = ".";
   Files::createFolders(folder, 0700);
 
-  Descriptor source(openRetrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (source.get() < 0) fail(errno, "cannot open", from);
+  const Descriptor source = Descriptor::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (!source) throwSystemError(errno, "cannot open", from);
   struct stat sourceInfo {};
-  if (::fstat(source.get(), &sourceInfo) != 0) fail(errno, "cannot read", from);
-  if (!S_ISREG(sourceInfo.st_mode)) fail(EINVAL, "not a regular file:", from);
+  if (::fstat(source.get(), &sourceInfo) != 0) throwSystemError(errno, "cannot read", from);
+  if (!S_ISREG(sourceInfo.st_mode)) throwSystemError(EINVAL, "not a regular file:", from);
 
   // Written beside the destination and renamed over it: the agents run the
   // staged program at any moment and must never find it missing or partial.
   const fs::path temporary = folder / (to.filename().string() + ".vantrel-" + Uuid::make() + ".tmp");
-  Descriptor copy(openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700));
-  if (copy.get() < 0) fail(errno, "cannot create", temporary);
+  Descriptor copy = Descriptor::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+  if (!copy) throwSystemError(errno, "cannot create", temporary);
   auto abandon = [&](int error, const char* what, const fs::path& path) {
-    copy.close();
+    copy.reset();
     ::unlink(temporary.c_str());
-    fail(error, what, path);
+    throwSystemError(error, what, path);
   };
-  if (int error = copyAll(source.get(), copy.get())) abandon(error, "cannot copy the hook program to", to);
+  if (int error = copyAll(source, copy)) abandon(error, "cannot copy the hook program to", to);
   if (::fchmod(copy.get(), 0755) != 0) abandon(errno, "cannot set the mode of", to);
   if (::fsync(copy.get()) != 0) abandon(errno, "cannot sync", to);
   if (int error = copy.close()) {
     ::unlink(temporary.c_str());
-    fail(error, "cannot write", to);
+    throwSystemError(error, "cannot write", to);
   }
 
   // A folder in the way is removed (a rename cannot replace it); a file or a
@@ -130,17 +89,16 @@ fs::path stage(const fs::path& from, const fs::path& to) {
     fs::remove_all(to, error);
     if (error) {
       ::unlink(temporary.c_str());
-      fail(error.value(), "cannot remove", to);
+      throwSystemError(error.value(), "cannot remove", to);
     }
   }
   if (::rename(temporary.c_str(), to.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());
-    fail(error, "cannot replace", to);
+    throwSystemError(error, "cannot replace", to);
   }
-  if (int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    (void)::fsync(fd);
-    ::close(fd);
+  if (const Descriptor folderFd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    (void)::fsync(folderFd.get());
   }
   return to;
 }

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 
@@ -17,63 +19,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(int error, const std::string& what, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(), what + " " + path.string());
-}
-
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Copies one regular file to a path where nothing exists yet, keeping its
 // permission bits. A partly written copy is removed again, so a later run
 // does not mistake it for the person's current file.
 void copyFile(const fs::path& source, const fs::path& target, mode_t mode) {
-  int in = openRetrying(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (in < 0) fail(errno, "cannot open", source);
-  int out = openRetrying(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0700);
-  if (out < 0) {
+  Descriptor in = Descriptor::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (!in) throwSystemError(errno, "cannot open", source);
+  Descriptor out = Descriptor::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0700);
+  if (!out) {
     int error = errno;
-    ::close(in);
-    fail(error, "cannot create", target);
+    in.reset();
+    throwSystemError(error, "cannot create", target);
   }
   auto abandon = [&](int error) {
-    ::close(in);
-    ::close(out);
+    in.reset();
+    out.reset();
     ::unlink(target.c_str());
-    fail(error, "cannot copy to", target);
+    throwSystemError(error, "cannot copy to", target);
   };
   char buffer[65536];
   for (;;) {
-    ssize_t got = ::read(in, buffer, sizeof buffer);
+    ssize_t got = ::read(in.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       abandon(errno);
     }
     if (got == 0) break;
-    const char* data = buffer;
-    auto left = static_cast<std::size_t>(got);
-    while (left > 0) {
-      ssize_t written = ::write(out, data, left);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        abandon(errno);
-      }
-      if (written == 0) abandon(EIO);
-      data += written;
-      left -= static_cast<std::size_t>(written);
-    }
+    if (int error = out.writeAll(std::string_view(buffer, static_cast<std::size_t>(got)))) abandon(error);
   }
-  if (::fchmod(out, mode) != 0) abandon(errno);
-  ::close(in);
-  if (::close(out) != 0) {
-    int error = errno;
+  if (::fchmod(out.get(), mode) != 0) abandon(errno);
+  in.reset();
+  if (int error = out.close()) {
     ::unlink(target.c_str());
-    fail(error, "cannot write", target);
+    throwSystemError(error, "cannot write", target);
   }
 }
 
@@ -82,7 +60,7 @@ void copyFile(const fs::path& source, const fs::path& target, mode_t mode) {
 // error ends the whole copy.
 std::size_t copyTree(const fs::path& source, const fs::path& target) {
   struct stat info {};
-  if (::lstat(source.c_str(), &info) != 0) fail(errno, "cannot read", source);
+  if (::lstat(source.c_str(), &info) != 0) throwSystemError(errno, "cannot read", source);
   if (S_ISDIR(info.st_mode)) {
     Files::createFolders(target, 0700);
     std::size_t copied = 0;

@@ -10,75 +10,15 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <system_error>
 #include <vector>
+
+#include "VantrelCore/Platform/Descriptor.hpp"
 
 namespace vantrel {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-[[noreturn]] void fail(int error, const std::string& what, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(), what + " " + path.string());
-}
-
-// Closes a descriptor on every way out of a scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = other.fd_;
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now and reports close's own error (it can carry a failed write-back).
-  int close() {
-    if (fd_ < 0) return 0;
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Writes all of `bytes`; 0 or the errno of the failure.
-int writeAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
 
 // Reads until end of file or `cap` bytes; false (errno set) on a read error.
 bool readUpTo(int fd, std::string& out, std::size_t cap) {
@@ -128,22 +68,24 @@ std::string randomSuffix() {
 // Makes a rename durable. A folder we may write but not read cannot be
 // opened for this; the new file is in place all the same.
 void syncFolder(const fs::path& folder) {
-  Descriptor fd(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor fd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (!fd) return;
-  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) fail(errno, "cannot sync folder", folder);
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS)
+    throwSystemError(errno, "cannot sync folder", folder);
 }
+
+struct OutsideFile {
+  Descriptor fd;
+  struct stat info;
+};
 
 // Opens a file named by outside input: regular files only, never blocking on
 // a FIFO or device.
-std::optional<std::pair<int, struct stat>> openOutside(const fs::path& path) {
-  int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return std::make_pair(fd, info);
+std::optional<OutsideFile> openOutside(const fs::path& path) {
+  OutsideFile file{Descriptor::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), {}};
+  if (!file.fd) return std::nullopt;
+  if (::fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) return std::nullopt;
+  return file;
 }
 
 }  // namespace
@@ -151,7 +93,7 @@ std::optional<std::pair<int, struct stat>> openOutside(const fs::path& path) {
 namespace AtomicFile {
 
 void write(const fs::path& path, std::string_view bytes, mode_t mode) {
-  if (path.empty() || !path.has_filename()) fail(EINVAL, "cannot write file", path);
+  if (path.empty() || !path.has_filename()) throwSystemError(EINVAL, "cannot write file", path);
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   Files::createFolders(folder, 0700);
@@ -162,19 +104,18 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode) {
     // Shortened so that a long but valid name still leaves room for the suffix.
     temporary = folder / ("." + path.filename().string().substr(0, 200) + ".tmp-" + randomSuffix());
     // The creation mode is only narrowed by the umask; fchmod below sets it exactly.
-    fd = Descriptor(openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                 mode & 0600));
-    if (!fd && errno != EEXIST) fail(errno, "cannot create temporary file for", path);
+    fd = Descriptor::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0600);
+    if (!fd && errno != EEXIST) throwSystemError(errno, "cannot create temporary file for", path);
   }
-  if (!fd) fail(EEXIST, "cannot create temporary file for", path);
+  if (!fd) throwSystemError(EEXIST, "cannot create temporary file for", path);
 
   auto abandon = [&](int error, const char* what) {
     fd.reset();
     ::unlink(temporary.c_str());
-    fail(error, what, path);
+    throwSystemError(error, what, path);
   };
   if (::fchmod(fd.get(), mode) != 0) abandon(errno, "cannot set the mode of");
-  if (int error = writeAll(fd.get(), bytes)) abandon(error, "cannot write");
+  if (int error = fd.writeAll(bytes)) abandon(error, "cannot write");
   if (::fsync(fd.get()) != 0) abandon(errno, "cannot sync");
   if (int error = fd.close()) abandon(error, "cannot close");
   if (::rename(temporary.c_str(), path.c_str()) != 0) abandon(errno, "cannot replace");
@@ -194,7 +135,7 @@ void createFolders(const fs::path& folder, mode_t mode) {
     if (part == current.root_path() || part == "." || part == "..") continue;
     if (::mkdir(current.c_str(), mode) == 0) {
       // The umask may have narrowed the mode given to mkdir.
-      if (::chmod(current.c_str(), mode) != 0) fail(errno, "cannot set the mode of folder", current);
+      if (::chmod(current.c_str(), mode) != 0) throwSystemError(errno, "cannot set the mode of folder", current);
       continue;
     }
     int error = errno;
@@ -204,24 +145,24 @@ void createFolders(const fs::path& folder, mode_t mode) {
       // may already exist): fine only when it is a folder.
       if (::stat(current.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) continue;
-        fail(ENOTDIR, "not a folder:", current);
+        throwSystemError(ENOTDIR, "not a folder:", current);
       }
     }
-    fail(error, "cannot create folder", current);
+    throwSystemError(error, "cannot create folder", current);
   }
 }
 
 std::optional<std::string> read(const fs::path& path) {
-  Descriptor fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  Descriptor fd = Descriptor::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (!fd) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    fail(errno, "cannot open", path);
+    throwSystemError(errno, "cannot open", path);
   }
   std::string contents;
   struct stat info {};
   if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
     contents.reserve(static_cast<std::size_t>(info.st_size));
-  if (!readUpTo(fd.get(), contents, std::string().max_size())) fail(errno, "cannot read", path);
+  if (!readUpTo(fd.get(), contents, std::string().max_size())) throwSystemError(errno, "cannot read", path);
   return contents;
 }
 
@@ -232,8 +173,8 @@ std::optional<std::string> readOutside(const fs::path& path, std::size_t cap) {
 std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t offset, std::size_t length) {
   auto opened = openOutside(path);
   if (!opened) return std::nullopt;
-  Descriptor fd(opened->first);
-  const auto size = static_cast<std::size_t>(opened->second.st_size);
+  const Descriptor& fd = opened->fd;
+  const auto size = static_cast<std::size_t>(opened->info.st_size);
   std::string contents;
   if (offset >= size || length == 0) return contents;
   contents.reserve(std::min(length, size - offset));
@@ -256,8 +197,7 @@ std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t o
 std::optional<std::size_t> outsideSize(const fs::path& path) {
   auto opened = openOutside(path);
   if (!opened) return std::nullopt;
-  ::close(opened->first);
-  return static_cast<std::size_t>(opened->second.st_size);
+  return static_cast<std::size_t>(opened->info.st_size);
 }
 
 void moveAsideCorrupt(const fs::path& path) {
@@ -310,8 +250,7 @@ fs::path home() {
     }
     if (error == 0 && found != nullptr && found->pw_dir != nullptr && *found->pw_dir != '\0')
       return fs::path(found->pw_dir);
-    throw std::system_error(error != 0 ? error : ENOENT, std::generic_category(),
-                            "cannot find the home folder");
+    throwSystemError(error != 0 ? error : ENOENT, "cannot find the home folder");
   }
 }
 

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <thread>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
+
 extern char** environ;
 
 namespace vantrel {
@@ -26,35 +28,6 @@ using SteadyClock = std::chrono::steady_clock;
 // How long a group that got SIGTERM at the deadline has before SIGKILL.
 constexpr auto terminationGrace = std::chrono::milliseconds(200);
 
-[[noreturn]] void fail(int error, const std::string& what) {
-  throw std::system_error(error, std::generic_category(), what);
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = other.fd_;
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  bool open() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 // The child's ends are dup2'ed onto 0, 1 and 2; one that already is one of
 // those numbers (the parent had them closed) would keep its close-on-exec
 // flag, so such ends are moved above 2 first.
@@ -63,22 +36,23 @@ Descriptor aboveStandard(int fd) {
   int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
   int error = errno;
   ::close(fd);
-  if (moved < 0) fail(error, "cannot set up the pipes of a command");
+  if (moved < 0) throwSystemError(error, "cannot set up the pipes of a command");
   return Descriptor(moved);
 }
 
 void setNonBlocking(int fd) {
   int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) fail(errno, "cannot set up the pipes of a command");
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+    throwSystemError(errno, "cannot set up the pipes of a command");
 }
 
 class SpawnSetup {
  public:
   SpawnSetup() {
-    if (int error = posix_spawn_file_actions_init(&actions)) fail(error, "cannot prepare a command");
+    if (int error = posix_spawn_file_actions_init(&actions)) throwSystemError(error, "cannot prepare a command");
     if (int error = posix_spawnattr_init(&attributes)) {
       posix_spawn_file_actions_destroy(&actions);
-      fail(error, "cannot prepare a command");
+      throwSystemError(error, "cannot prepare a command");
     }
   }
   ~SpawnSetup() {
@@ -195,31 +169,28 @@ int millisecondsUntil(SteadyClock::time_point deadline) {
 namespace Subprocess {
 
 SubprocessResult run(const SubprocessRequest& request) {
-  if (request.executable.empty()) fail(ENOENT, "cannot start a command without a program");
+  if (request.executable.empty()) throwSystemError(ENOENT, "cannot start a command without a program");
 
   // Standard input is a socket so that writing to a child that stopped
   // reading fails with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE here.
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-    fail(errno, "cannot create the input of " + request.executable);
+    throwSystemError(errno, "cannot create the input of " + request.executable);
   Descriptor inputParent = aboveStandard(pair[0]);
   Descriptor inputChild = aboveStandard(pair[1]);
   ::shutdown(inputChild.get(), SHUT_WR);
   ::shutdown(inputParent.get(), SHUT_RD);
 
   int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) fail(errno, "cannot create the output of " + request.executable);
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throwSystemError(errno, "cannot create the output of " + request.executable);
   Descriptor outputParent = aboveStandard(pipeEnds[0]);
   Descriptor outputChild = aboveStandard(pipeEnds[1]);
 
   Descriptor errorChild;
   if (!request.keepStderr) {
-    int fd;
-    do {
-      fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) fail(errno, "cannot open /dev/null for " + request.executable);
-    errorChild = aboveStandard(fd);
+    Descriptor null = Descriptor::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (!null) throwSystemError(errno, "cannot open /dev/null for " + request.executable);
+    errorChild = aboveStandard(null.release());
   }
 
   setNonBlocking(inputParent.get());
@@ -247,7 +218,7 @@ SubprocessResult run(const SubprocessRequest& request) {
   if (!error) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
   if (!error) error = posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
   if (!error) error = posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  if (error) fail(error, "cannot prepare " + request.executable);
+  if (error) throwSystemError(error, "cannot prepare " + request.executable);
 
   std::vector<char*> argv;
   argv.reserve(request.arguments.size() + 2);
@@ -257,7 +228,7 @@ SubprocessResult run(const SubprocessRequest& request) {
 
   pid_t pid = 0;
   error = ::posix_spawn(&pid, request.executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-  if (error) fail(error, "cannot start " + request.executable);
+  if (error) throwSystemError(error, "cannot start " + request.executable);
   RunningChild child(pid);
   inputChild.reset();
   outputChild.reset();
@@ -278,11 +249,11 @@ SubprocessResult run(const SubprocessRequest& request) {
     pollfd fds[2];
     nfds_t count = 0;
     int outputIndex = -1, inputIndex = -1;
-    if (outputParent.open()) {
+    if (outputParent) {
       outputIndex = static_cast<int>(count);
       fds[count++] = {outputParent.get(), POLLIN, 0};
     }
-    if (inputParent.open()) {
+    if (inputParent) {
       inputIndex = static_cast<int>(count);
       fds[count++] = {inputParent.get(), POLLOUT, 0};
     }
@@ -313,28 +284,28 @@ SubprocessResult run(const SubprocessRequest& request) {
   int idleWait = 1;
   while (SteadyClock::now() < deadline) {
     bool exited = tryReap(child.pid(), child.exit);
-    if (exited && !outputParent.open()) break;
-    if (!outputParent.open() && !inputParent.open()) {
+    if (exited && !outputParent) break;
+    if (!outputParent && !inputParent) {
       // Output closed but the child still runs: check on it with a growing pause.
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(idleWait, millisecondsUntil(deadline))));
       idleWait = std::min(idleWait * 2, 20);
       continue;
     }
     int wait = millisecondsUntil(deadline);
-    if (!exited && !outputParent.open()) wait = std::min(wait, 20);
+    if (!exited && !outputParent) wait = std::min(wait, 20);
     pump(wait);
   }
 
-  if (!(child.exit.reaped && !outputParent.open())) {
+  if (!(child.exit.reaped && !outputParent)) {
     result.timedOut = true;
     inputParent.reset();
     ::kill(-child.pid(), SIGTERM);
     const auto graceEnd = SteadyClock::now() + terminationGrace;
     while (SteadyClock::now() < graceEnd) {
       bool exited = tryReap(child.pid(), child.exit);
-      if (exited && !outputParent.open()) break;
+      if (exited && !outputParent) break;
       int wait = std::min(millisecondsUntil(graceEnd), 10);
-      if (outputParent.open())
+      if (outputParent)
         pump(wait);
       else
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
@@ -342,7 +313,7 @@ SubprocessResult run(const SubprocessRequest& request) {
     // Whatever of the group is left (a grandchild holding the pipe too).
     ::kill(-child.pid(), SIGKILL);
     reapBlocking(child.pid(), child.exit);
-    if (outputParent.open()) {
+    if (outputParent) {
       // Take what is already in the pipe, without waiting for anyone.
       sink.drain(outputParent.get());
       outputParent.reset();

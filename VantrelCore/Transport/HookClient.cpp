@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
 
@@ -68,7 +69,7 @@ std::optional<HookDirective> send(const std::string& path, const std::vector<Bri
                                   bool awaitDirective, double timeout) {
   const int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (raw < 0) throw SocketError::create(errno);
-  SocketSupport::OwnedFd fd(raw);
+  Descriptor fd(raw);
   // Writes pass MSG_NOSIGNAL (see writeAll): a server that has gone gives
   // EPIPE rather than killing the hook program.
 

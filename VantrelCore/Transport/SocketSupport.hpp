@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string_view>
@@ -17,25 +16,5 @@ sockaddr_un address(std::string_view path);
 
 // The user id of the process at the other end of a connected Unix socket.
 std::optional<uid_t> peerUser(int fd);
-
-// Closes the descriptor when it goes out of scope, unless released.
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd) : fd_(fd) {}
-  ~OwnedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace vantrel::SocketSupport

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
@@ -209,7 +210,7 @@ void UnixSocketServer::start() {
 
   const int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (raw < 0) throw SocketError::create(errno);
-  SocketSupport::OwnedFd fd(raw);
+  Descriptor fd(raw);
 
   const sockaddr_un address = SocketSupport::address(path);
   // Linux gives the socket file the socket's own mode: making it 0600 before
