@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/SessionNames.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -14,19 +13,6 @@ namespace {
 
 using namespace vantrel::testing;
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return info.st_mode & 07777;
-}
 
 // --- SessionNameCache ----------------------------------------------------------
 
@@ -45,7 +31,7 @@ TEST(SessionNameCache, RecordWritesCompactPrivateFileAndReplaces) {
   SessionNameCache::record("s1", " first ", 1700000000.25, file);
   EXPECT_EQ(modeOf(temp / "new"), 0700u);
   EXPECT_EQ(modeOf(file), 0600u);
-  EXPECT_EQ(contents(file), R"({"names":{"s1":{"at":1700000000250,"name":" first "}}})");
+  EXPECT_EQ(readFile(file), R"({"names":{"s1":{"at":1700000000250,"name":" first "}}})");
 
   SessionNameCache::record("s1", "second", 1700000100, file);
   SessionNameCache::record("s2", "other/name", 1700000050, file);
@@ -60,7 +46,7 @@ TEST(SessionNameCache, KeepsTheTwoHundredNewest) {
   const fs::path file = temp / "session-names.json";
   SessionNameCache full;
   for (int i = 0; i < 200; ++i) full.names["s" + std::to_string(i)] = {"n", 1000.0 + i};
-  put(file, Json::write(full.toJson()));
+  writeFile(file, Json::write(full.toJson()));
 
   // Renaming a known session never drops anything, even with the oldest time.
   SessionNameCache::record("s5", "renamed", 1, file);
@@ -91,22 +77,22 @@ TEST(SessionNameCache, MissingOrCorruptReadsEmpty) {
       "not json", "{}", R"({"names":{"a":{"name":"x"}}})", R"({"names":{"a":{"name":1,"at":2}}})",
       R"({"names":[]})"};
   for (const std::string& text : corrupt) {
-    put(temp / "names.json", text);
+    writeFile(temp / "names.json", text);
     EXPECT_TRUE(SessionNameCache::load(temp / "names.json").names.empty()) << text;
     // Kept aside instead of being overwritten by the next record.
-    EXPECT_EQ(contents(temp / "names.json.corrupt"), text);
+    EXPECT_EQ(readFile(temp / "names.json.corrupt"), text);
   }
-  put(temp / "names.json", "garbage");
+  writeFile(temp / "names.json", "garbage");
   SessionNameCache::record("s", "n", 10, temp / "names.json");
   EXPECT_EQ(SessionNameCache::load(temp / "names.json").names.size(), 1u);
-  EXPECT_EQ(contents(temp / "names.json.corrupt"), "garbage");
+  EXPECT_EQ(readFile(temp / "names.json.corrupt"), "garbage");
 }
 
 TEST(SessionNameCache, RecordNeverThrows) {
   TempFolder temp;
-  put(temp / "blocker", "file");
+  writeFile(temp / "blocker", "file");
   EXPECT_NO_THROW(SessionNameCache::record("s", "n", 1, temp / "blocker" / "names.json"));
-  EXPECT_EQ(contents(temp / "blocker"), "file");
+  EXPECT_EQ(readFile(temp / "blocker"), "file");
 }
 
 // --- TranscriptTitles ------------------------------------------------------------
@@ -129,7 +115,7 @@ class TranscriptScan : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TranscriptScan, LatestQualifyingLineWins) {
   TempFolder temp;
-  put(temp / "t.jsonl", GetParam().text);
+  writeFile(temp / "t.jsonl", GetParam().text);
   EXPECT_EQ(TranscriptTitles::latestSummary(temp / "t.jsonl", TranscriptTitles::windowSize), GetParam().expected);
 }
 
@@ -178,19 +164,19 @@ TEST(TranscriptTitles, BudgetDecidesWholeFileOrTwoWindows) {
   large += std::string(window, 'x') + "\n";
   large += middle;
   large += std::string(window + 10, 'y') + "\n";
-  put(temp / "large.jsonl", large);
+  writeFile(temp / "large.jsonl", large);
   EXPECT_EQ(TranscriptTitles::latestSummary(temp / "large.jsonl", large.size()), "Middle");
   EXPECT_EQ(TranscriptTitles::latestSummary(temp / "large.jsonl", large.size() - 1), "Head");
 
   // The last window is read from its start, even inside a line.
   std::string tailed = large + summaryLine("Tail") + "\n";
-  put(temp / "tailed.jsonl", tailed);
+  writeFile(temp / "tailed.jsonl", tailed);
   EXPECT_EQ(TranscriptTitles::latestSummary(temp / "tailed.jsonl", window), "Tail");
 }
 
 TEST(TranscriptTitles, OpenFileVariant) {
   TempFolder temp;
-  put(temp / "t.jsonl", summaryLine("A") + "\n" + customTitleLine("B"));
+  writeFile(temp / "t.jsonl", summaryLine("A") + "\n" + customTitleLine("B"));
   const int fd = ::open((temp / "t.jsonl").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(TranscriptTitles::latestSummary(fd, TranscriptTitles::windowSize), "B");

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/SessionRegistry.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/SessionEvents.hpp"
 #include "support/TempFolder.hpp"
 
@@ -14,19 +13,6 @@ namespace {
 
 using namespace vantrel::testing;
 namespace fs = std::filesystem;
-
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 SessionState sampleState() {
   SessionState state;
@@ -84,7 +70,7 @@ TEST(SessionRegistry, FileIsPrettySortedWithMillisecondsAndEscapedSlashes) {
   SessionState state;
   state.apply(event("id", 7, 1700000000.5, started("proj", std::string("/w/proj"))));
   registry.save(state, {});
-  const std::string text = contents(temp / "sessions.json");
+  const std::string text = readFile(temp / "sessions.json");
   EXPECT_EQ(text,
             "{\n"
             "  \"sessions\" : {\n"
@@ -117,7 +103,7 @@ TEST(SessionRegistry, SaveExcludingIds) {
   EXPECT_EQ(state.sessions().size(), 3u);  // the state passed in is unchanged
 
   registry.save(state, {"one", "two", "three"});
-  EXPECT_EQ(Json::parse(contents(temp / "sessions.json")), Json::parse(R"({"sessions":{}})"));
+  EXPECT_EQ(Json::parse(readFile(temp / "sessions.json")), Json::parse(R"({"sessions":{}})"));
   EXPECT_TRUE(registry.load()->sessions().empty());
 }
 
@@ -146,7 +132,7 @@ TEST(SessionRegistry, CorruptFileIsLoggedAndMovedAside) {
   TempFolder temp;
   const fs::path file = temp / "sessions.json";
   SessionRegistry(file).save(sampleState(), {});
-  JsonValue good = Json::parse(contents(file));
+  JsonValue good = Json::parse(readFile(file));
   JsonValue badStatus = good;
   badStatus["sessions"]["two"]["status"] = "Running";
   JsonValue missingTurns = good;
@@ -160,7 +146,7 @@ TEST(SessionRegistry, CorruptFileIsLoggedAndMovedAside) {
       {"Empty", ""},
   };
   for (const Corrupt& c : cases) {
-    put(file, c.text);
+    writeFile(file, c.text);
     Log::Capture log;
     EXPECT_EQ(SessionRegistry(file).load(), std::nullopt) << c.name;
     const auto entries = log.entries();
@@ -172,7 +158,7 @@ TEST(SessionRegistry, CorruptFileIsLoggedAndMovedAside) {
     EXPECT_EQ(entries[0].redacted.find(file.string()), std::string::npos);
     // The only copy is kept aside; the next save cannot destroy it.
     EXPECT_FALSE(fs::exists(file)) << c.name;
-    EXPECT_EQ(contents(temp / "sessions.json.corrupt"), c.text) << c.name;
+    EXPECT_EQ(readFile(temp / "sessions.json.corrupt"), c.text) << c.name;
   }
   SessionRegistry(file).save(sampleState(), {});
   EXPECT_EQ(SessionRegistry(file).load(), sampleState());
@@ -180,9 +166,9 @@ TEST(SessionRegistry, CorruptFileIsLoggedAndMovedAside) {
 
 TEST(SessionRegistry, FailedSaveThrowsAndKeepsTheOldFile) {
   TempFolder temp;
-  put(temp / "blocker", "not a folder");
+  writeFile(temp / "blocker", "not a folder");
   EXPECT_THROW(SessionRegistry(temp / "blocker" / "sessions.json").save(sampleState(), {}), std::exception);
-  EXPECT_EQ(contents(temp / "blocker"), "not a folder");
+  EXPECT_EQ(readFile(temp / "blocker"), "not a folder");
 }
 
 }  // namespace

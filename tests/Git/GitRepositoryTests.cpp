@@ -25,10 +25,6 @@ class GitRepository : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kGit)) GTEST_SKIP() << "git is not installed";
-    std::string pattern = (fs::temp_directory_path() / "vantrel-git-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    base_ = fs::canonical(pattern);
-    repo_ = base_ / "repo";
     fs::create_directories(repo_);
     env_.emplace_back("HOME", base_.string());
     env_.emplace_back("XDG_CONFIG_HOME", (base_ / "config").string());
@@ -36,14 +32,6 @@ class GitRepository : public ::testing::Test {
     env_.emplace_back("GIT_CONFIG_GLOBAL", (base_ / "gitconfig").string());
     env_.emplace_back("LC_ALL", "C");
     git({"init", "-q", "-b", "main"});
-  }
-
-  void TearDown() override {
-    env_.clear();
-    if (!base_.empty()) {
-      std::error_code ignored;
-      fs::remove_all(base_, ignored);
-    }
   }
 
   SubprocessResult run(const fs::path& where, std::vector<std::string> args) {
@@ -93,9 +81,10 @@ class GitRepository : public ::testing::Test {
     return present;
   }
 
-  fs::path base_;
-  fs::path repo_;
-  std::deque<ScopedEnv> env_;
+  testing::TempFolder temp_;
+  fs::path base_ = temp_.path();
+  fs::path repo_ = base_ / "repo";
+  std::deque<ScopedEnv> env_;  // set after the folder and put back before it goes
 };
 
 TEST_F(GitRepository, FreshRepositoryWithoutCommitsIsClean) {

@@ -9,39 +9,24 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "VantrelCore/Platform/Subprocess.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void writeBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+// The settings tests' names for the shared file helpers.
+inline std::string readBytes(const fs::path& path) { return readFile(path); }
+inline void writeBytes(const fs::path& path, const std::string& bytes) { writeFile(path, bytes); }
 
 inline std::string fixture(const std::string& name) {
   return readBytes(fs::path(VANTREL_FIXTURES_DIR) / "agent-settings" / name);
-}
-
-inline mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
 }
 
 inline bool isLink(const fs::path& path) {

@@ -16,6 +16,7 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/SessionNames.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel {
 namespace {
@@ -54,22 +55,16 @@ bool processIsGone(pid_t pid) {
 
 class StatusLineBridgeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-statusline-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    cache_ = folder_ / "state" / "usage.json";
-    names_ = folder_ / "state" / "session-names.json";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string process(std::string_view input, const std::optional<std::string>& command, double timeout = 10) {
     std::optional<std::string> chain;
     if (command) chain = Base64::encode(*command);
     return StatusLineBridge::process(input, cache_, names_, chain, timeout);
   }
 
-  fs::path folder_, cache_, names_;
+  testing::TempFolder temp_;
+  fs::path folder_ = temp_.path();
+  fs::path cache_ = folder_ / "state" / "usage.json";
+  fs::path names_ = folder_ / "state" / "session-names.json";
 };
 
 TEST_F(StatusLineBridgeTest, WithoutAChainTheFiguresAndTheNameAreKeptAndNothingIsPrinted) {

@@ -10,6 +10,7 @@
 
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/SessionNames.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel {
 namespace {
@@ -32,39 +33,13 @@ mode_t modeOf(const fs::path& path) {
   return info.st_mode & 0777;
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 class UsageCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-usage-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    cache_ = folder_ / "state" / "usage.json";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_, cache_;
+  testing::TempFolder temp_;
+  fs::path folder_ = temp_.path();
+  fs::path cache_ = folder_ / "state" / "usage.json";
 };
 
 // --- parse -------------------------------------------------------------------

@@ -4,44 +4,19 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-defaults-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (!made) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
 
 TEST(MemoryDefaults, TypedReads) {
   MemoryDefaults d;
@@ -89,7 +64,7 @@ TEST(FileDefaults, PersistsAsAPrivateJsonObject) {
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(slurp(file), "{\n  \"meetings.locale\" : \"es-ES\",\n  \"path\" : \"\\/tmp\\/x\"\n}\n");
+  EXPECT_EQ(readFile(file), "{\n  \"meetings.locale\" : \"es-ES\",\n  \"path\" : \"\\/tmp\\/x\"\n}\n");
   FileDefaults again(file);
   EXPECT_EQ(again.string("meetings.locale"), "es-ES");
   EXPECT_EQ(again.string("path"), "/tmp/x");
@@ -100,14 +75,14 @@ TEST(FileDefaults, CorruptFileIsMovedAsideAndReadAsEmpty) {
   for (const char* corrupt : {"{\"a\":", "[1,2]", "\"text\"", "\xFF\xFE"}) {
     TempFolder tmp;
     const fs::path file = tmp.path() / "defaults.json";
-    put(file, corrupt);
+    writeFile(file, corrupt);
     FileDefaults d(file);
     EXPECT_TRUE(d.all().empty()) << corrupt;
     const fs::path aside = tmp.path() / "defaults.json.corrupt";
     ASSERT_TRUE(fs::exists(aside)) << corrupt;
-    EXPECT_EQ(slurp(aside), corrupt);
+    EXPECT_EQ(readFile(aside), corrupt);
     d.set("k", true);
-    EXPECT_EQ(slurp(aside), corrupt);  // the save keeps the old copy
+    EXPECT_EQ(readFile(aside), corrupt);  // the save keeps the old copy
     EXPECT_EQ(FileDefaults(file).boolean("k"), true);
   }
 }

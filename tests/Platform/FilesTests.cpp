@@ -8,36 +8,24 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <system_error>
+
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::modeOf;
+using testing::ScopedEnv;
+using testing::writeFile;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    oldMask = ::umask(022);
-  }
-  void TearDown() override {
-    ::umask(oldMask);
-    std::error_code error;
-    fs::remove_all(root, error);
-  }
-  static void put(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-  }
+  void SetUp() override { oldMask = ::umask(022); }
+  void TearDown() override { ::umask(oldMask); }
   // Everything in `folder` except the names given.
   static std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -45,7 +33,8 @@ class FilesTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path root;
+  testing::TempFolder folder;
+  fs::path root = folder.path();
   mode_t oldMask = 022;
 };
 
@@ -59,7 +48,7 @@ TEST_F(FilesTest, AtomicWriteGivesTheExactModeWhateverTheUmask) {
   const std::vector<Case> cases = {{0, 0600}, {022, 0600}, {077, 0600}, {0, 0644}, {077, 0755}, {0, 0400}};
   int index = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << " mode " << c.mode);
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask << " mode " << c.mode);
     ::umask(c.umask);
     fs::path target = root / ("file" + std::to_string(index++));
     AtomicFile::write(target, "payload", c.mode);
@@ -105,7 +94,7 @@ TEST_F(FilesTest, AtomicWriteOntoAFolderFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(FilesTest, AtomicWriteUnderAFileFails) {
-  put(root / "plain", "x");
+  writeFile(root / "plain", "x");
   EXPECT_THROW(AtomicFile::write(root / "plain" / "child.json", "y"), std::system_error);
   EXPECT_EQ(Files::read(root / "plain"), "x");
 }
@@ -144,7 +133,7 @@ TEST_F(FilesTest, AtomicWriteThatFailsMidwayKeepsTheOldFileWhole) {
 TEST_F(FilesTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   fs::create_directory(root / "locked");
-  put(root / "locked" / "f", "old");
+  writeFile(root / "locked" / "f", "old");
   ::chmod((root / "locked").c_str(), 0500);
   EXPECT_THROW(AtomicFile::write(root / "locked" / "f", "new"), std::system_error);
   ::chmod((root / "locked").c_str(), 0700);
@@ -166,7 +155,7 @@ TEST_F(FilesTest, CreateFoldersSetsTheModeOnlyOnWhatItCreates) {
 }
 
 TEST_F(FilesTest, CreateFoldersRefusesAFileInTheWay) {
-  put(root / "file", "x");
+  writeFile(root / "file", "x");
   EXPECT_THROW(Files::createFolders(root / "file"), std::system_error);
   EXPECT_THROW(Files::createFolders(root / "file" / "below"), std::system_error);
 }
@@ -179,7 +168,7 @@ TEST_F(FilesTest, CreateFoldersFollowsASymlinkToAFolder) {
 }
 
 TEST_F(FilesTest, ReadGivesNothingOnlyForAMissingFile) {
-  put(root / "file", std::string("a\0b", 3));
+  writeFile(root / "file", std::string("a\0b", 3));
   EXPECT_EQ(Files::read(root / "file"), std::string("a\0b", 3));
   EXPECT_EQ(Files::read(root / "missing"), std::nullopt);
   EXPECT_EQ(Files::read(root / "file" / "under-a-file"), std::nullopt);
@@ -187,8 +176,8 @@ TEST_F(FilesTest, ReadGivesNothingOnlyForAMissingFile) {
 }
 
 TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
-  put(root / "usage.json", "new garbage");
-  put(root / "usage.json.corrupt", "old garbage");
+  writeFile(root / "usage.json", "new garbage");
+  writeFile(root / "usage.json.corrupt", "old garbage");
   Files::moveAsideCorrupt(root / "usage.json");
   EXPECT_FALSE(Files::exists(root / "usage.json"));
   EXPECT_EQ(Files::read(root / "usage.json.corrupt"), "new garbage");
@@ -208,8 +197,8 @@ TEST(FilesNames, PlainComponent) {
 // ---- Files named by outside input -------------------------------------------
 
 TEST_F(FilesTest, ReadOutsideTakesOnlyRegularFilesUpToTheCap) {
-  put(root / "small", "hello");
-  put(root / "big", std::string(10'000, 'b'));
+  writeFile(root / "small", "hello");
+  writeFile(root / "big", std::string(10'000, 'b'));
   fs::create_symlink(root / "small", root / "link");
   fs::create_symlink(root / "missing", root / "dangling");
   fs::create_directory(root / "folder");
@@ -243,7 +232,7 @@ TEST_F(FilesTest, ReadOutsideTakesOnlyRegularFilesUpToTheCap) {
 }
 
 TEST_F(FilesTest, ReadOutsideWindow) {
-  put(root / "f", "0123456789");
+  writeFile(root / "f", "0123456789");
   ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
   struct Case {
     std::size_t offset, length;
@@ -251,39 +240,13 @@ TEST_F(FilesTest, ReadOutsideWindow) {
   };
   const std::vector<Case> cases = {{0, 4, "0123"}, {6, 100, "6789"}, {9, 1, "9"}, {10, 5, ""}, {50, 5, ""}, {3, 0, ""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.length);
+    SCOPED_TRACE(::testing::Message() << c.offset << "+" << c.length);
     EXPECT_EQ(Files::readOutsideWindow(root / "f", c.offset, c.length), c.expected);
   }
   EXPECT_EQ(Files::readOutsideWindow(root / "fifo", 0, 10), std::nullopt);
 }
 
 // ---- Folders ----------------------------------------------------------------
-
-// Sets environment variables for one test and puts the old values back.
-class EnvironmentGuard {
- public:
-  ~EnvironmentGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
-  }
-  void set(const std::string& name, const std::optional<std::string>& value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      ::setenv(name.c_str(), value->c_str(), 1);
-    else
-      ::unsetenv(name.c_str());
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST(Folders, EnvironmentOverridesAndDefaults) {
   struct Case {
@@ -302,12 +265,11 @@ TEST(Folders, EnvironmentOverridesAndDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EnvironmentGuard environment;
-    environment.set("HOME", "/h/me");
-    environment.set("XDG_DATA_HOME", c.xdg);
-    environment.set("VANTREL_STATE_HOME", c.state);
-    environment.set("VANTREL_POLICY_HOME", c.policy);
-    environment.set("VANTREL_WORKSPACE", c.workspace);
+    ScopedEnv home("HOME", "/h/me");
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv state("VANTREL_STATE_HOME", c.state);
+    ScopedEnv policy("VANTREL_POLICY_HOME", c.policy);
+    ScopedEnv workspace("VANTREL_WORKSPACE", c.workspace);
     EXPECT_EQ(Folders::home(), fs::path("/h/me"));
     EXPECT_EQ(Folders::applicationSupport(), fs::path(c.applicationSupport));
     EXPECT_EQ(Folders::appSupportFolder(), fs::path(c.applicationSupport) / "Vantrel");
@@ -320,10 +282,9 @@ TEST(Folders, EnvironmentOverridesAndDefaults) {
 }
 
 TEST(Folders, HomeFallsBackToThePasswordDatabase) {
-  EnvironmentGuard environment;
-  environment.set("HOME", "");
+  ScopedEnv emptyHome("HOME", "");
   fs::path fromEmpty = Folders::home();
-  environment.set("HOME", std::nullopt);
+  ScopedEnv noHome("HOME", std::nullopt);
   EXPECT_EQ(Folders::home(), fromEmpty);
   EXPECT_FALSE(fromEmpty.empty());
   EXPECT_TRUE(fromEmpty.is_absolute()) << fromEmpty;

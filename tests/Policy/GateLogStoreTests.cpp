@@ -8,16 +8,11 @@
 namespace vantrel {
 namespace {
 
+using testing::modeOf;
 using testing::readFile;
 using testing::ScopedEnvironment;
 using testing::TempFolder;
 using testing::writeFile;
-
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return info.st_mode & 07777;
-}
 
 GateLog sampleLog() {
   GateLog log;

@@ -10,16 +10,11 @@
 namespace vantrel {
 namespace {
 
+using testing::modeOf;
 using testing::readFile;
 using testing::ScopedEnvironment;
 using testing::TempFolder;
 using testing::writeFile;
-
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
 
 class PolicyStoreTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Transport/SocketTestSupport.hpp"
+#include "support/TempFolder.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
@@ -25,28 +26,6 @@
 #include "VantrelCore/Transport/HookClient.hpp"
 
 namespace vantrel::testing {
-
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 inline std::string readFixture(const std::string& relative) {
   std::ifstream in(std::string(VANTREL_FIXTURES_DIR) + "/" + relative, std::ios::binary);

@@ -17,28 +17,9 @@
 
 #include "VantrelCore/Platform/Concurrency.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel::testing {
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/vt-XXXXXX";
-    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline int openDescriptorCount() {
   int count = 0;

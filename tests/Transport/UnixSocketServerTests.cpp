@@ -22,6 +22,7 @@
 namespace vantrel {
 namespace {
 
+using testing::ScopedEnv;
 using testing::TempFolder;
 
 const std::string kHello = "{\"hello\":{\"protocolVersion\":1}}\n";
@@ -59,33 +60,9 @@ TransportEvent::Disconnected expectDisconnected(UnixSocketServer& server) {
   return *event->disconnected();
 }
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(TransportSocket, TheSocketLivesInTheApplicationSupportFolderWhateverTheStateFolderSays) {
-  ScopedEnvironment data("XDG_DATA_HOME", "/tmp/vt-data");
-  ScopedEnvironment state("VANTREL_STATE_HOME", "/tmp/vt-state");
+  ScopedEnv data("XDG_DATA_HOME", "/tmp/vt-data");
+  ScopedEnv state("VANTREL_STATE_HOME", "/tmp/vt-state");
   EXPECT_EQ(SocketPath::defaultPath(), "/tmp/vt-data/Vantrel/bridge.sock");
   EXPECT_EQ(SocketPath::listening(false), "/tmp/vt-data/Vantrel/bridge.sock");
   EXPECT_EQ(SocketPath::listening(true), "/tmp/vt-data/Vantrel/bridge-demo.sock");
