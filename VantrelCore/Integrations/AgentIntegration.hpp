@@ -67,6 +67,14 @@ class AgentIntegration {
   // The installer for the agent's configuration file at its default place; a
   // new value on every call.
   virtual std::unique_ptr<HookInstaller> installer() const = 0;
+
+ protected:
+  // For matchesProcess: a command line's words between single spaces, empty
+  // pieces dropped.
+  static std::vector<std::string_view> commandWords(std::string_view command);
+  // For matchesProcess: a runtime that starts an agent's script given as its
+  // next word ("node", "bun", "deno").
+  static bool isLauncher(std::string_view baseName);
 };
 
 // Runs the upgrade of several installers in one pass, reporting per agent.

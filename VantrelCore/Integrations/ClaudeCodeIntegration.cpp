@@ -1,7 +1,5 @@
 #include "VantrelCore/Integrations/ClaudeCodeIntegration.hpp"
 
-#include <array>
-
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeStyleHookDecoder.hpp"
 #include "VantrelCore/Platform/Json.hpp"
@@ -11,8 +9,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> launcherWords = {"node", "bun", "deno"};
-
 // The text after the last "/", lowercased; the whole word when it holds no
 // "/" or nothing but slashes.
 std::string baseName(std::string_view word) {
@@ -20,19 +16,6 @@ std::string baseName(std::string_view word) {
   const bool onlySlashes = word.find_first_not_of('/') == std::string_view::npos;
   if (slash == std::string_view::npos || onlySlashes) return Text::lowercased(word);
   return Text::lowercased(word.substr(slash + 1));
-}
-
-// Words between single spaces, empty pieces dropped.
-std::vector<std::string_view> spaceWords(std::string_view command) {
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  while (start <= command.size()) {
-    std::size_t end = command.find(' ', start);
-    if (end == std::string_view::npos) end = command.size();
-    if (end > start) words.push_back(command.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
 }
 
 std::optional<std::string> serialise(const JsonValue& object) {
@@ -143,14 +126,11 @@ std::optional<std::string> ClaudeCodeIntegration::directiveOutput(const HookDire
 }
 
 bool ClaudeCodeIntegration::matchesProcess(std::string_view command) const {
-  const std::vector<std::string_view> words = spaceWords(command);
+  const std::vector<std::string_view> words = commandWords(command);
   auto base = [&](std::size_t index) { return index < words.size() ? baseName(words[index]) : std::string(); };
   const std::string first = base(0);
   if (first == "claude") return true;
-  for (std::string_view launcher : launcherWords) {
-    if (first == launcher) return base(1) == "claude";
-  }
-  return false;
+  return isLauncher(first) && base(1) == "claude";
 }
 
 std::unique_ptr<HookInstaller> ClaudeCodeIntegration::installer() const {

@@ -1,7 +1,5 @@
 #include "VantrelCore/Integrations/CodexIntegration.hpp"
 
-#include <array>
-
 #include "VantrelCore/Integrations/ClaudeStyleHookDecoder.hpp"
 #include "VantrelCore/Integrations/CodexHookInstaller.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -9,8 +7,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr std::array<std::string_view, 3> launcherWords = {"node", "bun", "deno"};
 
 // The last non-empty piece between slashes (the whole word when there is
 // none), lowercased.
@@ -24,19 +20,6 @@ std::string baseName(std::string_view word) {
     start = end + 1;
   }
   return Text::lowercased(last.empty() ? word : last);
-}
-
-// Words between single spaces, empty pieces dropped.
-std::vector<std::string_view> spaceWords(std::string_view command) {
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  while (start <= command.size()) {
-    std::size_t end = command.find(' ', start);
-    if (end == std::string_view::npos) end = command.size();
-    if (end > start) words.push_back(command.substr(start, end - start));
-    start = end + 1;
-  }
-  return words;
 }
 
 }  // namespace
@@ -53,14 +36,11 @@ std::optional<std::string> CodexIntegration::directiveOutput(const HookDirective
 }
 
 bool CodexIntegration::matchesProcess(std::string_view command) const {
-  const std::vector<std::string_view> words = spaceWords(command);
+  const std::vector<std::string_view> words = commandWords(command);
   auto base = [&](std::size_t index) { return index < words.size() ? baseName(words[index]) : std::string(); };
   const std::string first = base(0);
   if (first == "codex" || Text::startsWith(first, "codex-")) return true;
-  for (std::string_view launcher : launcherWords) {
-    if (first == launcher) return base(1) == "codex";
-  }
-  return false;
+  return isLauncher(first) && base(1) == "codex";
 }
 
 std::unique_ptr<HookInstaller> CodexIntegration::installer() const {
