@@ -16,11 +16,12 @@ test: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-# The bridge's tests under ThreadSanitizer (only the parts the bridge is made of).
-TSAN_PARTS = Platform;Core;Policy;Transport;Integrations;Git
+# The tests of the libraries that run threads, under ThreadSanitizer: the
+# bridge and what it links, nothing else.
+TSAN_LIBRARIES = Platform;Transport;Bridge
 tsan: deps
-	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON "-DVANTREL_ONLY=$(TSAN_PARTS)"
-	cmake --build build/tsan -j $(JOBS) --target test-Transport test-Platform
+	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON "-DVANTREL_ONLY=$(TSAN_LIBRARIES)"
+	cmake --build build/tsan -j $(JOBS) --target test-Transport test-Bridge test-Platform
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^(Transport|Bridge|Concurrency)'
 
 # The project's main job.

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "VantrelCore/AgentEvent.hpp"
-#include "VantrelCore/Policy/RiskAssessor.hpp"
-#include "VantrelCore/ToolPhrase.hpp"
+#include "VantrelCore/Agents/AgentEvent.hpp"
+#include "VantrelCore/Agents/RiskAssessor.hpp"
+#include "VantrelCore/Agents/ToolPhrase.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ void BM_RiskFloorHeredoc(benchmark::State& state) {
   const std::string command = heredoc(static_cast<std::size_t>(state.range(0)));
   const PermissionRequest request{.id = "r", .toolName = "Bash", .summary = "Run shell command",
                                   .command = command, .target = command};
-  for (auto _ : state) benchmark::DoNotOptimize(RiskAssessor::assess(request));
+  for (auto _ : state) benchmark::DoNotOptimize(RiskAssessor::assess(request.target, request.command));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }

@@ -21,7 +21,7 @@
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
-#include "VantrelCore/Transport/BridgeServer.hpp"
+#include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 
 namespace vantrel {

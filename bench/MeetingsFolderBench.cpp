@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "VantrelCore/Meetings/CallsCard.hpp"
-#include "VantrelCore/Meetings/MeetingStore.hpp"
+#include "VantrelCore/Meetings/Store/CallsCard.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 
 namespace {
 

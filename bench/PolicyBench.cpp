@@ -9,7 +9,7 @@
 
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyGlob.hpp"
-#include "VantrelCore/Policy/RiskAssessor.hpp"
+#include "VantrelCore/Agents/RiskAssessor.hpp"
 
 namespace vantrel {
 namespace {
@@ -104,7 +104,7 @@ BENCHMARK(BM_PlanWarmAllowed);
 // The risk floor alone, to tell its share of a warm plan.
 void BM_RiskFloorOnly(benchmark::State& state) {
   const PermissionRequest request = bashRequest("git status --short");
-  for (auto _ : state) benchmark::DoNotOptimize(RiskAssessor::assess(request));
+  for (auto _ : state) benchmark::DoNotOptimize(RiskAssessor::assess(request.target, request.command));
 }
 BENCHMARK(BM_RiskFloorOnly);
 

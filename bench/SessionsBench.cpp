@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "VantrelCore/SessionRegistry.hpp"
-#include "VantrelCore/SessionState.hpp"
+#include "VantrelCore/Sessions/SessionRegistry.hpp"
+#include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel {
 namespace {

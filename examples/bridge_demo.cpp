@@ -25,7 +25,7 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
-#include "VantrelCore/Transport/BridgeServer.hpp"
+#include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
 

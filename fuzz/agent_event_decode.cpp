@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "VantrelCore/AgentEvent.hpp"
+#include "VantrelCore/Agents/AgentEvent.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto json = vantrel::Json::tryParse(std::string_view(reinterpret_cast<const char*>(data), size));

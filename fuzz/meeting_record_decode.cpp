@@ -14,7 +14,7 @@
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
-#include "VantrelCore/Meetings/MeetingStore.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 
 using namespace vantrel;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "VantrelCore/QuestionPrompt.hpp"
+#include "VantrelCore/Agents/QuestionPrompt.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto input = vantrel::Json::tryParse(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/SessionNames.hpp"
+#include "VantrelCore/Sessions/SessionNames.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/AgentEvent.hpp"
+#include "VantrelCore/Agents/AgentEvent.hpp"
 #include "VantrelCore/Integrations/HookContext.hpp"
-#include "VantrelCore/Integrations/HookInstallStatus.hpp"
+#include "VantrelCore/Agents/HookInstallStatus.hpp"
 #include "VantrelCore/Transport/HookDirective.hpp"
 
 namespace vantrel {

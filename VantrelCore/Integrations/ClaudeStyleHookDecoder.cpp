@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "VantrelCore/BackgroundTask.hpp"
+#include "VantrelCore/Agents/BackgroundTask.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Text.hpp"
-#include "VantrelCore/QuestionPrompt.hpp"
-#include "VantrelCore/ToolPhrase.hpp"
+#include "VantrelCore/Agents/QuestionPrompt.hpp"
+#include "VantrelCore/Agents/ToolPhrase.hpp"
 
 namespace vantrel::ClaudeStyleHookDecoder {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/AgentEvent.hpp"
+#include "VantrelCore/Agents/AgentEvent.hpp"
 #include "VantrelCore/Integrations/HookContext.hpp"
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "VantrelCore/Platform/Date.hpp"
-#include "VantrelCore/TerminalInfo.hpp"
+#include "VantrelCore/Agents/TerminalInfo.hpp"
 
 namespace vantrel {
 

@@ -9,7 +9,7 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Subprocess.hpp"
 #include "VantrelCore/Platform/Text.hpp"
-#include "VantrelCore/SessionNames.hpp"
+#include "VantrelCore/Sessions/SessionNames.hpp"
 
 namespace vantrel {
 

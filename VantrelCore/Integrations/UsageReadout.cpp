@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "VantrelCore/SessionCardText.hpp"
+#include "VantrelCore/Sessions/SessionCardText.hpp"
 
 namespace vantrel {
 

@@ -10,7 +10,7 @@
 
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
-#include "VantrelCore/Integrations/HookInstallStatus.hpp"
+#include "VantrelCore/Agents/HookInstallStatus.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 

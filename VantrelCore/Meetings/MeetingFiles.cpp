@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "VantrelCore/Meetings/CallLanguageFollow.hpp"
+#include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
 #include "VantrelCore/Meetings/MeetingCalendar.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Platform/Localized.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "VantrelCore/Meetings/CloudNotes.hpp"
-#include "VantrelCore/Meetings/OwnKeyNotes.hpp"
+#include "VantrelCore/Notes/Records/CloudNotes.hpp"
+#include "VantrelCore/Notes/Records/OwnKeyNotes.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 

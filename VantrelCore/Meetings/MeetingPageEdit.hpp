@@ -1,8 +1,8 @@
 #pragma once
 // Carries the user's edits into the text of a notes page: tick or untick a
-// to-do, replace, delete or add lines, set the title, and carry new voice
-// names into a page the user may have edited. Each operation takes the page
-// and returns the new page; a target that is missing or out of range leaves
+// to-do, replace, delete or add lines and set the title. (Carrying new voice
+// names into an edited page is in Store/MeetingPageRenames.) Each operation
+// takes the page and returns the new page; a target that is missing or out of range leaves
 // the page unchanged. Only the targeted lines change: every other line keeps
 // its bytes and its line ending.
 #include <optional>
@@ -42,16 +42,5 @@ std::optional<long long> end(const MeetingPage::Section& of);
 
 // The page with "# title" as its title line (inserted when it has none).
 std::string retitled(std::string_view page, std::string_view as);
-
-// The page differs from the notes as first written with the record's names.
-bool hasEdits(std::string_view page, const std::optional<std::string>& written, const MeetingRecord& record);
-
-// The page with the voice names of `to` in place of those of `from`; the
-// user's own lines keep their words, only whole-word labels change.
-std::string renamed(std::string_view page, std::string_view written, const MeetingRecord& from,
-                    const MeetingRecord& to);
-
-// (earlier label, new label) for each named voice of `from` whose label changes.
-std::vector<std::pair<std::string, std::string>> swaps(const MeetingRecord& from, const MeetingRecord& to);
 
 }  // namespace vantrel::MeetingPageEdit

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "VantrelCore/Meetings/MeetingNotes.hpp"
+#include "VantrelCore/Notes/Records/MeetingNotes.hpp"
 #include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/Meetings/MeetingLink.hpp"
+#include "VantrelCore/Calls/Records/MeetingLink.hpp"
 #include "VantrelCore/Meetings/MeetingNotesWriter.hpp"
 #include "VantrelCore/Meetings/MeetingRecordParts.hpp"
 #include "VantrelCore/Platform/Date.hpp"

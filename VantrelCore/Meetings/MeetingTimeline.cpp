@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "VantrelCore/Meetings/CallLanguage.hpp"
-#include "VantrelCore/Meetings/CallLanguageFollow.hpp"
+#include "VantrelCore/Calls/Records/CallLanguage.hpp"
+#include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
 #include "VantrelCore/Meetings/MeetingEcho.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingTimeOrder.hpp"

@@ -4,7 +4,7 @@
 
 #include "VantrelCore/Meetings/MeetingEcho.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
-#include "VantrelCore/Meetings/OngoingCall.hpp"
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel {

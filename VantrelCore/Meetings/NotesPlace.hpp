@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "VantrelCore/Meetings/ModelAvailability.hpp"
+#include "VantrelCore/Notes/Records/ModelAvailability.hpp"
 
 namespace vantrel {
 

@@ -6,7 +6,7 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Policy/PolicyRule.hpp"
-#include "VantrelCore/Policy/RiskAssessor.hpp"
+#include "VantrelCore/Agents/RiskAssessor.hpp"
 
 namespace vantrel {
 
@@ -76,7 +76,7 @@ GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcom
   record.subject = PolicyRule::subject(request);
   record.ruleText = PolicyRule::exactRuleText(request);
   record.outcome = outcome;
-  if (const auto risk = RiskAssessor::assess(request)) record.riskReason = risk->reason;
+  if (const auto risk = RiskAssessor::assess(request.target, request.command)) record.riskReason = risk->reason;
   record.agent = agent;
   record.projectRoot = projectRoot;
   record.decidedAt = decidedAt;

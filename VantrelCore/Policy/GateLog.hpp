@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Policy/PolicyDocument.hpp"

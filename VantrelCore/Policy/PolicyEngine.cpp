@@ -1,7 +1,7 @@
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 
 #include "VantrelCore/Policy/PolicyRule.hpp"
-#include "VantrelCore/Policy/RiskAssessor.hpp"
+#include "VantrelCore/Agents/RiskAssessor.hpp"
 
 namespace vantrel {
 
@@ -54,7 +54,7 @@ PolicyVerdict decide(const PermissionRequest& request, const PolicyFileCache::Me
   for (std::size_t i = 0; i < policy.deny.size(); ++i) {
     if (matches(policy.deny[i], merged.denyGlobs[i], facts)) return PolicyVerdict::Deny{policy.deny[i].text};
   }
-  if (const std::optional<RiskAssessor::Risk> risk = RiskAssessor::assess(request)) {
+  if (const std::optional<RiskAssessor::Risk> risk = RiskAssessor::assess(request.target, request.command)) {
     return PolicyVerdict::Ask{risk->reason};
   }
   for (std::size_t i = 0; i < policy.allow.size(); ++i) {

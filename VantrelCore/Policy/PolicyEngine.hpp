@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Policy/PolicyParser.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 

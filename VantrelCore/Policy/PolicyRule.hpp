@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Policy/PolicyRule.hpp"
-#include "VantrelCore/ToolPhrase.hpp"
+#include "VantrelCore/Agents/ToolPhrase.hpp"
 
 namespace vantrel::RuleGeneralizer {
 

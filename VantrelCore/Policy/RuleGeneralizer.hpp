@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 
 namespace vantrel {
 

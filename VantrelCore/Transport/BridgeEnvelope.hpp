@@ -9,7 +9,7 @@
 
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
-#include "VantrelCore/TerminalInfo.hpp"
+#include "VantrelCore/Agents/TerminalInfo.hpp"
 #include "VantrelCore/Transport/HookDirective.hpp"
 
 namespace vantrel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 
 namespace vantrel {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "VantrelCore/BackgroundTask.hpp"
+#include "VantrelCore/Agents/BackgroundTask.hpp"
 #include "VantrelCore/Integrations/ClaudeStyleHookDecoder.hpp"
-#include "VantrelCore/QuestionPrompt.hpp"
-#include "VantrelCore/ToolPhrase.hpp"
+#include "VantrelCore/Agents/QuestionPrompt.hpp"
+#include "VantrelCore/Agents/ToolPhrase.hpp"
 
 namespace vantrel {
 namespace {

@@ -15,7 +15,7 @@
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Date.hpp"
-#include "VantrelCore/SessionNames.hpp"
+#include "VantrelCore/Sessions/SessionNames.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {

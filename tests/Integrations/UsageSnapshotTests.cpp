@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "VantrelCore/Platform/Json.hpp"
-#include "VantrelCore/SessionNames.hpp"
+#include "VantrelCore/Sessions/SessionNames.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {

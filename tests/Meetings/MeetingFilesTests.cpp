@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
-#include "VantrelCore/Meetings/OngoingCall.hpp"
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 using namespace vantrel;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
-#include "VantrelCore/Meetings/OngoingCall.hpp"
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 
 using namespace vantrel;

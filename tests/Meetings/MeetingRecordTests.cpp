@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
-#include "VantrelCore/Meetings/OngoingCall.hpp"
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 
 using namespace vantrel;
 

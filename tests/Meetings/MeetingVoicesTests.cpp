@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
-#include "VantrelCore/Meetings/OngoingCall.hpp"
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 using namespace vantrel;

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "VantrelCore/PermissionRequest.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 

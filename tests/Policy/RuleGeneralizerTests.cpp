@@ -3,7 +3,7 @@
 #include "PolicyTestSupport.hpp"
 #include "VantrelCore/Policy/PolicyRule.hpp"
 #include "VantrelCore/Policy/RuleGeneralizer.hpp"
-#include "VantrelCore/ToolPhrase.hpp"
+#include "VantrelCore/Agents/ToolPhrase.hpp"
 
 namespace vantrel {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "VantrelCore/AgentEvent.hpp"
-#include "VantrelCore/PermissionRequest.hpp"
-#include "VantrelCore/QuestionPrompt.hpp"
+#include "VantrelCore/Agents/AgentEvent.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
+#include "VantrelCore/Agents/QuestionPrompt.hpp"
 
 namespace vantrel::testing {
 

@@ -1,0 +1,96 @@
+#include "VantrelCore/Agents/BackgroundTask.hpp"
+
+#include <array>
+
+#include "VantrelCore/Platform/Localized.hpp"
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> backgroundTools = {"Bash", "Agent", "Task"};
+constexpr std::array<std::string_view, 3> stopTools = {"TaskStop", "KillShell", "KillBash"};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view candidate : names) {
+    if (candidate == name) return true;
+  }
+  return false;
+}
+
+// The value under `key` when the object has it as a text.
+const std::string* textAt(const JsonValue& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return nullptr;
+  return &it->get_ref<const std::string&>();
+}
+
+}  // namespace
+
+JsonValue BackgroundTask::toJson() const {
+  JsonValue out = JsonValue::object();
+  out["callID"] = callID;
+  Json::putOpt(out, "taskID", taskID);
+  out["startedAt"] = DateCoding::toMilliseconds(startedAt);
+  return out;
+}
+
+BackgroundTask BackgroundTask::fromJson(const JsonValue& value) {
+  const JsonValue& object = Json::requireObject(value, "background task");
+  BackgroundTask out;
+  out.callID = Json::string(object, "callID");
+  out.taskID = Json::optString(object, "taskID");
+  out.startedAt = DateCoding::milliseconds(object, "startedAt");
+  return out;
+}
+
+bool BackgroundTask::isNamed(const std::optional<std::string>& taskID,
+                             const std::optional<std::string>& callID) const {
+  if (callID && *callID == this->callID) return true;
+  return taskID && this->taskID && *taskID == *this->taskID;
+}
+
+std::optional<BackgroundTask> BackgroundTask::launched(std::string_view tool, const JsonValue& input,
+                                                       const JsonValue& response,
+                                                       const std::optional<std::string>& callID, Date at) {
+  if (!contains(backgroundTools, tool)) return std::nullopt;
+
+  std::optional<std::string> responseID;
+  for (std::string_view key : {"backgroundTaskId", "agentId", "task_id"}) {
+    if (const std::string* id = textAt(response, key)) {
+      responseID = *id;
+      break;
+    }
+  }
+
+  const bool isObject = response.is_object();
+  const bool launchedInBackground =
+      (isObject && response.contains("backgroundTaskId")) ||
+      (isObject && response.contains("isAsync") && response["isAsync"].is_boolean() &&
+       response["isAsync"].get<bool>()) ||
+      (isObject && textAt(response, "status") && *textAt(response, "status") == "async_launched") ||
+      (input.is_object() && input.contains("run_in_background") && input["run_in_background"].is_boolean() &&
+       input["run_in_background"].get<bool>());
+  if (!launchedInBackground) return std::nullopt;
+
+  const std::optional<std::string> id = callID ? callID : responseID;
+  if (!id || id->empty()) return std::nullopt;
+  return BackgroundTask{*id, responseID, at};
+}
+
+std::optional<std::string> BackgroundTask::stopped(std::string_view tool, const JsonValue& input) {
+  if (!contains(stopTools, tool) || !input.is_object()) return std::nullopt;
+  for (std::string_view key : {"task_id", "shell_id", "bash_id", "agent_id"}) {
+    if (const std::string* id = textAt(input, key); id && !id->empty()) return *id;
+  }
+  return std::nullopt;
+}
+
+std::string BackgroundTask::waitingLine(long long count) {
+  if (count == 1) return Localized::text("Waiting on a background task");
+  return Localized::format("Waiting on %lld background tasks", {count});
+}
+
+}  // namespace vantrel

@@ -1,0 +1,116 @@
+#include "VantrelCore/Agents/PermissionRequest.hpp"
+
+#include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Agents/RiskAssessor.hpp"
+
+namespace vantrel {
+
+JsonValue PermissionRequest::toJson() const {
+  JsonValue out = JsonValue::object();
+  out["id"] = id;
+  out["toolName"] = toolName;
+  out["summary"] = summary;
+  Json::putOpt(out, "activity", activity);
+  Json::putOpt(out, "refusal", refusal);
+  Json::putOpt(out, "command", command);
+  Json::putOpt(out, "diff", diff);
+  Json::putOpt(out, "target", target);
+  if (question) out["question"] = question->toJson();
+  if (laterQuestions) {
+    JsonValue list = JsonValue::array();
+    for (const auto& later : *laterQuestions) list.push_back(later.toJson());
+    out["laterQuestions"] = std::move(list);
+  }
+  out["createdAt"] = DateCoding::toMilliseconds(createdAt);
+  return out;
+}
+
+PermissionRequest PermissionRequest::fromJson(const JsonValue& value) {
+  const JsonValue& object = Json::requireObject(value, "permission request");
+  PermissionRequest out;
+  out.id = Json::string(object, "id");
+  out.toolName = Json::string(object, "toolName");
+  out.summary = Json::string(object, "summary");
+  out.activity = Json::optString(object, "activity");
+  out.refusal = Json::optString(object, "refusal");
+  out.command = Json::optString(object, "command");
+  out.diff = Json::optString(object, "diff");
+  out.target = Json::optString(object, "target");
+  if (const JsonValue* question = Json::member(object, "question")) out.question = QuestionPrompt::fromJson(*question);
+  out.laterQuestions = Json::optArray<QuestionPrompt>(object, "laterQuestions", QuestionPrompt::fromJson);
+  out.createdAt = DateCoding::milliseconds(object, "createdAt");
+  return out;
+}
+
+std::vector<QuestionPrompt> PermissionRequest::questions() const {
+  std::vector<QuestionPrompt> out;
+  if (question) out.push_back(*question);
+  if (laterQuestions) out.insert(out.end(), laterQuestions->begin(), laterQuestions->end());
+  return out;
+}
+
+void PermissionRequest::setQuestions(std::vector<QuestionPrompt> list) {
+  if (list.empty()) {
+    question.reset();
+    laterQuestions.reset();
+    return;
+  }
+  question = std::move(list.front());
+  if (list.size() < 2) {
+    laterQuestions.reset();
+  } else {
+    laterQuestions = std::vector<QuestionPrompt>(std::make_move_iterator(list.begin() + 1),
+                                                 std::make_move_iterator(list.end()));
+  }
+}
+
+std::optional<QuestionPrompt> PermissionRequest::questionAt(std::optional<std::int64_t> index) const {
+  if (index && *index >= 0) {
+    auto all = questions();
+    if (static_cast<std::uint64_t>(*index) < all.size()) return std::move(all[static_cast<std::size_t>(*index)]);
+  }
+  return question;
+}
+
+std::optional<std::string> PermissionRequest::waitingLine() const {
+  if (!question) return std::nullopt;
+  const std::size_t count = 1 + (laterQuestions ? laterQuestions->size() : 0);
+  if (count < 2) return Localized::text("Waiting for your answer");
+  return Localized::format("Waiting for your answer \u00B7 %lld questions", {static_cast<long long>(count)});
+}
+
+bool PermissionRequest::offersAlways() const {
+  if (question) return false;
+  return !RiskAssessor::assess(target, command).has_value();
+}
+
+namespace PermissionDecisions {
+
+std::string_view rawValue(PermissionDecision decision) {
+  switch (decision) {
+    case PermissionDecision::allowOnce: return "allowOnce";
+    case PermissionDecision::deny: return "deny";
+    case PermissionDecision::alwaysAllow: return "alwaysAllow";
+    case PermissionDecision::deferred: return "deferred";
+  }
+  return "deferred";
+}
+
+std::optional<PermissionDecision> fromRawValue(std::string_view raw) {
+  for (PermissionDecision decision : all) {
+    if (rawValue(decision) == raw) return decision;
+  }
+  return std::nullopt;
+}
+
+JsonValue toJson(PermissionDecision decision) { return std::string(rawValue(decision)); }
+
+PermissionDecision fromJson(const JsonValue& value) {
+  const std::string raw = Json::asString(value, "decision");
+  if (auto decision = fromRawValue(raw)) return *decision;
+  throw DecodingError("Cannot initialize PermissionDecision from invalid String value " + raw);
+}
+
+}  // namespace PermissionDecisions
+
+}  // namespace vantrel

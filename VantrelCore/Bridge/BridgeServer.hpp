@@ -1,0 +1,88 @@
+#pragma once
+// The host app's end of the bridge. It listens on the bridge socket, turns
+// every hook payload into agent events through the payload's integration and
+// publishes them on `events`; a permission request whose hook waits is judged
+// by the policy engine and answered at once (allow or deny by a rule) or held
+// as a gate until the person answers, a timer hands it back to the agent's
+// terminal, the hook goes away, its session ends, or the server stops.
+//
+// All state belongs to one serial executor (the server's actor); the public
+// calls run on it and wait for it. One thread feeds it the socket's events;
+// each held gate has a timer thread that enters it only to hand its gate back.
+// Every clock read goes through the given Clock.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "VantrelCore/Agents/AgentEvent.hpp"
+#include "VantrelCore/Integrations/AgentRegistry.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
+#include "VantrelCore/Platform/Concurrency.hpp"
+#include "VantrelCore/Policy/GateLog.hpp"
+#include "VantrelCore/Policy/PolicyEngine.hpp"
+
+namespace vantrel {
+
+class BridgeServer {
+ public:
+  // The longest hold limit offered to callers: a minute short of the hook
+  // program's own one-day wait, so the bridge always answers first.
+  static constexpr double longestHold = 86'340;
+
+  // Told of every request that the policy decided (automatic allow or deny,
+  // and gates approved after an always-allow answer). Called on the server's
+  // executor: it must return quickly; it may call the server's answer,
+  // resolve and session calls, but not stop.
+  using AutoDecisionHandler = std::function<void(const GateRecord&)>;
+
+  // Nothing listens until start. `clock` must outlive the server.
+  BridgeServer(AgentRegistry registry, std::string socketPath, PolicyEngine policy, double holdLimit,
+               Clock& clock = SystemClock::shared());
+  // Stops the server when it is still running.
+  ~BridgeServer();
+  BridgeServer(const BridgeServer&) = delete;
+  BridgeServer& operator=(const BridgeServer&) = delete;
+
+  // The published agent events, for one reader (the host app). Unbounded:
+  // publishing never waits. Finished by stop, after the hand-backs of stop.
+  std::shared_ptr<Channel<AgentEvent>> events() const;
+
+  // Starts feeding the executor, then listens. Throws what the socket server
+  // throws (SocketError, std::system_error for the folder); a second start,
+  // or a start after stop, throws std::logic_error.
+  void start();
+
+  void setAutoDecisionHandler(AutoDecisionHandler handler);
+
+  // The person answered a question: the held gate gets "allow" with the
+  // answers (or "deny" carrying the reply when there are none). False when no
+  // such gate is held.
+  bool answer(const std::string& sessionID, const std::string& requestID, const std::string& choice,
+              const std::map<std::string, std::string>& answers);
+  // The person decided a permission request. After `alwaysAllow` every other
+  // held gate of the session that the policy now allows is approved too.
+  // False when no such gate is held.
+  bool resolve(const std::string& sessionID, const std::string& requestID, PermissionDecision decision);
+
+  // Hand every gate of the session back to the agent's terminal.
+  void sessionEnded(const std::string& sessionID);
+  void sessionSuperseded(const std::string& replacedID, const std::string& byID);
+  void releaseSession(const std::string& sessionID);
+
+  // Hands every held gate back (their events are published), stops listening
+  // and closing every connection, stops the feeding thread and finishes
+  // `events`. Idempotent. Must not be called from the auto-decision handler.
+  void stop();
+
+  // How many gates are held right now (for diagnostics and measurements).
+  std::size_t heldGateCount() const;
+
+ private:
+  struct Actor;
+  std::unique_ptr<Actor> actor_;
+};
+
+}  // namespace vantrel

@@ -1,3 +1,0 @@
-// HookInstallStatus is header-only; this unit keeps the header compiled on
-// its own in every build.
-#include "VantrelCore/Integrations/HookInstallStatus.hpp"

@@ -1,0 +1,47 @@
+# The libraries of VantrelCore and VantrelWidgets, bottom to top, and the
+# edges between them. One folder is one library; a subsystem whose records are
+# needed below its own services keeps them in a `Records/` sub-folder, which is
+# a library of its own. A library may include its own headers and those of the
+# libraries it lists here, and of what those list in turn; nothing else.
+# Every edge points to a line above it, so the stack has no cycle.
+#
+# Read by the build (VantrelCore/CMakeLists.txt) and by the include check
+# (scripts/CheckLayers.cmake). A library with no sources yet is skipped by the
+# build; its line reserves its place in the stack.
+#
+#               library        folder (under the repository)   depends on
+vantrel_layer(Platform       VantrelCore/Platform)
+# Coding-agent side (subsystems 1 to 4).
+vantrel_layer(Agents         VantrelCore/Agents              Platform)
+vantrel_layer(Git            VantrelCore/Git                 Platform)
+vantrel_layer(Sessions       VantrelCore/Sessions            Agents Git)
+vantrel_layer(Policy         VantrelCore/Policy              Agents)
+vantrel_layer(Transport      VantrelCore/Transport           Agents)
+vantrel_layer(Integrations   VantrelCore/Integrations        Transport Sessions)
+vantrel_layer(Bridge         VantrelCore/Bridge              Integrations Policy)
+# Meetings side (subsystems 5 to 9): records first, then the services.
+vantrel_layer(CallRecords    VantrelCore/Calls/Records       Platform)
+vantrel_layer(NotesRecords   VantrelCore/Notes/Records       CallRecords)
+vantrel_layer(Meetings       VantrelCore/Meetings            NotesRecords)
+vantrel_layer(Notes          VantrelCore/Notes               Meetings)
+vantrel_layer(Calls          VantrelCore/Calls               Notes)
+vantrel_layer(Voices         VantrelCore/Voices              Calls)
+# App shell records that lower floors need (subsystem 13).
+vantrel_layer(ShellRecords   VantrelCore/Shell/Records       Platform)
+vantrel_layer(Dictation      VantrelCore/Dictation           Voices ShellRecords)
+vantrel_layer(Clipboard      VantrelCore/Clipboard           Meetings)
+vantrel_layer(Desk           VantrelCore/Desk                Sessions Calls Clipboard)
+vantrel_layer(MeetingStore   VantrelCore/Meetings/Store      Voices Desk)
+# Mac readouts, art and the notch island (subsystem 12).
+vantrel_layer(Audio          VantrelCore/Audio               Platform)
+vantrel_layer(Readouts       VantrelCore/Readouts            Audio)
+vantrel_layer(Blobatar       VantrelCore/Blobatar            Platform)
+vantrel_layer(Vavud          VantrelCore/Vavud               Agents)
+vantrel_layer(Island         VantrelCore/Island              Readouts Blobatar Vavud Integrations Calls Clipboard)
+# App shell and support services (subsystem 13).
+vantrel_layer(CrashReports   VantrelCore/CrashReports        ShellRecords)
+vantrel_layer(UsageCounts    VantrelCore/UsageCounts         ShellRecords)
+vantrel_layer(Shell          VantrelCore/Shell               Dictation Integrations CrashReports UsageCounts)
+# The widget extension (subsystem 15): its drawing kit, then the widgets.
+vantrel_layer(WidgetKit      VantrelWidgets/Kit              Platform)
+vantrel_layer(Widgets        VantrelWidgets                  WidgetKit Desk Vavud)

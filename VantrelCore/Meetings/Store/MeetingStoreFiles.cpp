@@ -1,0 +1,60 @@
+#include "VantrelCore/Meetings/Store/MeetingStoreFiles.hpp"
+
+#include <cerrno>
+#include <limits>
+#include <system_error>
+
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+namespace vantrel::MeetingStoreFiles {
+
+void write(std::string_view bytes, const std::filesystem::path& to) {
+  const std::filesystem::path folder = to.parent_path();
+  if (!Files::isFolder(folder)) {
+    throw std::system_error(ENOENT, std::generic_category(), "no meeting folder for " + to.string());
+  }
+  AtomicFile::write(to, bytes, 0600);
+}
+
+std::optional<std::string> read(const std::filesystem::path& file) {
+  // Only a regular file is read, so that nothing put in a meeting folder
+  // (a pipe, a device) can make a listing wait.
+  try {
+    return Files::readOutside(file, std::numeric_limits<std::size_t>::max());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> readPage(const std::filesystem::path& file) {
+  auto text = read(file);
+  if (!text || !Text::isValidUtf8(*text)) return std::nullopt;
+  return text;
+}
+
+bool itemExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+std::set<std::string> names(const std::filesystem::path& folder) {
+  std::set<std::string> result;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    result.insert(it->path().filename().string());
+  }
+  return result;
+}
+
+std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> result;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.empty() && name.front() != '.') result.push_back(it->path());
+  }
+  return result;
+}
+
+}  // namespace vantrel::MeetingStoreFiles

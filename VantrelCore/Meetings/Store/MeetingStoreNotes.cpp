@@ -1,0 +1,125 @@
+// The meeting store's operations on the two notes pages of a folder:
+// ".Notes as written.md" (the notes as the writer produced them) and
+// "Notes.md" (the page the user reads and edits).
+#include <vector>
+
+#include "VantrelCore/Desk/DeskTodos.hpp"
+#include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Voices/MeetingNaming.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStoreFiles.hpp"
+#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
+
+namespace vantrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The written notes with the record's chosen voice names; as they are
+// without a readable record.
+std::string namedPage(const std::string& written, const std::optional<MeetingRecord>& record) {
+  return record ? MeetingNaming::apply(written, *record) : written;
+}
+
+// Which box of the written copy a tick on "Notes.md" stands for: the box with
+// the same number when its to-do (with the voice names put in) is the ticked
+// one, else the only box with that to-do. The two pages can number their
+// boxes differently once the user added or deleted a to-do.
+std::optional<long long> writtenBox(const std::string& written, const DeskTick& tick, const MeetingRecord& record) {
+  const std::vector<std::optional<std::string>> texts = DeskTodos::boxTexts(written);
+  const auto matches = [&](const std::optional<std::string>& text) {
+    return text && (*text == tick.text || MeetingNaming::apply(*text, record) == tick.text);
+  };
+  const auto index = static_cast<std::size_t>(tick.index);
+  if (index < texts.size() && matches(texts[index])) return tick.index;
+  std::optional<long long> only;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!matches(texts[i])) continue;
+    if (only) return std::nullopt;
+    only = static_cast<long long>(i);
+  }
+  return only;
+}
+
+}  // namespace
+
+void MeetingStore::saveNotes(std::string_view text, const fs::path& in) const {
+  MeetingStoreFiles::write(text, in / notesAsWrittenName);
+  MeetingStoreFiles::write(namedPage(std::string(text), loadRecord(in)), in / MeetingFiles::notesName);
+}
+
+std::optional<std::string> MeetingStore::keepEarlierNotes(const fs::path& in) const {
+  const auto page = notesPage(in);
+  if (!page) return std::nullopt;
+  const std::string name = WorkspaceLayout::uniqueName(MeetingFiles::earlierNotesFirstName, MeetingStoreFiles::names(in));
+  MeetingStoreFiles::write(*page, in / name);
+  return name;
+}
+
+std::optional<std::string> MeetingStore::notesPage(const fs::path& in) const {
+  return MeetingStoreFiles::readPage(in / MeetingFiles::notesName);
+}
+
+std::optional<std::string> MeetingStore::writtenNotes(const fs::path& in) const {
+  return MeetingStoreFiles::readPage(in / notesAsWrittenName);
+}
+
+bool MeetingStore::notesWereEdited(const fs::path& in) const {
+  const auto page = notesPage(in);
+  const auto written = writtenNotes(in);
+  if (!page || !written) return false;
+  return *page != namedPage(*written, loadRecord(in));
+}
+
+void MeetingStore::saveEditedNotes(std::string_view text, const fs::path& in) const {
+  MeetingStoreFiles::write(text, in / MeetingFiles::notesName);
+}
+
+std::optional<std::string> MeetingStore::restoreWrittenNotes(const fs::path& in) const {
+  const auto written = writtenNotes(in);
+  if (!written) return std::nullopt;
+  auto page = notesPage(in);
+  if (!page) return std::nullopt;
+  MeetingStoreFiles::write(namedPage(*written, loadRecord(in)), in / MeetingFiles::notesName);
+  return page;
+}
+
+void MeetingStore::setWaitingLine(const std::optional<MeetingNotesWriter>& writer, const fs::path& in) const {
+  for (const char* name : {notesAsWrittenName, MeetingFiles::notesName}) {
+    const fs::path file = in / name;
+    const auto page = MeetingStoreFiles::readPage(file);
+    if (!page) continue;
+    const std::string updated = MeetingFiles::withWaitingLine(*page, writer);
+    if (updated != *page) MeetingStoreFiles::write(updated, file);
+  }
+}
+
+void MeetingStore::dropWaitingLine(const fs::path& in) const { setWaitingLine(std::nullopt, in); }
+
+bool MeetingStore::tick(const DeskTick& tick) const {
+  // The request comes from a file other programs can write: its folder name
+  // must be one visible entry of the meetings folder.
+  if (!tick.isPlainFolder()) return false;
+  const fs::path folder = root / tick.folder;
+  const auto record = keptRecord(folder);
+  if (!record) return false;
+  const fs::path notesFile = folder / MeetingFiles::notesName;
+  const auto page = MeetingStoreFiles::readPage(notesFile);
+  if (!page) return false;
+  const auto ticked = DeskTodos::ticking(*page, tick.index, tick.text, tick.done);
+  if (!ticked) return false;
+  if (*ticked != *page) MeetingStoreFiles::write(*ticked, notesFile);
+
+  const fs::path writtenFile = folder / notesAsWrittenName;
+  const auto written = MeetingStoreFiles::readPage(writtenFile);
+  if (!written) return true;
+  // Ticked only where the same to-do stands, never by its number alone.
+  const auto box = writtenBox(*written, tick, *record);
+  if (!box) return true;
+  const auto writtenTicked = DeskTodos::ticking(*written, *box, std::nullopt, tick.done);
+  if (writtenTicked && *writtenTicked != *written) MeetingStoreFiles::write(*writtenTicked, writtenFile);
+  return true;
+}
+
+}  // namespace vantrel

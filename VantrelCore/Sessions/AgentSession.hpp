@@ -1,0 +1,82 @@
+#pragma once
+// One coding-agent session as the system knows it: who runs it and where,
+// its status and card lines, what it waits for, its background work, and
+// the counters that order and de-duplicate its events.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VantrelCore/Agents/AgentEvent.hpp"
+#include "VantrelCore/Agents/BackgroundTask.hpp"
+#include "VantrelCore/Agents/PermissionRequest.hpp"
+#include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Agents/QuestionReceipt.hpp"
+#include "VantrelCore/Agents/SessionStatus.hpp"
+#include "VantrelCore/Agents/TerminalInfo.hpp"
+
+namespace vantrel {
+
+struct AgentSession {
+  std::string id;                              // the events' session id; the record's identity
+  AgentKind agent = AgentKind::unknown;
+  std::string projectName;                     // "session" until a session start names the project
+  std::optional<std::string> cwd;
+  std::optional<TerminalInfo> terminal;
+  SessionStatus status = SessionStatus::starting;
+  std::string lastSummary;                     // what the session is doing now, one line
+  std::optional<std::string> title;
+  std::optional<std::string> lastPrompt;       // display line of the person's last typed prompt
+  std::optional<std::string> lastResponse;     // display line of the agent's last answer
+  std::optional<bool> titleExplicit;           // absent counts as false
+  std::optional<std::string> transcriptPath;
+  std::optional<Date> startedAt;
+  Date lastActivity = 0;                       // never moves back
+  std::uint64_t lastSequence = 0;              // highest event number applied
+  std::optional<PermissionRequest> pendingPermission;               // the request shown now
+  std::optional<std::vector<PermissionRequest>> queuedPermissions;  // behind it; never empty
+  std::optional<std::string> pendingQuestion;
+  std::optional<JumpTarget> jumpTarget;
+  std::optional<QuestionReceipt> questionReceipt;
+  std::int64_t turns = 0;
+  std::optional<Date> answeredAt;              // the person last answered a gate in the app
+  std::optional<std::vector<BackgroundTask>> backgroundTasks;       // never empty
+
+  // How long after the person answered a gate a finish is not news.
+  static constexpr double quietAfterAnswer = 20;
+
+  AgentSession() = default;
+  // Every field but `answeredAt` and `backgroundTasks` (which start absent);
+  // `queuedPermissions` comes last.
+  AgentSession(std::string id, AgentKind agent, std::string projectName, std::optional<std::string> cwd,
+               std::optional<TerminalInfo> terminal, SessionStatus status, std::string lastSummary,
+               std::optional<std::string> title, std::optional<std::string> lastPrompt,
+               std::optional<std::string> lastResponse, std::optional<bool> titleExplicit,
+               std::optional<std::string> transcriptPath, std::optional<Date> startedAt, Date lastActivity,
+               std::uint64_t lastSequence, std::optional<PermissionRequest> pendingPermission,
+               std::optional<std::string> pendingQuestion, std::optional<JumpTarget> jumpTarget,
+               std::optional<QuestionReceipt> questionReceipt, std::int64_t turns,
+               std::optional<std::vector<PermissionRequest>> queuedPermissions);
+
+  bool operator==(const AgentSession&) const = default;
+
+  // The pending request followed by the queued ones.
+  std::vector<PermissionRequest> waitingPermissions() const;
+  // "N waiting" (localised) when a request is shown and at least two wait.
+  std::optional<std::string> queueCounter() const;
+  // True when `since` (an earlier copy) had fewer turns and this copy is idle or done.
+  bool finishedTurn(const AgentSession* since) const;
+  bool finishedTurn(const std::optional<AgentSession>& since) const {
+    return finishedTurn(since ? &*since : nullptr);
+  }
+  // False during `quietAfterAnswer` seconds after the person answered a gate.
+  bool finishIsNews(Date at) const;
+
+  // Dates as milliseconds since 1970; absent optionals left out.
+  JsonValue toJson() const;
+  // The eight required fields must be present with their types.
+  static AgentSession fromJson(const JsonValue& value);
+};
+
+}  // namespace vantrel

@@ -1,0 +1,35 @@
+#pragma once
+// Keeps the sessions across restarts in "sessions.json": pretty-printed,
+// keys sorted, dates in milliseconds since 1970, slashes escaped.
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "VantrelCore/Sessions/SessionState.hpp"
+
+namespace vantrel {
+
+struct SessionRegistry {
+  std::filesystem::path fileURL;
+
+  explicit SessionRegistry(std::filesystem::path fileURL) : fileURL(std::move(fileURL)) {}
+
+  // "sessions.json" in the state folder (VANTREL_STATE_HOME, else Vantrel
+  // in Application Support). Looks at nothing on disk.
+  static std::filesystem::path defaultFileURL();
+
+  // The stored state; nothing when the file is missing or unreadable
+  // (silently) or corrupt (logged, and the file moved aside to
+  // "sessions.json.corrupt" so the next save does not destroy it).
+  std::optional<SessionState> load() const;
+
+  // Writes the state without the sessions in `excluding`, atomically, as a
+  // private file (0600) in a private folder (0700 when created). Throws on
+  // any failure; the old file then stays.
+  void save(const SessionState& state, const std::set<std::string>& excluding = {}) const;
+
+  bool operator==(const SessionRegistry&) const = default;
+};
+
+}  // namespace vantrel

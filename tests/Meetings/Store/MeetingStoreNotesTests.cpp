@@ -1,0 +1,199 @@
+// The notes page files of a meeting folder: saving, earlier versions, edits
+// and their undo, the waiting line and ticks from the widget.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "support/TempFolder.hpp"
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Date kStart = 1741079100;
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+ino_t inodeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+MeetingRecord named(std::optional<Date> droppedAt = std::nullopt) {
+  MeetingRecord record({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kStart, .endedAt = kStart + 60,
+                        .droppedAt = droppedAt, .names = {MeetingVoiceName(2, "Jordi", false, false)}});
+  return record;
+}
+
+const std::string kNotes =
+    "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Person 2 \u00B7 0:30\n- [ ] Book the room\n";
+
+class MeetingNotesFilesTest : public ::testing::Test {
+ protected:
+  vantrel::testing::TempFolder temp;
+  MeetingStore store{temp / "Meetings"};
+
+  fs::path folderWith(const std::optional<MeetingRecord>& record) {
+    const fs::path folder = store.makeFolder(named(), "UTC");
+    if (record) store.saveTranscript(*record, folder, "UTC");
+    return folder;
+  }
+};
+
+}  // namespace
+
+TEST_F(MeetingNotesFilesTest, SavedNotesCarryNamesAndEditsAreDetectedAndUndone) {
+  const fs::path folder = folderWith(named());
+  store.saveNotes(kNotes, folder);
+  EXPECT_EQ(*store.writtenNotes(folder), kNotes);
+  const std::string shown =
+      "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Jordi \u00B7 0:30\n- [ ] Book the room\n";
+  EXPECT_EQ(*store.notesPage(folder), shown);
+  EXPECT_EQ(modeOf(folder / "Notes.md"), 0600u);
+  EXPECT_EQ(modeOf(folder / ".Notes as written.md"), 0600u);
+  EXPECT_FALSE(store.notesWereEdited(folder));
+
+  store.saveEditedNotes(shown + "- [ ] Mine\n", folder);
+  EXPECT_TRUE(store.notesWereEdited(folder));
+  EXPECT_EQ(*store.writtenNotes(folder), kNotes);
+
+  EXPECT_EQ(store.restoreWrittenNotes(folder), shown + "- [ ] Mine\n");
+  EXPECT_EQ(*store.notesPage(folder), shown);
+  EXPECT_FALSE(store.notesWereEdited(folder));
+}
+
+TEST_F(MeetingNotesFilesTest, WithoutARecordBothPagesHoldTheSameText) {
+  const fs::path folder = folderWith(std::nullopt);
+  store.saveNotes(kNotes, folder);
+  EXPECT_EQ(*store.notesPage(folder), kNotes);
+  EXPECT_EQ(*store.writtenNotes(folder), kNotes);
+}
+
+TEST_F(MeetingNotesFilesTest, MissingOrBrokenPages) {
+  const fs::path folder = folderWith(named());
+  EXPECT_EQ(store.notesPage(folder), std::nullopt);
+  EXPECT_FALSE(store.notesWereEdited(folder));
+  EXPECT_EQ(store.restoreWrittenNotes(folder), std::nullopt);
+  EXPECT_EQ(store.keepEarlierNotes(folder), std::nullopt);
+
+  // A page that is not UTF-8 counts as absent.
+  store.saveEditedNotes("bad \xff byte", folder);
+  EXPECT_EQ(store.notesPage(folder), std::nullopt);
+
+  // Only the written copy: nothing to restore into.
+  store.saveNotes(kNotes, folder);
+  fs::remove(folder / "Notes.md");
+  EXPECT_EQ(store.restoreWrittenNotes(folder), std::nullopt);
+  EXPECT_FALSE(fs::exists(folder / "Notes.md"));
+}
+
+TEST_F(MeetingNotesFilesTest, EarlierVersionsAreNumbered) {
+  const fs::path folder = folderWith(named());
+  store.saveEditedNotes("first", folder);
+  EXPECT_EQ(store.keepEarlierNotes(folder), "Notes (earlier version).md");
+  store.saveEditedNotes("second", folder);
+  EXPECT_EQ(store.keepEarlierNotes(folder), "Notes (earlier version) 2.md");
+  EXPECT_EQ(Files::read(folder / "Notes (earlier version).md"), "first");
+  EXPECT_EQ(Files::read(folder / "Notes (earlier version) 2.md"), "second");
+  EXPECT_EQ(modeOf(folder / "Notes (earlier version) 2.md"), 0600u);
+}
+
+TEST_F(MeetingNotesFilesTest, WaitingLines) {
+  const fs::path folder = folderWith(named());
+  const std::string top = "# Sync\n\nheader\n\n";
+  const std::string rest = "## Summary\nx\n";
+  store.saveNotes(top + "_" + MeetingFiles::offlineLine + "_\n\n" + rest, folder);
+
+  store.setWaitingLine(MeetingNotesWriter::online(std::nullopt, kStart), folder);
+  EXPECT_EQ(*store.notesPage(folder), top + rest);
+  EXPECT_EQ(*store.writtenNotes(folder), top + rest);
+
+  // No waiting line: nothing written, whatever the writer.
+  const ino_t before = inodeOf(folder / "Notes.md");
+  store.setWaitingLine(MeetingNotesWriter::noNotes(MeetingNotesWriter::NoNotesYet::offline, kStart, std::nullopt),
+                       folder);
+  EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
+
+  // An unclosed "No notes yet." line stays as it is.
+  const std::string open = top + "_No notes yet. Soon.\n" + rest;
+  store.saveNotes(open, folder);
+  store.dropWaitingLine(folder);
+  EXPECT_EQ(*store.notesPage(folder), open);
+
+  store.saveNotes(top + "_No notes yet. Soon._\n\n" + rest, folder);
+  store.setWaitingLine(MeetingNotesWriter::noNotes(MeetingNotesWriter::NoNotesYet::failed, kStart, std::nullopt),
+                       folder);
+  EXPECT_EQ(*store.notesPage(folder), top + "_" + MeetingFiles::noNotesFailedLine + "_\n\n" + rest);
+  store.dropWaitingLine(folder);
+  EXPECT_EQ(*store.writtenNotes(folder), top + rest);
+}
+
+TEST_F(MeetingNotesFilesTest, TicksFromTheWidget) {
+  const fs::path folder = folderWith(named());
+  store.saveNotes(kNotes, folder);
+  const std::string name = folder.filename().string();
+
+  EXPECT_TRUE(store.tick(DeskTick{name, 0, "Send the deck", true, kStart}));
+  EXPECT_NE(store.notesPage(folder)->find("- [x] Send the deck \u2014 Jordi"), std::string::npos);
+  EXPECT_NE(store.writtenNotes(folder)->find("- [x] Send the deck \u2014 Person 2"), std::string::npos);
+
+  // Already in that state: applied, nothing written.
+  const ino_t before = inodeOf(folder / "Notes.md");
+  EXPECT_TRUE(store.tick(DeskTick{name, 0, "Send the deck", true, kStart}));
+  EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
+
+  // A text that is not the box's: refused, neither page written.
+  EXPECT_FALSE(store.tick(DeskTick{name, 1, "Something else", true, kStart}));
+  EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
+
+  for (const std::string& bad : std::vector<std::string>{"..", ".", "", "a/b", ".hidden", std::string("x\0y", 3)}) {
+    EXPECT_FALSE(store.tick(DeskTick{bad, 0, "Send the deck", false, kStart})) << bad;
+  }
+  EXPECT_FALSE(store.tick(DeskTick{name, -1, "Send the deck", false, kStart}));
+  EXPECT_FALSE(store.tick(DeskTick{"missing", 0, "Send the deck", false, kStart}));
+}
+
+TEST_F(MeetingNotesFilesTest, TheWrittenCopyIsTickedOnlyWhereTheSameToDoStands) {
+  const fs::path folder = folderWith(named());
+  store.saveNotes(kNotes, folder);
+  const std::string name = folder.filename().string();
+  // The user added a to-do at the top of "Notes.md": its boxes are numbered
+  // one higher than those of the written copy.
+  store.saveEditedNotes(
+      "# Sync\n\n## To-dos\n- [ ] Mine\n- [ ] Send the deck \u2014 Jordi \u00B7 0:30\n- [ ] Book the room\n", folder);
+
+  EXPECT_TRUE(store.tick(DeskTick{name, 2, "Book the room", true, kStart}));
+  EXPECT_EQ(*store.writtenNotes(folder), "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Person 2 \u00B7 0:30\n"
+                                        "- [x] Book the room\n");
+
+  // A to-do the written copy does not hold leaves it alone.
+  EXPECT_TRUE(store.tick(DeskTick{name, 0, "Mine", true, kStart}));
+  EXPECT_EQ(*store.writtenNotes(folder), "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Person 2 \u00B7 0:30\n"
+                                        "- [x] Book the room\n");
+  EXPECT_NE(store.notesPage(folder)->find("- [x] Mine"), std::string::npos);
+}
+
+TEST_F(MeetingNotesFilesTest, TicksNeedAKeptRecordAndANotesPage) {
+  const fs::path dropped = folderWith(named(kStart + 100));
+  store.saveNotes(kNotes, dropped);
+  EXPECT_FALSE(store.tick(DeskTick{dropped.filename().string(), 0, "Send the deck", true, kStart}));
+
+  const fs::path noPage = folderWith(named());
+  EXPECT_FALSE(store.tick(DeskTick{noPage.filename().string(), 0, "Send the deck", true, kStart}));
+
+  // Without the written copy the tick applies to "Notes.md" alone.
+  const fs::path onlyNotes = folderWith(named());
+  store.saveEditedNotes("- [ ] a\n", onlyNotes);
+  EXPECT_TRUE(store.tick(DeskTick{onlyNotes.filename().string(), 0, "a", true, kStart}));
+  EXPECT_EQ(*store.notesPage(onlyNotes), "- [x] a\n");
+  EXPECT_FALSE(fs::exists(onlyNotes / ".Notes as written.md"));
+}
