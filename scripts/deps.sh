@@ -4,7 +4,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libicu-dev nlohmann-json3-dev libssl-dev
-          libgtest-dev libgmock-dev libtomlplusplus-dev)
+          libgtest-dev libgmock-dev libtomlplusplus-dev libcld2-dev procps
+          libcairo2-dev libpango1.0-dev fonts-inter fonts-jetbrains-mono
+          fonts-material-design-icons-iconfont)
 for extra in "$@"; do
   case "$extra" in
     base) ;;
