@@ -6,11 +6,13 @@
 # Every edge points to a line above it, so the stack has no cycle.
 #
 # Read by the build (VantrelCore/CMakeLists.txt) and by the include check
-# (scripts/CheckLayers.cmake). A library with no sources yet is skipped by the
+# (scripts/CheckLayers.cmake); `vantrel_layer_links` names the outside
+# libraries a layer links (found in the top CMakeLists.txt). A library with no sources yet is skipped by the
 # build; its line reserves its place in the stack.
 #
 #               library        folder (under the repository)   depends on
 vantrel_layer(Platform       VantrelCore/Platform)
+vantrel_layer_links(Platform nlohmann_json::nlohmann_json ICU::uc ICU::i18n OpenSSL::Crypto Threads::Threads)
 # Coding-agent side (subsystems 1 to 4).
 vantrel_layer(Agents         VantrelCore/Agents              Platform)
 vantrel_layer(Git            VantrelCore/Git                 Platform)

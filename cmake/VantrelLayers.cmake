@@ -8,6 +8,12 @@ macro(vantrel_layer name folder)
   set(VANTREL_LAYER_${name}_DEPENDS ${ARGN})
 endmacro()
 
+# vantrel_layer_links(NAME TARGET...): outside libraries a layer links (in
+# project mode only; the include check ignores it).
+macro(vantrel_layer_links name)
+  set(VANTREL_LAYER_${name}_LINKS ${ARGN})
+endmacro()
+
 # The layers that `names` reach through their edges, the names included.
 function(vantrel_layer_closure out)
   set(seen "")
@@ -89,8 +95,8 @@ function(vantrel_build_layers)
     foreach(dependency ${VANTREL_LAYER_${layer}_DEPENDS})
       target_link_libraries(${target} ${scope} Vantrel${dependency})
     endforeach()
-    if(layer STREQUAL "Platform")
-      target_link_libraries(${target} ${scope} nlohmann_json::nlohmann_json ICU::uc ICU::i18n OpenSSL::Crypto Threads::Threads)
+    if(VANTREL_LAYER_${layer}_LINKS)
+      target_link_libraries(${target} ${scope} ${VANTREL_LAYER_${layer}_LINKS})
     endif()
     list(APPEND built ${target})
   endforeach()
