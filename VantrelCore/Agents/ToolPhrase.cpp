@@ -6,6 +6,7 @@
 
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::ToolPhrase {
@@ -279,11 +280,7 @@ std::optional<std::string> readValue(const JsonValue& input, std::string_view ke
 // The last component of a file path ("main.swift" for ".../Sources/main.swift").
 std::optional<std::string> lastPathComponent(const std::optional<std::string>& path) {
   if (!path) return std::nullopt;
-  std::string_view p = *path;
-  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
-  if (p == "/") return std::string("/");
-  const std::size_t slash = p.rfind('/');
-  return std::string(slash == std::string_view::npos ? p : p.substr(slash + 1));
+  return PathRules::lastComponent(*path);
 }
 
 // The host of a URL without a leading "www."; nothing for a text that is no

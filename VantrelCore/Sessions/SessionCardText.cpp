@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Sessions/SessionState.hpp"
 
@@ -38,16 +39,6 @@ bool restatesStatus(std::string_view line, SessionStatus status) {
          words == Text::lowercased(SessionStatuses::word(status));
 }
 
-// The last path component of a folder path ("/" for the root).
-std::string lastComponent(std::string_view path) {
-  std::size_t end = path.size();
-  while (end > 0 && path[end - 1] == '/') --end;
-  if (end == 0) return path.empty() ? std::string() : std::string("/");
-  const std::size_t slash = path.rfind('/', end - 1);
-  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  return std::string(path.substr(start, end - start));
-}
-
 }  // namespace
 
 const std::string& answerThere() {
@@ -68,7 +59,7 @@ SessionStatus pillStatus(const AgentSession& s) {
 std::string place(const AgentSession& s) {
   if (!s.projectName.empty() && s.projectName != SessionState::unknownProject) return s.projectName;
   if (s.cwd && !s.cwd->empty()) {
-    const std::string component = lastComponent(*s.cwd);
+    const std::string component = PathRules::lastComponent(*s.cwd);
     if (!component.empty() && component != "/") return component;
   }
   return displayName(s.agent);
