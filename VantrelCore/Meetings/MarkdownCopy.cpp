@@ -141,7 +141,7 @@ std::string html(std::string_view markdown) {
   };
 
   for (const auto& raw : MeetingPage::lines(markdown)) {
-    const std::string line = MeetingPage::trimmed(raw);
+    const std::string line = Text::trimHorizontalWhitespace(raw);
     if (line.empty()) {
       flushParagraph();
       flushList();
@@ -202,7 +202,7 @@ std::string escaped(std::string_view text) {
   std::string result;
   result.reserve(marked.size() + 8);
   for (const auto& line : MeetingPage::linesWithEnds(marked)) {
-    const std::string start = MeetingPage::trimmed(line.text);
+    const std::string start = Text::trimHorizontalWhitespace(line.text);
     const bool special = Text::startsWith(start, "#") || Text::startsWith(start, "- ") ||
                          Text::startsWith(start, "+ ") || start == "---";
     if (special) {

@@ -2,6 +2,7 @@
 // fixed lines of the notes page.
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "VantrelCore/Meetings/MeetingCalendar.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -18,14 +20,6 @@ namespace vantrel::MeetingFiles {
 namespace {
 
 constexpr std::size_t kLongestSafe = 60;
-
-// Whole minutes, halves away from zero, at least 1.
-long long wholeMinutes(double seconds) {
-  const double minutes = std::round(seconds / 60.0);
-  if (!(minutes >= 1)) return 1;
-  if (minutes > 1e15) return 1000000000000000LL;
-  return static_cast<long long>(minutes);
-}
 
 }  // namespace
 
@@ -84,6 +78,10 @@ std::string title(const MeetingRecord& of, bool inFile) {
 bool titleIsAName(const MeetingRecord& record) {
   return record.givenTitle.has_value() || (record.event && record.event->name().has_value()) ||
          record.recording.has_value() || record.topic.has_value();
+}
+
+long long wholeMinutes(double seconds) {
+  return std::max(Numbers::saturating<long long>(std::round(seconds / 60.0)), 1LL);
 }
 
 std::string header(const MeetingRecord& of, std::string_view timeZone) {

@@ -55,6 +55,10 @@ std::string title(const std::optional<MeetingEvent>& event, std::string_view cal
 // rather than being a generic fallback.
 bool titleIsAName(const MeetingRecord& record);
 
+// A length in whole minutes: the seconds over 60, halves away from zero, at
+// least 1 (also for NaN); lengths beyond the integer range saturate.
+long long wholeMinutes(double seconds);
+
 // "2025-03-04 09:05–09:47 · 42 min", or "2025-03-04 09:05 · in progress".
 std::string header(const MeetingRecord& of, std::string_view timeZone);
 

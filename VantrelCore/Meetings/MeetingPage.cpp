@@ -125,8 +125,6 @@ std::vector<std::string> lines(std::string_view page) {
   return result;
 }
 
-std::string trimmed(std::string_view line) { return Text::trimHorizontalWhitespace(line); }
-
 bool Placed::isYours() const {
   return !closing && section == std::string(MeetingFiles::yourNotesHeading) && !block.heading();
 }
@@ -144,7 +142,7 @@ std::optional<Heading> heading(std::string_view line) {
   while (hashes < line.size() && line[hashes] == '#') ++hashes;
   if (hashes < 1 || hashes > 6) return std::nullopt;
   if (!startsWithCharacters(line.substr(hashes), " ")) return std::nullopt;
-  return Heading{trimmed(line.substr(hashes + 1)), static_cast<int>(hashes)};
+  return Heading{Text::trimHorizontalWhitespace(line.substr(hashes + 1)), static_cast<int>(hashes)};
 }
 
 std::optional<double> seconds(std::string_view time) {
@@ -188,7 +186,7 @@ std::optional<Item> item(std::string_view line) {
       text = time->before;
       if (result.checked) {
         if (const auto owner = splitLast(text, kEmDash)) {
-          std::string name = trimmed(owner->after);
+          std::string name = Text::trimHorizontalWhitespace(owner->after);
           if (!name.empty()) {
             result.owner = std::move(name);
             text = owner->before;
@@ -260,7 +258,7 @@ std::optional<Topic> topic(std::string_view text) {
       title = time->before;
     }
   }
-  std::string cleanTitle = trimmed(title);
+  std::string cleanTitle = Text::trimHorizontalWhitespace(title);
   if (cleanTitle.empty()) return std::nullopt;
   return Topic{*number, std::move(cleanTitle), at};
 }
@@ -276,7 +274,8 @@ std::optional<Word> word(std::string_view text) {
     if (open == std::string_view::npos) break;
     const auto close = rest.find(kCloseQuote, open + kOpenQuote.size());
     if (close == std::string_view::npos) break;
-    std::string heard = trimmed(rest.substr(open + kOpenQuote.size(), close - open - kOpenQuote.size()));
+    std::string heard =
+        Text::trimHorizontalWhitespace(rest.substr(open + kOpenQuote.size(), close - open - kOpenQuote.size()));
     if (!heard.empty()) result.heard.push_back(std::move(heard));
     rest = rest.substr(close + kCloseQuote.size());
   }
@@ -289,7 +288,8 @@ Question question(std::string_view text) {
   if (Text::endsWith(text, "_")) {
     const auto at = text.rfind(marker);
     if (at != std::string_view::npos && at + marker.size() <= text.size() - 1) {
-      std::string context = trimmed(text.substr(at + marker.size(), text.size() - 1 - at - marker.size()));
+      std::string context =
+          Text::trimHorizontalWhitespace(text.substr(at + marker.size(), text.size() - 1 - at - marker.size()));
       const std::string_view asked = text.substr(0, at);
       if (!context.empty() && !asked.empty()) return Question{std::string(asked), std::move(context)};
     }
@@ -301,8 +301,8 @@ std::string bolded(std::string_view text) {
   if (Text::startsWith(text, "**")) return std::string(text);
   const auto colon = text.find(": ");
   if (colon == std::string_view::npos) return std::string(text);
-  const std::string lead = trimmed(text.substr(0, colon));
-  const std::string rest = trimmed(text.substr(colon + 2));
+  const std::string lead = Text::trimHorizontalWhitespace(text.substr(0, colon));
+  const std::string rest = Text::trimHorizontalWhitespace(text.substr(colon + 2));
   if (lead.empty() || rest.empty() || lead.find('*') != std::string::npos) return std::string(text);
   if (Text::characterCount(lead) > kLongestLead) return std::string(text);
   std::size_t words = 0;
@@ -319,7 +319,7 @@ std::vector<Sourced> sourced(std::string_view page) {
   ParagraphCollector paragraph(result);
   for (std::size_t index = 0; index < all.size(); ++index) {
     const auto i = static_cast<long long>(index);
-    std::string line = trimmed(all[index]);
+    std::string line = Text::trimHorizontalWhitespace(all[index]);
     const LineRange one{i, i + 1};
     if (line.empty()) {
       paragraph.close(i);
@@ -393,7 +393,7 @@ std::vector<Placed> placed(std::string_view page, std::string_view header, const
   std::unordered_set<std::string> writtenLines;
   if (written) {
     pageLines = lines(page);
-    for (const auto& line : lines(*written)) writtenLines.insert(trimmed(line));
+    for (const auto& line : lines(*written)) writtenLines.insert(Text::trimHorizontalWhitespace(line));
   }
   for (std::size_t i = 0; i < result.size(); ++i) {
     const LineRange range = source[i].lines;
@@ -401,7 +401,7 @@ std::vector<Placed> placed(std::string_view page, std::string_view header, const
     if (!written || range.empty()) continue;
     for (long long line = range.lower; line < range.upper; ++line) {
       if (line < 0 || static_cast<std::size_t>(line) >= pageLines.size()) continue;
-      if (!writtenLines.contains(trimmed(pageLines[static_cast<std::size_t>(line)]))) {
+      if (!writtenLines.contains(Text::trimHorizontalWhitespace(pageLines[static_cast<std::size_t>(line)]))) {
         result[i].changed = true;
         break;
       }

@@ -155,8 +155,6 @@ bool startsWithCharacters(std::string_view text, std::string_view prefix);
 // The page split at every newline character (U+000A-U+000D, U+0085, U+2028,
 // U+2029); each ends one line, so "\r\n" leaves an empty line between.
 std::vector<std::string> lines(std::string_view page);
-// Tabs and space separators off both ends; line breaks stay.
-std::string trimmed(std::string_view line);
 
 std::vector<Sourced> sourced(std::string_view page);
 std::vector<Block> blocks(std::string_view page);

@@ -88,7 +88,7 @@ std::string_view boxAt(std::string_view text) {
 
 std::string oneLine(std::string_view text) {
   const std::vector<std::string> lines = MeetingPage::lines(text);
-  return MeetingPage::trimmed(Text::join(lines, " "));
+  return Text::trimHorizontalWhitespace(Text::join(lines, " "));
 }
 
 std::string toggle(std::string_view page, LineRange lines) {
@@ -125,7 +125,7 @@ std::string replace(std::string_view page, LineRange lines, std::string_view wit
   const std::string indent = indentOf(all.text(lines.lower));
 
   if (lines.count() == 1) {
-    const std::string line = MeetingPage::trimmed(all.text(lines.lower));
+    const std::string line = Text::trimHorizontalWhitespace(all.text(lines.lower));
     if (const auto item = MeetingPage::item(line)) {
       const std::size_t marker = markerLength(line);
       const std::string_view afterMarker = std::string_view(line).substr(marker);
@@ -158,7 +158,7 @@ std::string add(std::string_view page, long long at, std::string_view text, bool
   Lines all(page);
   const long long position = std::clamp(at, 0LL, all.count());
   const std::string added = (todo ? "- [ ] " : "- ") + line;
-  if (position > 0 && MeetingPage::heading(MeetingPage::trimmed(all.text(position - 1)))) {
+  if (position > 0 && MeetingPage::heading(Text::trimHorizontalWhitespace(all.text(position - 1)))) {
     all.insert(position, "");
     all.insert(position + 1, added);
   } else {
@@ -180,7 +180,7 @@ std::string retitled(std::string_view page, std::string_view as) {
   if (title.empty()) return std::string(page);
   Lines all(page);
   for (long long i = 0; i < all.count(); ++i) {
-    const std::string line = MeetingPage::trimmed(all.text(i));
+    const std::string line = Text::trimHorizontalWhitespace(all.text(i));
     if (line.empty()) continue;
     if (const auto heading = MeetingPage::heading(line); heading && heading->level == 1) {
       all.set(i, "# " + title);

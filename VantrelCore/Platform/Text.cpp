@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace vantrel::Text {
 
@@ -249,6 +252,9 @@ std::size_t icuCharacterCount(std::string_view text) {
 
 std::size_t characterCount(std::string_view text) {
   if (isAscii(text)) return asciiCharacterCount(text);
+  // A short line costs less in one pass than cut into ASCII and other stretches.
+  constexpr std::size_t shortText = 256;
+  if (text.size() < shortText) return icuCharacterCount(text);
   // Between two ASCII characters there is always a cluster boundary (save CR
   // LF), and no rule looks back across one. So long ASCII stretches are
   // counted by bytes and only the text around them goes through ICU. The
@@ -403,6 +409,57 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------
+// Character classes
+
+std::optional<char32_t> firstScalar(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t i = 0;
+  const UChar32 c = nextScalar(text, i);
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+namespace {
+
+bool inCategories(char32_t c, uint32_t mask) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & mask) != 0; }
+
+}  // namespace
+
+bool isLetter(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool isNumber(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+bool isGeneralLetter(char32_t c) { return inCategories(c, U_GC_L_MASK); }
+bool isMark(char32_t c) { return inCategories(c, U_GC_M_MASK); }
+bool isGeneralNumber(char32_t c) { return inCategories(c, U_GC_N_MASK); }
+bool isPunctuation(char32_t c) { return inCategories(c, U_GC_P_MASK); }
+bool isSymbol(char32_t c) { return inCategories(c, U_GC_S_MASK); }
+bool isMathSymbol(char32_t c) { return inCategories(c, U_GC_SM_MASK); }
+bool isFormat(char32_t c) { return inCategories(c, U_GC_CF_MASK); }
+
+bool isLetter(std::string_view character) {
+  const auto c = firstScalar(character);
+  return c && isLetter(*c);
+}
+
+bool isNumber(std::string_view character) {
+  const auto c = firstScalar(character);
+  return c && isNumber(*c);
+}
+
+bool isUpperCase(std::string_view character) {
+  if (character.empty()) return false;
+  std::size_t i = 0;
+  const UChar32 first = nextScalar(character, i);
+  const bool single = i == character.size() && first >= 0;
+  if (single && u_hasBinaryProperty(first, UCHAR_UPPERCASE)) return true;
+  const std::string upper = uppercased(character);
+  if (!canonicallyEqual(upper, character)) return false;
+  // Unchanged by upper-casing; upper case only when the character has case.
+  if (single && u_hasBinaryProperty(first, UCHAR_CASED)) return true;
+  return !canonicallyEqual(lowercased(character), character);
+}
+
+// ---------------------------------------------------------------------------
 // Casing and folding
 
 std::string lowercased(std::string_view text) {
@@ -434,6 +491,21 @@ std::string uppercased(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   icu::CaseMap::utf8ToUpper("", 0, icu::StringPiece(dataOrEmpty(text), static_cast<int32_t>(text.size())), sink,
                             nullptr, status);
+  throwIfFailed(status, "upper-casing");
+  return out;
+}
+
+std::string uppercased(std::string_view text, std::string_view locale) {
+  if (locale.empty()) return uppercased(text);
+  // ICU reads only the language of the identifier for casing; a NUL would
+  // end the identifier early, so such a locale is no locale.
+  const std::string id = locale.find('\0') == std::string_view::npos ? std::string(locale) : std::string();
+  std::string out;
+  out.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&out);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToUpper(id.c_str(), 0, icu::StringPiece(dataOrEmpty(text), static_cast<int32_t>(text.size())),
+                            sink, nullptr, status);
   throwIfFailed(status, "upper-casing");
   return out;
 }
@@ -564,6 +636,16 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
+std::size_t wordCount(std::string_view text) {
+  Breaks breaks(text, BreakKind::word);
+  std::size_t count = 0;
+  breaks->first();
+  while (breaks->next() != icu::BreakIterator::DONE) {
+    if (breaks->getRuleStatus() != UBRK_WORD_NONE) ++count;
+  }
+  return count;
+}
+
 std::vector<std::string> sentences(std::string_view text) {
   std::vector<std::string> out;
   Breaks breaks(text, BreakKind::sentence);
@@ -616,6 +698,129 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
     start = found + separator.size();
   }
   out.emplace_back(text.substr(start));
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Folded search
+
+FoldedText foldedForSearch(std::string_view text) {
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("Text::foldedForSearch: text too long");
+  }
+  FoldedText out;
+  out.original.assign(text);
+  out.folded.reserve(text.size() + text.size() / 8);
+  out.marks.reserve(text.size() + 1);
+  const auto mark = [&out](std::size_t original) {
+    out.marks.push_back({static_cast<std::uint32_t>(original), static_cast<std::uint32_t>(out.folded.size())});
+  };
+  // Text repeats its accented letters; each distinct character is folded by
+  // ICU once per build.
+  std::unordered_map<std::string_view, std::string> foldings;
+  std::unique_ptr<Breaks> breaks;  // made at the first character that is not plain ASCII
+  const std::size_t n = text.size();
+  const auto ascii = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]) < 0x80; };
+  std::size_t i = 0;
+  while (i < n) {
+    mark(i);
+    // Two ASCII characters always have a boundary between them, save CR LF,
+    // so only characters at or before other text need the break iterator.
+    if (ascii(i) && (i + 1 == n || ascii(i + 1))) {
+      const char c = text[i];
+      out.folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+        out.folded.push_back('\n');
+        ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (!breaks) breaks = std::make_unique<Breaks>(text, BreakKind::character);
+    const int32_t next = (*breaks)->following(static_cast<int32_t>(i));
+    const std::size_t end = next == icu::BreakIterator::DONE ? n : static_cast<std::size_t>(next);
+    const std::string_view character = text.substr(i, end - i);
+    auto found = foldings.find(character);
+    if (found == foldings.end()) found = foldings.emplace(character, folded(character)).first;
+    out.folded += found->second;
+    i = end;
+  }
+  mark(n);
+  out.markOf.resize(out.folded.size());
+  for (std::size_t k = 0; k + 1 < out.marks.size(); ++k) {
+    std::fill(out.markOf.begin() + out.marks[k].folded, out.markOf.begin() + out.marks[k + 1].folded,
+              static_cast<std::uint32_t>(k));
+  }
+  return out;
+}
+
+namespace {
+
+using Mark = FoldedText::Mark;
+
+bool letterOrNumberAt(std::string_view text, std::size_t at) {
+  const auto c = firstScalar(text.substr(at));
+  return c && (isLetter(*c) || isNumber(*c));
+}
+
+// Searches the folded copy from folded byte `position`; gives the indexes of
+// the first and the closing mark of the occurrence.
+std::optional<std::pair<std::size_t, std::size_t>> search(const FoldedText& text, std::string_view needle,
+                                                          std::size_t position, FoldedSearchOptions options) {
+  const auto& marks = text.marks;
+  const std::string_view folded = text.folded;
+  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+  while (position < folded.size()) {
+    const auto hit = std::search(folded.begin() + static_cast<std::ptrdiff_t>(position), folded.end(), searcher);
+    if (hit == folded.end()) return std::nullopt;
+    const auto found = static_cast<std::size_t>(hit - folded.begin());
+    position = found + 1;
+    // The occurrence starts with the character whose folding starts at
+    // `found` and ends at the first character boundary at its end; characters
+    // that fold to nothing at either edge stay out.
+    const std::size_t first = text.markOf[found];
+    if (marks[first].folded != found) continue;  // starts inside a character's folding
+    const std::size_t endByte = found + needle.size();
+    std::size_t last = endByte == folded.size() ? marks.size() - 1 : text.markOf[endByte];
+    if (marks[last].folded != endByte) continue;  // ends inside one
+    while (last > first + 1 && marks[last - 1].folded == endByte) --last;
+    if (options.wholeWords) {
+      if (first > 0 && letterOrNumberAt(text.original, marks[first - 1].original)) continue;
+      if (last + 1 < marks.size() && letterOrNumberAt(text.original, marks[last].original)) continue;
+    }
+    return std::make_pair(first, last);
+  }
+  return std::nullopt;
+}
+
+TextRange rangeOf(const FoldedText& text, std::pair<std::size_t, std::size_t> found) {
+  const std::size_t start = text.marks[found.first].original;
+  return {start, text.marks[found.second].original - start};
+}
+
+}  // namespace
+
+std::optional<TextRange> findFolded(const FoldedText& text, std::string_view form, std::size_t from,
+                                    FoldedSearchOptions options) {
+  const std::string needle = folded(form);
+  if (needle.empty() || text.marks.empty()) return std::nullopt;
+  const auto start = std::lower_bound(text.marks.begin(), text.marks.end(), from,
+                                      [](const Mark& m, std::size_t value) { return m.original < value; });
+  if (start == text.marks.end()) return std::nullopt;
+  const auto found = search(text, needle, start->folded, options);
+  if (!found) return std::nullopt;
+  return rangeOf(text, *found);
+}
+
+std::vector<TextRange> findAllFolded(const FoldedText& text, std::string_view form, FoldedSearchOptions options) {
+  std::vector<TextRange> out;
+  const std::string needle = folded(form);
+  if (needle.empty() || text.marks.empty()) return out;
+  std::size_t position = 0;
+  while (const auto found = search(text, needle, position, options)) {
+    out.push_back(rangeOf(text, *found));
+    position = text.marks[found->second].folded;
+  }
   return out;
 }
 

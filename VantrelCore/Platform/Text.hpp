@@ -3,7 +3,9 @@
 // extended grapheme cluster unless a function says UTF-16 units or bytes.
 // Break iterators and normalizers are created once per thread and reused.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +49,35 @@ std::vector<std::string> splitWhitespace(std::string_view text);
 // Splits at every newline of the newline set ("\r\n" counts once); keeps empty lines.
 std::vector<std::string> splitLines(std::string_view text);
 
+// Character classes. A character belongs to a class when its first scalar
+// does (a letter with combining marks is a letter); the scalar forms serve the
+// rules that go scalar by scalar. The first scalar of an empty text is none,
+// of ill-formed bytes U+FFFD.
+std::optional<char32_t> firstScalar(std::string_view text);
+bool isLetter(char32_t c);               // Unicode Alphabetic
+bool isNumber(char32_t c);               // Unicode Numeric_Type other than None
+bool isGeneralLetter(char32_t c);        // general category L
+bool isMark(char32_t c);                 // general category M
+bool isGeneralNumber(char32_t c);        // general category N
+bool isPunctuation(char32_t c);          // general category P
+bool isSymbol(char32_t c);               // general category S
+bool isMathSymbol(char32_t c);           // general category Sm
+bool isFormat(char32_t c);               // general category Cf
+bool isLetter(std::string_view character);
+bool isNumber(std::string_view character);
+// An upper-case character: one scalar with the Unicode Uppercase property, or
+// a cased character (one Cased scalar, or one that upper- or lower-casing
+// changes) that upper-casing leaves unchanged ("E" with a combining acute is
+// one; "ǅ" and "1" are not).
+bool isUpperCase(std::string_view character);
+
 // Casing, root locale (no Turkish or other locale rules).
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// Upper-casing under a locale's rules (an ICU identifier or language tag:
+// "tr", "az-AZ", "lt"); "i" becomes "İ" in Turkish and Azeri. An empty locale
+// is the root locale.
+std::string uppercased(std::string_view text, std::string_view locale);
 // Upper-cases the first character only; the rest is left as it is.
 std::string capitalizedFirst(std::string_view text);
 
@@ -71,6 +99,8 @@ bool isValidUtf8(std::string_view bytes);
 
 // Words by Unicode word boundaries (letters/digits runs only, punctuation dropped).
 std::vector<std::string> words(std::string_view text);
+// The number of those words, without building them.
+std::size_t wordCount(std::string_view text);
 // Sentences by Unicode sentence boundaries, in order, each as the segmenter
 // cuts it (trailing spaces and line breaks included): joined they give the text.
 std::vector<std::string> sentences(std::string_view text);
@@ -83,5 +113,49 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 // Splits at every occurrence of `separator`, keeping empty pieces.
 std::vector<std::string> split(std::string_view text, std::string_view separator);
+
+// --- Folded search -----------------------------------------------------------
+// A text folded once (as `folded` does, character by character) for many
+// searches, with the map from the folded copy back to the original bytes.
+// Built by `foldedForSearch`; the original is kept inside.
+struct FoldedText {
+  std::string original;
+  std::string folded;
+  // One entry per character of the original: where it starts in the
+  // original and in the folded copy, plus a closing entry at both ends.
+  struct Mark {
+    std::uint32_t original = 0;
+    std::uint32_t folded = 0;
+  };
+  std::vector<Mark> marks;
+  // For each byte of the folded copy, the index of the mark of the character
+  // it came from.
+  std::vector<std::uint32_t> markOf;
+};
+
+// A byte range of the original text; both ends lie on character boundaries.
+struct TextRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  bool operator==(const TextRange&) const = default;
+};
+
+struct FoldedSearchOptions {
+  // Only occurrences with no letter or number right before or after them.
+  bool wholeWords = false;
+};
+
+// Throws std::length_error for a text of 4 GiB or more.
+FoldedText foldedForSearch(std::string_view text);
+// The first occurrence of `form` (folded here) that starts at or after byte
+// `from` of the original. An occurrence must start and end on character
+// boundaries of the original ("ss" finds "ß", "s" alone does not); one that
+// fails the whole-word test is passed over and the search goes on from the
+// next character. A form that folds to empty finds nothing.
+std::optional<TextRange> findFolded(const FoldedText& text, std::string_view form, std::size_t from = 0,
+                                    FoldedSearchOptions options = {});
+// Every occurrence, left to right, none overlapping the one before it.
+std::vector<TextRange> findAllFolded(const FoldedText& text, std::string_view form,
+                                     FoldedSearchOptions options = {});
 
 }  // namespace vantrel::Text

@@ -2,6 +2,8 @@
 // and the fixed lines of the notes page.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -123,6 +125,23 @@ TEST(MeetingFiles, Headers) {
     if (c.length) record.endedAt = kStart + *c.length;
     EXPECT_EQ(MeetingFiles::header(record, "UTC"), c.expected);
   }
+}
+
+TEST(MeetingFiles, WholeMinutesOfAnyLength) {
+  const std::vector<std::pair<double, long long>> cases{
+      {29, 1},
+      {30, 1},
+      {89.9, 1},
+      {90, 2},
+      {150, 3},
+      {0, 1},
+      {-600, 1},
+      {std::numeric_limits<double>::quiet_NaN(), 1},
+      {-std::numeric_limits<double>::infinity(), 1},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<long long>::max()},
+      {1e300, std::numeric_limits<long long>::max()},
+  };
+  for (const auto& [seconds, minutes] : cases) EXPECT_EQ(MeetingFiles::wholeMinutes(seconds), minutes) << seconds;
 }
 
 TEST(MeetingFiles, TranscriptPage) {

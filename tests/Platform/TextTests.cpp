@@ -431,3 +431,214 @@ TEST(TextBytes, ReplaceSplitJoin) {
 
 }  // namespace
 }  // namespace vantrel
+
+// --- Character classes ---------------------------------------------------------
+
+namespace vantrel {
+namespace {
+
+struct ClassCase {
+  std::string character;
+  bool letter, number, upperCase;
+};
+
+TEST(TextClasses, LetterNumberAndUpperCaseByTheFirstScalar) {
+  const std::vector<ClassCase> cases = {
+      {"a", true, false, false},
+      {"A", true, false, true},
+      {"\u00C9", true, false, true},           // É precomposed
+      {"E\u0301", true, false, true},          // É decomposed: not one scalar, unchanged by upper-casing
+      {"e\u0301", true, false, false},
+      {"\u01C5", true, false, false},          // ǅ title case: upper-casing changes it
+      {"\u00DF", true, false, false},          // ß upper-cases to SS
+      {"\u1E9E", true, false, true},           // ẞ has the Uppercase property
+      {"\u2168", true, true, true},            // Ⅸ: Other_Uppercase, and a numeral
+      {"\u03A3", true, false, true},
+      {"\u4E2D", true, false, false},          // 中: a letter without case
+      {"\u4E00", true, true, false},           // 一: a letter that is also a numeral
+      {"\u0660", false, true, false},          // Arabic-Indic zero
+      {"\xFF", false, false, false},           // ill-formed: U+FFFD
+      {"\u00BD", false, true, false},          // ½ fraction
+      {"\u2460", false, true, false},          // ① circled digit
+      {"7", false, true, false},
+      {"\u0301", false, false, false},         // a lone combining mark
+      {"'", false, false, false},
+      {"-", false, false, false},
+      {"\U0001F44D\U0001F3FD", false, false, false},
+      {"", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.character);
+    EXPECT_EQ(Text::isLetter(c.character), c.letter);
+    EXPECT_EQ(Text::isNumber(c.character), c.number);
+    EXPECT_EQ(Text::isUpperCase(c.character), c.upperCase);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(TextClasses, GeneralCategoriesScalarByScalar) {
+  struct Case {
+    char32_t scalar;
+    bool L, M, N, P, S, Sm, Cf;
+  };
+  const std::vector<Case> cases = {
+      {U'a', true, false, false, false, false, false, false},
+      {U'\u02B0', true, false, false, false, false, false, false},  // ʰ modifier letter (Lm)
+      {U'\u0301', false, true, false, false, false, false, false},
+      {U'\u0903', false, true, false, false, false, false, false},  // spacing mark (Mc)
+      {U'9', false, false, true, false, false, false, false},
+      {U'\u2168', false, false, true, false, false, false, false},  // Nl, though Alphabetic
+      {U'\u00BD', false, false, true, false, false, false, false},  // No
+      {U'-', false, false, false, true, false, false, false},
+      {U'\u00BF', false, false, false, true, false, false, false},  // ¿
+      {U'\u2013', false, false, false, true, false, false, false},  // en dash (Pd)
+      {U'+', false, false, false, false, true, true, false},
+      {U'\u2212', false, false, false, false, true, true, false},   // minus sign
+      {U'$', false, false, false, false, true, false, false},       // Sc
+      {U'^', false, false, false, false, true, false, false},       // Sk
+      {U'\U0001F600', false, false, false, false, true, false, false},
+      {U'\u200D', false, false, false, false, false, false, true},  // zero width joiner
+      {U'\u202E', false, false, false, false, false, false, true},  // right-to-left override
+      {U'\u00AD', false, false, false, false, false, false, true},  // soft hyphen
+      {U' ', false, false, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c.scalar));
+    EXPECT_EQ(Text::isGeneralLetter(c.scalar), c.L);
+    EXPECT_EQ(Text::isMark(c.scalar), c.M);
+    EXPECT_EQ(Text::isGeneralNumber(c.scalar), c.N);
+    EXPECT_EQ(Text::isPunctuation(c.scalar), c.P);
+    EXPECT_EQ(Text::isSymbol(c.scalar), c.S);
+    EXPECT_EQ(Text::isMathSymbol(c.scalar), c.Sm);
+    EXPECT_EQ(Text::isFormat(c.scalar), c.Cf);
+  }
+  EXPECT_EQ(Text::firstScalar(""), std::nullopt);
+  EXPECT_EQ(Text::firstScalar("\xC3"), U'\uFFFD');
+  EXPECT_EQ(Text::firstScalar("\u00E9t\u00E9"), U'\u00E9');
+}
+
+TEST(TextCasing, UpperCasingInALocale) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"i", "tr", "\u0130"},
+      {"i", "tr-TR", "\u0130"},
+      {"i", "tr_TR", "\u0130"},
+      {"i", "az", "\u0130"},
+      {"i", "en", "I"},
+      {"i", "", "I"},
+      {"\u0131", "tr", "I"},          // dotless ı
+      {"\u00DF", "de", "SS"},
+      {"\u01C6", "en", "\u01C4"},     // ǆ upper-cases to Ǆ, not the title case ǅ
+      {"e\u0301", "fr", "E\u0301"},
+      {"i", std::string("tr\0x", 4), "I"},  // an identifier with a NUL is no locale
+  };
+  for (const auto& [text, locale, upper] : cases) {
+    SCOPED_TRACE(text + " in " + locale);
+    EXPECT_EQ(Text::uppercased(text, locale), upper);
+  }
+}
+
+TEST(TextSegments, WordCountMatchesTheWords) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0},
+      {"   \n\t", 0},
+      {"Hello, world!", 2},
+      {"l'homme et l\u2019arbre", 3},  // an apostrophe inside a word joins it
+      {"two-thirds of 3.5 million", 5},
+      {"\U0001F44D \U0001F680 ok", 1},
+      {"Reuni\u00F3n ma\u00F1ana", 2},
+  };
+  for (const auto& [text, count] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::wordCount(text), count);
+    EXPECT_EQ(Text::words(text).size(), count);
+  }
+}
+
+// --- Folded search ------------------------------------------------------------
+
+struct SearchCase {
+  std::string name;
+  std::string text;
+  std::string form;
+  bool wholeWords;
+  std::vector<std::string> found;  // the original text of each occurrence, in order
+  std::vector<std::size_t> at;     // their byte offsets
+};
+
+TEST(TextFoldedSearch, FindsFoldedFormsOnCharacterBoundaries) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::vector<SearchCase> cases = {
+      {"sharp s folds to ss", "Stra\u00DFe", "STRASSE", false, {"Stra\u00DFe"}, {0}},
+      {"ss finds the sharp s", "die Stra\u00DFe", "ss", false, {"\u00DF"}, {8}},
+      {"half of a folding is no occurrence", "Stra\u00DFe", "s", false, {"S"}, {0}},
+      {"ligature folds to its letters", "\uFB01le", "FILE", false, {"\uFB01le"}, {0}},
+      {"part of a ligature is no occurrence", "\uFB01le", "f", false, {}, {}},
+      {"precomposed accent", "caf\u00E9 bar", "CAFE", false, {"caf\u00E9"}, {0}},
+      {"decomposed accent is taken whole", "cafe\u0301 bar", "caf\u00C9", false, {"cafe\u0301"}, {0}},
+      {"base letter finds the whole character", "cafe\u0301", "e", false, {"e\u0301"}, {3}},
+      {"several marks", "a\u0308\u0301b", "AB", false, {"a\u0308\u0301b"}, {0}},
+      {"dotted capital I folds to i", "\u0130stanbul", "istanbul", false, {"\u0130stanbul"}, {0}},
+      {"a form with dotted I", "istanbul", "\u0130stanbul", false, {"istanbul"}, {0}},
+      {"emoji inside a joined sequence", "a" + family + "b", "\U0001F468", false, {}, {}},
+      {"the whole joined sequence", "a" + family + "b", family, false, {family}, {1}},
+      {"emoji without its skin tone", "\U0001F44D\U0001F3FD", "\U0001F44D", false, {}, {}},
+      {"every occurrence", "Ana, ANA y \u00C1na", "ana", false, {"Ana", "ANA", "\u00C1na"}, {0, 5, 11}},
+      {"occurrences never overlap", "aaaa", "aa", false, {"aa", "aa"}, {0, 2}},
+      {"whole words", "data hub, DATA HUB; mydata hub; data hubs; d\u00E0ta hub", "data hub", true,
+       {"data hub", "DATA HUB", "d\u00E0ta hub"}, {0, 10, 43}},
+      {"a hyphen is not a space", "Data-Hub", "data hub", true, {}, {}},
+      {"a number joins a word", "v2data data2 data", "data", true, {"data"}, {13}},
+      {"punctuation and marks are edges", "(data) \u00BFdata?", "data", true, {"data", "data"}, {1, 9}},
+      {"a rejected word goes on at the next character", "aab ab", "ab", true, {"ab"}, {4}},
+      {"ill-formed bytes fold to a replacement", "a\xFF" "b", "b", false, {"b"}, {2}},
+      {"a lone leading mark stays out", "\u0301abc", "abc", false, {"abc"}, {2}},
+      {"empty form", "abc", "", false, {}, {}},
+      {"a form of marks folds to empty", "e\u0301", "\u0301\u0308", false, {}, {}},
+      {"empty text", "", "a", false, {}, {}},
+      {"CR LF is one character", "a\r\nb", "\n", false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Text::FoldedText folded = Text::foldedForSearch(c.text);
+    const auto ranges = Text::findAllFolded(folded, c.form, {.wholeWords = c.wholeWords});
+    std::vector<std::string> texts;
+    std::vector<std::size_t> offsets;
+    for (const auto& range : ranges) {
+      texts.push_back(c.text.substr(range.location, range.length));
+      offsets.push_back(range.location);
+    }
+    EXPECT_EQ(texts, c.found);
+    EXPECT_EQ(offsets, c.at);
+    const auto first = Text::findFolded(folded, c.form, 0, {.wholeWords = c.wholeWords});
+    EXPECT_EQ(first.has_value(), !c.found.empty());
+    if (first && !ranges.empty()) {
+      EXPECT_EQ(*first, ranges.front());
+    }
+  }
+}
+
+TEST(TextFoldedSearch, StartsAtTheGivenByte) {
+  const Text::FoldedText text = Text::foldedForSearch("\u00C9t\u00E9 et \u00E9t\u00E9");
+  EXPECT_EQ(Text::findFolded(text, "ete", 0), (Text::TextRange{0, 5}));
+  EXPECT_EQ(Text::findFolded(text, "ete", 1), (Text::TextRange{9, 5}));
+  EXPECT_EQ(Text::findFolded(text, "ete", 9), (Text::TextRange{9, 5}));
+  EXPECT_EQ(Text::findFolded(text, "ete", 10), std::nullopt);
+  EXPECT_EQ(Text::findFolded(text, "ete", 1000), std::nullopt);
+}
+
+TEST(TextFoldedSearch, TheFoldedCopyIsTheFoldingOfTheText) {
+  // Folding character by character gives what folding the whole text gives.
+  for (const std::string text : {"Stra\u00DFe \uFB01le \u0130stanbul", "Cr\u00E8me BR\u00DBL\u00C9E e\u0301cole",
+                                  "\u03A3\u039F\u03A6\u0399\u0391 \u1F08", "ABC\r\nxyz"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::foldedForSearch(text).folded, Text::folded(text));
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

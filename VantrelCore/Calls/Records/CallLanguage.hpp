@@ -16,7 +16,8 @@ std::optional<std::string> code(std::string_view identifier);
 std::optional<std::string> englishName(std::string_view code);
 
 // The display name of a language code in the language `inLanguage` (a code);
-// nothing when the locale data has none or only gives the code back.
+// nothing when the locale data has none, only gives the code back, or has no
+// data for `inLanguage`.
 std::optional<std::string> displayName(std::string_view code, std::string_view inLanguage);
 
 }  // namespace vantrel::CallLanguage

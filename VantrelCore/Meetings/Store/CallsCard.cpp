@@ -1,7 +1,6 @@
 #include "VantrelCore/Meetings/Store/CallsCard.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "VantrelCore/Voices/CallPeople.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
@@ -23,13 +22,6 @@ std::string dayName(Date date, Date now, const MeetingCalendar& calendar) {
   }
   if (calendar.isSameYear(date, now)) return calendar.formatted(date, "EEEdMMM");
   return calendar.formatted(date, "dMMMy");
-}
-
-long long wholeMinutes(double seconds) {
-  const double minutes = std::round(seconds / 60.0);
-  if (!(minutes >= 1)) return 1;
-  if (minutes > 1e15) return 1000000000000000LL;
-  return static_cast<long long>(minutes);
 }
 
 }  // namespace
@@ -214,7 +206,7 @@ std::string span(Date from, Date to, const MeetingCalendar& calendar) {
 }
 
 std::string length(Date from, Date to) {
-  return Localized::format("%lld min", {wholeMinutes(to - from)});
+  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
 }
 
 std::string time(Date date, const MeetingCalendar& calendar) { return calendar.shortTime(date); }

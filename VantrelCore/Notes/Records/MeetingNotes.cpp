@@ -49,8 +49,8 @@ std::optional<std::string> MeetingNotes::cleanedTitle(const std::optional<std::s
   text = MeetingText::clean(text);
 
   if (const auto colon = text.find(':'); colon != std::string::npos) {
-    const std::string label = Text::lowercased(MeetingText::trimSpaces(std::string_view(text).substr(0, colon)));
-    if (isOneOf(label, kTitleLabels)) text = MeetingText::trimSpaces(std::string_view(text).substr(colon + 1));
+    const std::string label = Text::lowercased(Text::trimHorizontalWhitespace(std::string_view(text).substr(0, colon)));
+    if (isOneOf(label, kTitleLabels)) text = Text::trimHorizontalWhitespace(std::string_view(text).substr(colon + 1));
   }
 
   for (std::string last = Text::characterSuffix(text, 1);
@@ -62,7 +62,7 @@ std::optional<std::string> MeetingNotes::cleanedTitle(const std::optional<std::s
        first = Text::characterPrefix(text, 1)) {
     text.erase(0, first.size());
   }
-  text = MeetingText::trimSpaces(text);
+  text = Text::trimHorizontalWhitespace(text);
 
   if (Text::characterCount(text) > static_cast<std::size_t>(titleLimit)) {
     std::string head = Text::characterPrefix(text, titleLimit + 1);

@@ -7,8 +7,6 @@ namespace vantrel::MeetingText {
 
 std::string oneLine(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
 
-std::string trimSpaces(std::string_view text) { return Text::trimHorizontalWhitespace(text); }
-
 std::string clean(std::string_view text) {
   static const Regex citation(
       "\\s*[\\[(]\\s*[Ss]\\d+(\\s*[,;\\u2013-]\\s*[Ss]?\\d+)*\\s*[\\])]");
@@ -16,7 +14,7 @@ std::string clean(std::string_view text) {
   for (;;) {
     const std::string first = Text::characterPrefix(result, 1);
     if (first != "-" && first != "\u2022" && first != "*") break;
-    result = trimSpaces(std::string_view(result).substr(first.size()));
+    result = Text::trimHorizontalWhitespace(std::string_view(result).substr(first.size()));
   }
   for (std::string_view box : {"[ ] ", "[x] ", "[X] "}) {
     if (Text::startsWith(result, box)) result.erase(0, box.size());

@@ -19,8 +19,6 @@ TEST(MeetingText, Clean) {
       {"   ", ""},
   };
   for (const auto& [text, cleaned] : cases) EXPECT_EQ(MeetingText::clean(text), cleaned) << text;
-  EXPECT_EQ(MeetingText::trimSpaces("\u00A0\t a b \u3000"), "a b");
-  EXPECT_EQ(MeetingText::trimSpaces("\na\n"), "\na\n");
 }
 
 TEST(MeetingNotesTitle, CleanedTitles) {
