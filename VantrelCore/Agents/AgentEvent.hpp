@@ -3,7 +3,8 @@
 //
 // JSON coding convention of the agent records (follow it for new records):
 // - A record struct has `JsonValue toJson() const` and
-//   `static X fromJson(const JsonValue&)`. fromJson throws DecodingError for
+//   `static X fromJson(const JsonValue&)`, both made from one field table in
+//   its .cpp (Platform/JsonRecord.hpp). fromJson throws DecodingError for
 //   a missing required field or a value of the wrong type (also when nested
 //   records fail); a missing key or null reads as absent; unknown keys are
 //   ignored. toJson leaves absent optionals out (never null).
@@ -17,7 +18,7 @@
 //   the coding-agent side's form) and read from any JSON number.
 // - An enumeration with payloads is a std::variant of named structs, coded
 //   as {"caseName":{"label":value}} ("_0" for an unlabelled payload,
-//   {"caseName":{}} without payload) through Json::caseObject/decodeCase.
+//   {"caseName":{}} without payload) through a Json::cases table.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel {
@@ -27,24 +28,14 @@ const std::string* textAt(const JsonValue& object, std::string_view key) {
   return &it->get_ref<const std::string&>();
 }
 
+constexpr auto taskFields = Json::fields(Json::required("callID", &BackgroundTask::callID),
+                                         Json::optional("taskID", &BackgroundTask::taskID),
+                                         Json::required("startedAt", &BackgroundTask::startedAt, Json::milliseconds));
+
 }  // namespace
 
-JsonValue BackgroundTask::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["callID"] = callID;
-  Json::putOpt(out, "taskID", taskID);
-  out["startedAt"] = DateCoding::toMilliseconds(startedAt);
-  return out;
-}
-
-BackgroundTask BackgroundTask::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "background task");
-  BackgroundTask out;
-  out.callID = Json::string(object, "callID");
-  out.taskID = Json::optString(object, "taskID");
-  out.startedAt = DateCoding::milliseconds(object, "startedAt");
-  return out;
-}
+JsonValue BackgroundTask::toJson() const { return Json::encode(*this, taskFields); }
+BackgroundTask BackgroundTask::fromJson(const JsonValue& value) { return Json::decode(value, taskFields); }
 
 bool BackgroundTask::isNamed(const std::optional<std::string>& taskID,
                              const std::optional<std::string>& callID) const {

@@ -1,46 +1,26 @@
 #include "VantrelCore/Agents/PermissionRequest.hpp"
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Agents/RiskAssessor.hpp"
 
 namespace vantrel {
 
-JsonValue PermissionRequest::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["id"] = id;
-  out["toolName"] = toolName;
-  out["summary"] = summary;
-  Json::putOpt(out, "activity", activity);
-  Json::putOpt(out, "refusal", refusal);
-  Json::putOpt(out, "command", command);
-  Json::putOpt(out, "diff", diff);
-  Json::putOpt(out, "target", target);
-  if (question) out["question"] = question->toJson();
-  if (laterQuestions) {
-    JsonValue list = JsonValue::array();
-    for (const auto& later : *laterQuestions) list.push_back(later.toJson());
-    out["laterQuestions"] = std::move(list);
-  }
-  out["createdAt"] = DateCoding::toMilliseconds(createdAt);
-  return out;
-}
+namespace {
 
-PermissionRequest PermissionRequest::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "permission request");
-  PermissionRequest out;
-  out.id = Json::string(object, "id");
-  out.toolName = Json::string(object, "toolName");
-  out.summary = Json::string(object, "summary");
-  out.activity = Json::optString(object, "activity");
-  out.refusal = Json::optString(object, "refusal");
-  out.command = Json::optString(object, "command");
-  out.diff = Json::optString(object, "diff");
-  out.target = Json::optString(object, "target");
-  if (const JsonValue* question = Json::member(object, "question")) out.question = QuestionPrompt::fromJson(*question);
-  out.laterQuestions = Json::optArray<QuestionPrompt>(object, "laterQuestions", QuestionPrompt::fromJson);
-  out.createdAt = DateCoding::milliseconds(object, "createdAt");
-  return out;
-}
+using Request = PermissionRequest;
+constexpr auto requestFields = Json::fields(
+    Json::required("id", &Request::id), Json::required("toolName", &Request::toolName),
+    Json::required("summary", &Request::summary), Json::optional("activity", &Request::activity),
+    Json::optional("refusal", &Request::refusal), Json::optional("command", &Request::command),
+    Json::optional("diff", &Request::diff), Json::optional("target", &Request::target),
+    Json::optional("question", &Request::question), Json::optional("laterQuestions", &Request::laterQuestions),
+    Json::required("createdAt", &Request::createdAt, Json::milliseconds));
+
+}  // namespace
+
+JsonValue PermissionRequest::toJson() const { return Json::encode(*this, requestFields); }
+PermissionRequest PermissionRequest::fromJson(const JsonValue& value) { return Json::decode(value, requestFields); }
 
 std::vector<QuestionPrompt> PermissionRequest::questions() const {
   std::vector<QuestionPrompt> out;

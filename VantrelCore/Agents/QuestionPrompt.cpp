@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -76,38 +77,22 @@ std::string label(const QuestionPrompt& prompt, const std::vector<QuestionPrompt
 
 }  // namespace
 
-JsonValue QuestionOption::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["label"] = label;
-  Json::putOpt(out, "detail", detail);
-  return out;
-}
+namespace {
 
-QuestionOption QuestionOption::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "question option");
-  return QuestionOption{Json::string(object, "label"), Json::optString(object, "detail")};
-}
+constexpr auto optionFields =
+    Json::fields(Json::required("label", &QuestionOption::label), Json::optional("detail", &QuestionOption::detail));
 
-JsonValue QuestionPrompt::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["question"] = question;
-  Json::putOpt(out, "header", header);
-  JsonValue list = JsonValue::array();
-  for (const auto& option : options) list.push_back(option.toJson());
-  out["options"] = std::move(list);
-  out["multiSelect"] = multiSelect;
-  return out;
-}
+constexpr auto promptFields = Json::fields(
+    Json::required("question", &QuestionPrompt::question), Json::optional("header", &QuestionPrompt::header),
+    Json::required("options", &QuestionPrompt::options), Json::required("multiSelect", &QuestionPrompt::multiSelect));
 
-QuestionPrompt QuestionPrompt::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "question");
-  QuestionPrompt out;
-  out.question = Json::string(object, "question");
-  out.header = Json::optString(object, "header");
-  out.options = Json::array<QuestionOption>(object, "options", QuestionOption::fromJson);
-  out.multiSelect = Json::boolean(object, "multiSelect");
-  return out;
-}
+}  // namespace
+
+JsonValue QuestionOption::toJson() const { return Json::encode(*this, optionFields); }
+QuestionOption QuestionOption::fromJson(const JsonValue& value) { return Json::decode(value, optionFields); }
+
+JsonValue QuestionPrompt::toJson() const { return Json::encode(*this, promptFields); }
+QuestionPrompt QuestionPrompt::fromJson(const JsonValue& value) { return Json::decode(value, promptFields); }
 
 std::vector<QuestionPrompt> QuestionPrompt::parseAll(const JsonValue& toolInput) {
   std::vector<QuestionPrompt> out;

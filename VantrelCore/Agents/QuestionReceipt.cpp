@@ -1,5 +1,6 @@
 #include "VantrelCore/Agents/QuestionReceipt.hpp"
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel {
@@ -18,27 +19,19 @@ std::optional<QuestionReceipt::Reason> QuestionReceipt::reasonFromRawValue(std::
   return std::nullopt;
 }
 
-JsonValue QuestionReceipt::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["question"] = question;
-  Json::putOpt(out, "header", header);
-  out["reason"] = std::string(rawValue(reason));
-  out["at"] = DateCoding::toMilliseconds(at);
-  return out;
-}
+namespace {
 
-QuestionReceipt QuestionReceipt::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "question receipt");
-  QuestionReceipt out;
-  out.question = Json::string(object, "question");
-  out.header = Json::optString(object, "header");
-  const std::string raw = Json::string(object, "reason");
-  const auto reason = reasonFromRawValue(raw);
-  if (!reason) throw DecodingError("Cannot initialize QuestionReceipt.Reason from invalid String value " + raw);
-  out.reason = *reason;
-  out.at = DateCoding::milliseconds(object, "at");
-  return out;
-}
+constexpr auto receiptFields = Json::fields(
+    Json::required("question", &QuestionReceipt::question), Json::optional("header", &QuestionReceipt::header),
+    Json::required("reason", &QuestionReceipt::reason,
+                   Json::rawValues<QuestionReceipt::Reason>("QuestionReceipt.Reason", QuestionReceipt::rawValue,
+                                                            QuestionReceipt::reasonFromRawValue)),
+    Json::required("at", &QuestionReceipt::at, Json::milliseconds));
+
+}  // namespace
+
+JsonValue QuestionReceipt::toJson() const { return Json::encode(*this, receiptFields); }
+QuestionReceipt QuestionReceipt::fromJson(const JsonValue& value) { return Json::decode(value, receiptFields); }
 
 std::string QuestionReceipt::title() const {
   switch (reason) {

@@ -1,45 +1,28 @@
 #include "VantrelCore/Agents/TerminalInfo.hpp"
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
+
 namespace vantrel {
 
-JsonValue TerminalInfo::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["app"] = app;
-  Json::putOpt(out, "tty", tty);
-  Json::putOpt(out, "sessionID", sessionID);
-  Json::putOpt(out, "windowTitle", windowTitle);
-  return out;
-}
+namespace {
 
-TerminalInfo TerminalInfo::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "terminal");
-  TerminalInfo out;
-  out.app = Json::string(object, "app");
-  out.tty = Json::optString(object, "tty");
-  out.sessionID = Json::optString(object, "sessionID");
-  out.windowTitle = Json::optString(object, "windowTitle");
-  return out;
-}
+constexpr auto terminalFields = Json::fields(Json::required("app", &TerminalInfo::app),
+                                             Json::optional("tty", &TerminalInfo::tty),
+                                             Json::optional("sessionID", &TerminalInfo::sessionID),
+                                             Json::optional("windowTitle", &TerminalInfo::windowTitle));
 
-JsonValue JumpTarget::toJson() const {
-  JsonValue out = JsonValue::object();
-  Json::putOpt(out, "terminalApp", terminalApp);
-  Json::putOpt(out, "tty", tty);
-  Json::putOpt(out, "tmuxPane", tmuxPane);
-  Json::putOpt(out, "bundleID", bundleID);
-  Json::putOpt(out, "agentPID", agentPID);
-  return out;
-}
+constexpr auto jumpTargetFields = Json::fields(Json::optional("terminalApp", &JumpTarget::terminalApp),
+                                               Json::optional("tty", &JumpTarget::tty),
+                                               Json::optional("tmuxPane", &JumpTarget::tmuxPane),
+                                               Json::optional("bundleID", &JumpTarget::bundleID),
+                                               Json::optional("agentPID", &JumpTarget::agentPID));
 
-JumpTarget JumpTarget::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "jump target");
-  JumpTarget out;
-  out.terminalApp = Json::optString(object, "terminalApp");
-  out.tty = Json::optString(object, "tty");
-  out.tmuxPane = Json::optString(object, "tmuxPane");
-  out.bundleID = Json::optString(object, "bundleID");
-  out.agentPID = Json::optInt32(object, "agentPID");
-  return out;
-}
+}  // namespace
+
+JsonValue TerminalInfo::toJson() const { return Json::encode(*this, terminalFields); }
+TerminalInfo TerminalInfo::fromJson(const JsonValue& value) { return Json::decode(value, terminalFields); }
+
+JsonValue JumpTarget::toJson() const { return Json::encode(*this, jumpTargetFields); }
+JumpTarget JumpTarget::fromJson(const JsonValue& value) { return Json::decode(value, jumpTargetFields); }
 
 }  // namespace vantrel

@@ -119,13 +119,11 @@ std::string iso8601(Date date) {
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {
-  // YYYY-MM-DDTHH:MM:SS then "Z" or "+00:00".
+  // YYYY-MM-DDTHH:MM:SS, then "Z" or ±HH:MM.
   if (text.size() != 20 && text.size() != 25) return std::nullopt;
   if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
-  const std::string_view zone = text.substr(19);
-  if (zone != "Z" && zone != "+00:00") return std::nullopt;
   int year, month, day, hour, minute, second;
   if (!digits(text, 0, 4, year) || !digits(text, 5, 2, month) || !digits(text, 8, 2, day) ||
       !digits(text, 11, 2, hour) || !digits(text, 14, 2, minute) || !digits(text, 17, 2, second)) {
@@ -136,8 +134,22 @@ std::optional<Date> parseIso8601(std::string_view text) {
       second > 59) {
     return std::nullopt;
   }
+  int offsetSeconds = 0;
+  if (text.size() == 20) {
+    if (text[19] != 'Z') return std::nullopt;
+  } else {
+    const char sign = text[19];
+    int offsetHours, offsetMinutes;
+    if ((sign != '+' && sign != '-') || text[22] != ':' || !digits(text, 20, 2, offsetHours) ||
+        !digits(text, 23, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59) {
+      return std::nullopt;
+    }
+    offsetSeconds = (sign == '+' ? 1 : -1) * (offsetHours * 3600 + offsetMinutes * 60);
+  }
   const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  return static_cast<Date>(days * 86400 + hour * 3600 + minute * 60 + second);
+  const auto instant = static_cast<Date>(days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds);
+  if (instant < kFirstIsoSecond || instant > kLastIsoSecond) return std::nullopt;
+  return instant;
 }
 
 JsonValue toIso8601(Date date) { return JsonValue(iso8601(date)); }

@@ -23,7 +23,10 @@ std::optional<Date> optMilliseconds(const JsonValue& object, std::string_view ke
 
 // "2026-12-17T02:11:44Z" (fraction dropped, rounding toward minus infinity).
 std::string iso8601(Date date);
-// Accepts exactly the form above (also "+00:00"); nothing otherwise.
+// "YYYY-MM-DDTHH:MM:SS" followed by "Z" or an offset "+HH:MM" / "-HH:MM"
+// (an offset is taken off: "2025-03-04T09:05:00+01:00" is 08:05 UTC). Nothing
+// for any other form (a fraction, a missing zone, a lower-case letter) and for
+// an instant outside the years 1 to 9999 in UTC, which could not be written back.
 std::optional<Date> parseIso8601(std::string_view text);
 JsonValue toIso8601(Date date);
 Date fromIso8601(const JsonValue& value, std::string_view key = "date");

@@ -58,8 +58,8 @@ std::string quoted(std::string_view key) {
   return out;
 }
 
-const char* typeName(const JsonValue& value) {
-  switch (value.type()) {
+const char* typeName(nlohmann::detail::value_t type) {
+  switch (type) {
     case JsonValue::value_t::null: return "null";
     case JsonValue::value_t::object: return "an object";
     case JsonValue::value_t::array: return "an array";
@@ -74,6 +74,8 @@ const char* typeName(const JsonValue& value) {
   return "an unknown value";
 }
 
+const char* typeName(const JsonValue& value) { return typeName(value.type()); }
+
 [[noreturn]] void typeMismatch(std::string_view key, const char* expected, const JsonValue& found) {
   throw DecodingError("Type mismatch for key " + quoted(key) + ": expected " + expected + ", found " +
                       typeName(found) + ".");
@@ -85,33 +87,52 @@ const char* typeName(const JsonValue& value) {
 
 // --- Writer -----------------------------------------------------------------
 
+void appendDouble(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    throw DecodingError("Cannot write a non-finite number as JSON.");
+  }
+  char buffer[64];
+  std::to_chars_result r;
+  // Integral values below 1e21 print as plain integers (no ".0", no
+  // exponent), like the platform's serialiser; the rest in the shortest
+  // form that reads back as the same double.
+  if (std::fabs(d) < 1e21 && std::trunc(d) == d) {
+    r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
+  } else {
+    r = std::to_chars(buffer, buffer + sizeof buffer, d);
+  }
+  out.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
+}
+
+// Writes either kind of document; objects in the order they hold their keys.
+template <class Document>
 class Writer {
  public:
   Writer(std::string& out, const JsonWriteOptions& options) : out_(out), options_(options) {}
 
-  void value(const JsonValue& v, std::size_t depth) {
+  void value(const Document& v, std::size_t depth) {
     switch (v.type()) {
       case JsonValue::value_t::null:
         out_.append("null", 4);
         return;
       case JsonValue::value_t::boolean:
-        if (v.get_ref<const JsonValue::boolean_t&>()) {
+        if (v.template get_ref<const typename Document::boolean_t&>()) {
           out_.append("true", 4);
         } else {
           out_.append("false", 5);
         }
         return;
       case JsonValue::value_t::number_integer:
-        integer(v.get_ref<const JsonValue::number_integer_t&>());
+        integer(v.template get_ref<const typename Document::number_integer_t&>());
         return;
       case JsonValue::value_t::number_unsigned:
-        integer(v.get_ref<const JsonValue::number_unsigned_t&>());
+        integer(v.template get_ref<const typename Document::number_unsigned_t&>());
         return;
       case JsonValue::value_t::number_float:
-        appendDouble(out_, v.get_ref<const JsonValue::number_float_t&>());
+        appendDouble(out_, v.template get_ref<const typename Document::number_float_t&>());
         return;
       case JsonValue::value_t::string:
-        string(v.get_ref<const JsonValue::string_t&>());
+        string(v.template get_ref<const typename Document::string_t&>());
         return;
       case JsonValue::value_t::array:
         array(v, depth);
@@ -123,24 +144,7 @@ class Writer {
       case JsonValue::value_t::discarded:
         break;
     }
-    throw DecodingError(std::string("Cannot write ") + typeName(v) + " as JSON.");
-  }
-
-  static void appendDouble(std::string& out, double d) {
-    if (!std::isfinite(d)) {
-      throw DecodingError("Cannot write a non-finite number as JSON.");
-    }
-    char buffer[64];
-    std::to_chars_result r;
-    // Integral values below 1e21 print as plain integers (no ".0", no
-    // exponent), like the platform's serialiser; the rest in the shortest
-    // form that reads back as the same double.
-    if (std::fabs(d) < 1e21 && std::trunc(d) == d) {
-      r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed);
-    } else {
-      r = std::to_chars(buffer, buffer + sizeof buffer, d);
-    }
-    out.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
+    throw DecodingError(std::string("Cannot write ") + typeName(v.type()) + " as JSON.");
   }
 
  private:
@@ -156,8 +160,8 @@ class Writer {
     out_.append(depth * 2, ' ');
   }
 
-  void array(const JsonValue& v, std::size_t depth) {
-    const auto& elements = v.get_ref<const JsonValue::array_t&>();
+  void array(const Document& v, std::size_t depth) {
+    const auto& elements = v.template get_ref<const typename Document::array_t&>();
     if (elements.empty()) {
       out_.append("[]", 2);
       return;
@@ -174,9 +178,10 @@ class Writer {
     out_.push_back(']');
   }
 
-  void object(const JsonValue& v, std::size_t depth) {
-    // nlohmann's object map orders keys by their bytes: sorted output for free.
-    const auto& members = v.get_ref<const JsonValue::object_t&>();
+  void object(const Document& v, std::size_t depth) {
+    // nlohmann's object map orders keys by their bytes: sorted output for
+    // free; an ordered document keeps its insertion order.
+    const auto& members = v.template get_ref<const typename Document::object_t&>();
     if (members.empty()) {
       out_.append("{}", 2);
       return;
@@ -313,13 +318,20 @@ std::optional<JsonValue> tryParse(std::string_view text) {
 std::string write(const JsonValue& value, JsonWriteOptions options) {
   std::string out;
   out.reserve(256);
-  Writer(out, options).value(value, 0);
+  Writer<JsonValue>(out, options).value(value, 0);
+  return out;
+}
+
+std::string write(const OrderedJsonValue& value, JsonWriteOptions options) {
+  std::string out;
+  out.reserve(256);
+  Writer<OrderedJsonValue>(out, options).value(value, 0);
   return out;
 }
 
 std::string formatDouble(double value) {
   std::string out;
-  Writer::appendDouble(out, value);
+  appendDouble(out, value);
   return out;
 }
 
@@ -497,7 +509,7 @@ CaseRef decodeCase(const JsonValue& value, std::initializer_list<std::string_vie
   return decodeCaseIn(value, caseNames);
 }
 
-CaseRef decodeCase(const JsonValue& value, const std::vector<std::string_view>& caseNames) {
+CaseRef decodeCase(const JsonValue& value, std::span<const std::string_view> caseNames) {
   return decodeCaseIn(value, caseNames);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The one JSON codec. Documents are nlohmann::json (objects keep their keys in
-// UTF-8 byte order, so every object is written with sorted keys). Reading goes
-// through the strict helpers below; writing goes through Json::write, never
-// through nlohmann's dump, so that the output has the platform's look.
+// UTF-8 byte order, so every object is written with sorted keys); a record
+// whose key order is fixed is built as an OrderedJsonValue (keys in insertion
+// order; converting it to a JsonValue sorts them). Reading goes through the
+// strict helpers below; writing goes through Json::write, never through
+// nlohmann's dump, so that the output has the platform's look. Records describe
+// their fields once through JsonRecord.hpp.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +21,7 @@
 namespace vantrel {
 
 using JsonValue = nlohmann::json;
+using OrderedJsonValue = nlohmann::ordered_json;
 
 // A record that does not decode: bad JSON text, a missing required field, a
 // value of the wrong type, a bad case object.
@@ -40,6 +45,8 @@ std::optional<JsonValue> tryParse(std::string_view text);
 // round-trip form (an integral double without ".0"), non-ASCII as UTF-8.
 // Throws DecodingError for a non-finite double.
 std::string write(const JsonValue& value, JsonWriteOptions options = {});
+// The same look, keys in the order the document holds them.
+std::string write(const OrderedJsonValue& value, JsonWriteOptions options = {});
 
 // The platform's text for one double (shared with anything that prints numbers).
 std::string formatDouble(double value);
@@ -113,7 +120,7 @@ struct CaseRef {
 // than one throws DecodingError("Invalid number of keys found, expected one.");
 // a payload that is not an object throws too.
 CaseRef decodeCase(const JsonValue& value, std::initializer_list<std::string_view> caseNames);
-CaseRef decodeCase(const JsonValue& value, const std::vector<std::string_view>& caseNames);
+CaseRef decodeCase(const JsonValue& value, std::span<const std::string_view> caseNames);
 
 inline constexpr const char* kInvalidCaseKeys = "Invalid number of keys found, expected one.";
 

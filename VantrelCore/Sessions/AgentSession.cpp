@@ -1,5 +1,6 @@
 #include "VantrelCore/Sessions/AgentSession.hpp"
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel {
@@ -62,80 +63,35 @@ bool AgentSession::finishIsNews(Date at) const {
 
 namespace {
 
-template <class T, class F>
-JsonValue list(const std::vector<T>& items, F encode) {
-  JsonValue out = JsonValue::array();
-  for (const T& item : items) out.push_back(encode(item));
-  return out;
-}
+using S = AgentSession;
+constexpr auto sessionFields = Json::fields(
+    Json::required("id", &S::id),
+    Json::required("agent", &S::agent, Json::with(AgentKinds::toJson, AgentKinds::fromJson)),
+    Json::required("projectName", &S::projectName),
+    Json::optional("cwd", &S::cwd),
+    Json::optional("terminal", &S::terminal),
+    Json::required("status", &S::status, Json::with(SessionStatuses::toJson, SessionStatuses::fromJson)),
+    Json::required("lastSummary", &S::lastSummary),
+    Json::optional("title", &S::title),
+    Json::optional("lastPrompt", &S::lastPrompt),
+    Json::optional("lastResponse", &S::lastResponse),
+    Json::optional("titleExplicit", &S::titleExplicit),
+    Json::optional("transcriptPath", &S::transcriptPath),
+    Json::optional("startedAt", &S::startedAt, Json::milliseconds),
+    Json::required("lastActivity", &S::lastActivity, Json::milliseconds),
+    Json::required("lastSequence", &S::lastSequence),
+    Json::optional("pendingPermission", &S::pendingPermission),
+    Json::optional("queuedPermissions", &S::queuedPermissions),
+    Json::optional("pendingQuestion", &S::pendingQuestion),
+    Json::optional("jumpTarget", &S::jumpTarget),
+    Json::optional("questionReceipt", &S::questionReceipt),
+    Json::required("turns", &S::turns),
+    Json::optional("answeredAt", &S::answeredAt, Json::milliseconds),
+    Json::optional("backgroundTasks", &S::backgroundTasks));
 
 }  // namespace
 
-JsonValue AgentSession::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["id"] = id;
-  out["agent"] = AgentKinds::toJson(agent);
-  out["projectName"] = projectName;
-  Json::putOpt(out, "cwd", cwd);
-  if (terminal) out["terminal"] = terminal->toJson();
-  out["status"] = SessionStatuses::toJson(status);
-  out["lastSummary"] = lastSummary;
-  Json::putOpt(out, "title", title);
-  Json::putOpt(out, "lastPrompt", lastPrompt);
-  Json::putOpt(out, "lastResponse", lastResponse);
-  Json::putOpt(out, "titleExplicit", titleExplicit);
-  Json::putOpt(out, "transcriptPath", transcriptPath);
-  if (startedAt) out["startedAt"] = DateCoding::toMilliseconds(*startedAt);
-  out["lastActivity"] = DateCoding::toMilliseconds(lastActivity);
-  out["lastSequence"] = lastSequence;
-  if (pendingPermission) out["pendingPermission"] = pendingPermission->toJson();
-  if (queuedPermissions) {
-    out["queuedPermissions"] = list(*queuedPermissions, [](const PermissionRequest& r) { return r.toJson(); });
-  }
-  Json::putOpt(out, "pendingQuestion", pendingQuestion);
-  if (jumpTarget) out["jumpTarget"] = jumpTarget->toJson();
-  if (questionReceipt) out["questionReceipt"] = questionReceipt->toJson();
-  out["turns"] = turns;
-  if (answeredAt) out["answeredAt"] = DateCoding::toMilliseconds(*answeredAt);
-  if (backgroundTasks) {
-    out["backgroundTasks"] = list(*backgroundTasks, [](const BackgroundTask& t) { return t.toJson(); });
-  }
-  return out;
-}
-
-AgentSession AgentSession::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "AgentSession");
-  AgentSession s;
-  s.id = Json::string(object, "id");
-  s.agent = AgentKinds::fromJson(Json::required(object, "agent"));
-  s.projectName = Json::string(object, "projectName");
-  s.cwd = Json::optString(object, "cwd");
-  if (const JsonValue* m = Json::member(object, "terminal")) s.terminal = TerminalInfo::fromJson(*m);
-  s.status = SessionStatuses::fromJson(Json::required(object, "status"));
-  s.lastSummary = Json::string(object, "lastSummary");
-  s.title = Json::optString(object, "title");
-  s.lastPrompt = Json::optString(object, "lastPrompt");
-  s.lastResponse = Json::optString(object, "lastResponse");
-  s.titleExplicit = Json::optBool(object, "titleExplicit");
-  s.transcriptPath = Json::optString(object, "transcriptPath");
-  s.startedAt = DateCoding::optMilliseconds(object, "startedAt");
-  s.lastActivity = DateCoding::milliseconds(object, "lastActivity");
-  s.lastSequence = Json::uint64(object, "lastSequence");
-  if (const JsonValue* m = Json::member(object, "pendingPermission")) {
-    s.pendingPermission = PermissionRequest::fromJson(*m);
-  }
-  s.queuedPermissions = Json::optArray<PermissionRequest>(
-      object, "queuedPermissions", [](const JsonValue& e) { return PermissionRequest::fromJson(e); });
-  s.pendingQuestion = Json::optString(object, "pendingQuestion");
-  if (const JsonValue* m = Json::member(object, "jumpTarget")) s.jumpTarget = JumpTarget::fromJson(*m);
-  if (const JsonValue* m = Json::member(object, "questionReceipt")) {
-    s.questionReceipt = QuestionReceipt::fromJson(*m);
-  }
-  s.turns = Json::int64(object, "turns");
-  s.answeredAt = DateCoding::optMilliseconds(object, "answeredAt");
-  s.backgroundTasks = Json::optArray<BackgroundTask>(object, "backgroundTasks",
-                                                     [](const JsonValue& e) { return BackgroundTask::fromJson(e); });
-  return s;
-}
+JsonValue AgentSession::toJson() const { return Json::encode(*this, sessionFields); }
+AgentSession AgentSession::fromJson(const JsonValue& value) { return Json::decode(value, sessionFields); }
 
 }  // namespace vantrel
