@@ -458,4 +458,30 @@ std::vector<Card> cards(const std::vector<Section>& sections) {
   return result;
 }
 
+std::optional<TaskBox> taskBox(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return std::nullopt;
+  std::size_t marker = 0;
+  for (std::string_view m : {"-", "*", "\u2022"}) {
+    if (line.substr(i, m.size()) == m) {
+      marker = m.size();
+      break;
+    }
+  }
+  if (marker == 0) return std::nullopt;
+  i += marker;
+  if (i >= line.size() || line[i] != ' ') return std::nullopt;
+  ++i;
+  const std::string_view box = line.substr(i, 4);
+  if (box == "[ ] ") return TaskBox{i, false};
+  if (box == "[x] " || box == "[X] ") return TaskBox{i, true};
+  return std::nullopt;
+}
+
+std::string settingBox(std::string_view line, const TaskBox& box, bool ticked) {
+  std::string out(line);
+  out.replace(box.at, 3, ticked ? "[x]" : "[ ]");
+  return out;
+}
+
 }  // namespace vantrel::MeetingPage

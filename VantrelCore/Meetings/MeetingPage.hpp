@@ -5,6 +5,7 @@
 // and cards of the notes view, and the shapes inside one line (to-do boxes,
 // owners and times, decided points, numbered topics, words to check, open
 // questions). Pure functions over strings; nothing fails.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -177,5 +178,20 @@ std::optional<Word> word(std::string_view text);
 Question question(std::string_view text);
 // "Lead: rest" as "**Lead:** rest" when the lead is short.
 std::string bolded(std::string_view text);
+
+// The to-do box of one raw page line, the one place that finds it for both
+// ticking paths (the notes view's toggle and the widget's ticks): after the
+// spaces and tabs that indent the line, "-", "*" or "•", one space, then
+// "[ ] ", "[x] " or "[X] ". Bytes are compared: unlike `item`, no other white
+// space is trimmed and a combining mark after the box does not matter.
+struct TaskBox {
+  std::size_t at = 0;  // byte offset of "[" in the line; the box is three bytes
+  bool ticked = false;
+  bool operator==(const TaskBox&) const = default;
+};
+std::optional<TaskBox> taskBox(std::string_view line);
+// `line` with `box` (found in it by `taskBox`) written "[x]" or "[ ]"; every
+// other byte stays.
+std::string settingBox(std::string_view line, const TaskBox& box, bool ticked);
 
 }  // namespace vantrel::MeetingPage

@@ -75,15 +75,6 @@ std::size_t markerLength(std::string_view text) {
   return 0;
 }
 
-// The box ("[ ] ", "[x] ", "[X] ") at the start of the text, as found.
-std::string_view boxAt(std::string_view text) {
-  for (std::string_view box : {"[ ] ", "[x] ", "[X] "}) {
-    if (MeetingPage::startsWithCharacters(text, box)) return text.substr(0, box.size());
-  }
-  return {};
-}
-
-
 }  // namespace
 
 std::string oneLine(std::string_view text) {
@@ -95,15 +86,12 @@ std::string toggle(std::string_view page, LineRange lines) {
   Lines all(page);
   if (lines.empty() || lines.lower < 0 || lines.lower >= all.count()) return std::string(page);
   const std::string& line = all.text(lines.lower);
-  const std::string indent = indentOf(line);
-  const std::string_view afterIndent = std::string_view(line).substr(indent.size());
-  const std::size_t marker = markerLength(afterIndent);
-  if (marker == 0) return std::string(page);
-  const std::string_view box = boxAt(afterIndent.substr(marker));
-  if (box.empty()) return std::string(page);
-  const std::string_view newBox = box == "[ ] " ? "[x] " : "[ ] ";
-  all.set(lines.lower, indent + std::string(afterIndent.substr(0, marker)) + std::string(newBox) +
-                           std::string(afterIndent.substr(marker + box.size())));
+  const auto box = MeetingPage::taskBox(line);
+  // As for the page reader, nothing may join the box's space to what follows.
+  if (!box || !MeetingPage::startsWithCharacters(std::string_view(line).substr(box->at),
+                                                 std::string_view(line).substr(box->at, 4)))
+    return std::string(page);
+  all.set(lines.lower, MeetingPage::settingBox(line, *box, !box->ticked));
   return all.joined();
 }
 
@@ -129,7 +117,8 @@ std::string replace(std::string_view page, LineRange lines, std::string_view wit
     if (const auto item = MeetingPage::item(line)) {
       const std::size_t marker = markerLength(line);
       const std::string_view afterMarker = std::string_view(line).substr(marker);
-      const std::string_view box = boxAt(afterMarker);
+      // The box as found, when the reader saw one.
+      const std::string_view box = item->checked ? afterMarker.substr(0, 4) : std::string_view();
       const std::string_view rest = afterMarker.substr(box.size());
       const std::string_view tail =
           Text::startsWith(rest, item->text) ? rest.substr(item->text.size()) : std::string_view();

@@ -5,15 +5,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
+#include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
 
@@ -22,6 +22,10 @@ extern char** environ;
 namespace vantrel {
 
 namespace {
+
+// Through the system call: glibc 2.36's <sys/pidfd.h> declares its wrapper
+// without C linkage, so C++ cannot link against it.
+int openPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -46,6 +50,51 @@ void setNonBlocking(int fd) {
     throwSystemError(errno, "cannot set up the pipes of a command");
 }
 
+Descriptor openNullDevice(int flags, const std::string& executable) {
+  Descriptor null = Descriptor::open("/dev/null", flags | O_CLOEXEC);
+  if (!null) throwSystemError(errno, "cannot open /dev/null for " + executable);
+  return aboveStandard(null.release());
+}
+
+// The three standard streams of the command: the child's ends (closed here
+// once it runs) and ours.
+struct Streams {
+  Descriptor childInput;
+  Descriptor childOutput;
+  Descriptor childError;
+  Descriptor input;   // ours, only when there is input to write
+  Descriptor output;  // ours, read until end of file
+};
+
+// Standard input is the null device unless there is input. Input goes
+// through a socket so that writing to a command that stopped reading fails
+// with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE here. Standard error
+// joins the output when kept, else goes to the null device.
+Streams openStreams(const SubprocessRequest& request) {
+  Streams streams;
+  if (request.input) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+      throwSystemError(errno, "cannot create the input of " + request.executable);
+    streams.input = aboveStandard(pair[0]);
+    streams.childInput = aboveStandard(pair[1]);
+    ::shutdown(streams.childInput.get(), SHUT_WR);
+    ::shutdown(streams.input.get(), SHUT_RD);
+    setNonBlocking(streams.input.get());
+  } else {
+    streams.childInput = openNullDevice(O_RDONLY, request.executable);
+  }
+
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throwSystemError(errno, "cannot create the output of " + request.executable);
+  streams.output = aboveStandard(pipeEnds[0]);
+  streams.childOutput = aboveStandard(pipeEnds[1]);
+  setNonBlocking(streams.output.get());
+
+  if (!request.keepStderr) streams.childError = openNullDevice(O_WRONLY, request.executable);
+  return streams;
+}
+
 class SpawnSetup {
  public:
   SpawnSetup() {
@@ -65,68 +114,120 @@ class SpawnSetup {
   posix_spawnattr_t attributes;
 };
 
-struct Exit {
-  bool reaped = false;
-  bool known = false;  // false when someone else reaped the child first
-  int status = 0;
-};
-
-bool tryReap(pid_t pid, Exit& exit) {
-  if (exit.reaped) return true;
-  for (;;) {
-    int status = 0;
-    pid_t result = ::waitpid(pid, &status, WNOHANG);
-    if (result == pid) {
-      exit.reaped = true;
-      exit.known = true;
-      exit.status = status;
-      return true;
-    }
-    if (result < 0 && errno == EINTR) continue;
-    if (result < 0 && errno == ECHILD) {
-      // Someone else reaped it (a process-wide SIGCHLD handler); nothing to wait for.
-      exit.reaped = true;
-      return true;
-    }
-    return false;
-  }
+// The child gets the streams on 0, 1 and 2, leads a process group of its own
+// (so the deadline can end everything it started) and starts with no signal
+// blocked and the usual dispositions: an ignored SIGPIPE or SIGTERM here
+// would change how the command behaves and ends.
+void describeChild(SpawnSetup& setup, const Streams& streams, const SubprocessRequest& request) {
+  int error = posix_spawn_file_actions_adddup2(&setup.actions, streams.childInput.get(), 0);
+  if (!error) error = posix_spawn_file_actions_adddup2(&setup.actions, streams.childOutput.get(), 1);
+  if (!error)
+    error = posix_spawn_file_actions_adddup2(
+        &setup.actions, request.keepStderr ? streams.childOutput.get() : streams.childError.get(), 2);
+  sigset_t noSignals;
+  sigemptyset(&noSignals);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGTSTP,
+                     SIGTTIN, SIGTTOU, SIGXFSZ})
+    sigaddset(&defaults, signal);
+  if (!error)
+    error = posix_spawnattr_setflags(&setup.attributes, static_cast<short>(POSIX_SPAWN_SETPGROUP |
+                                                                            POSIX_SPAWN_SETSIGMASK |
+                                                                            POSIX_SPAWN_SETSIGDEF));
+  if (!error) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
+  if (!error) error = posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
+  if (!error) error = posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  if (error) throwSystemError(error, "cannot prepare " + request.executable);
 }
 
-void reapBlocking(pid_t pid, Exit& exit) {
-  if (exit.reaped) return;
-  for (;;) {
-    int status = 0;
-    pid_t result = ::waitpid(pid, &status, 0);
-    if (result == pid) {
-      exit.reaped = true;
-      exit.known = true;
-      exit.status = status;
-      return;
-    }
-    if (result < 0 && errno == EINTR) continue;
-    exit.reaped = true;  // ECHILD: already reaped elsewhere
-    return;
-  }
+pid_t spawn(const SubprocessRequest& request, const SpawnSetup& setup) {
+  std::vector<char*> argv;
+  argv.reserve(request.arguments.size() + 2);
+  argv.push_back(const_cast<char*>(request.executable.c_str()));
+  for (const auto& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int error = ::posix_spawn(&pid, request.executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+  if (error) throwSystemError(error, "cannot start " + request.executable);
+  return pid;
 }
 
-// Owns the running child: whatever happens, the group is killed and the child
-// reaped before run() returns or throws.
+// The started command, known by a pidfd: whatever happens, its group is
+// killed and the child reaped before run() returns or throws. The child is
+// reaped only at the very end, so while it is ours its process id (which is
+// also the group's id) cannot be given to another process; once someone
+// else has reaped it, neither it nor its group is signalled again.
 class RunningChild {
  public:
-  explicit RunningChild(pid_t pid) : pid_(pid) {}
-  ~RunningChild() {
-    if (!exit.reaped) {
+  explicit RunningChild(pid_t pid) : pid_(pid), pidfd_(openPidfd(pid)) {
+    if (!pidfd_) {
+      // Not reaped yet, so the number is still this child's.
+      const int error = errno;
       ::kill(-pid_, SIGKILL);
-      reapBlocking(pid_, exit);
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      throwSystemError(error, "cannot watch a started command");
+    }
+  }
+  ~RunningChild() {
+    if (!reaped_) {
+      signalGroup(SIGKILL);
+      reap();
     }
   }
   RunningChild(const RunningChild&) = delete;
   RunningChild& operator=(const RunningChild&) = delete;
-  pid_t pid() const { return pid_; }
-  Exit exit;
+
+  // Readable once the child has ended.
+  int pollDescriptor() const { return pidfd_.get(); }
+  bool ended() const { return ended_; }
+  void noteEnded() { ended_ = true; }
+
+  // The whole group, while the child is provably ours (running or a zombie
+  // that no one has reaped).
+  void signalGroup(int signal) {
+    if (reaped_) return;
+    siginfo_t info{};
+    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return;
+    ::kill(-pid_, signal);
+  }
+
+  // Waits for the child and takes its status; false when someone else
+  // reaped it first (a process-wide SIGCHLD handler or an ignored SIGCHLD).
+  bool reap() {
+    if (reaped_) return known_;
+    reaped_ = true;
+    for (;;) {
+      siginfo_t info{};
+      if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED) == 0) {
+        known_ = true;
+        code_ = info.si_code;
+        status_ = info.si_status;
+        return true;
+      }
+      if (errno != EINTR) return false;
+    }
+  }
+
+  // Fills in how the reaped child ended; nothing when it is not known.
+  void describeExit(SubprocessResult& result) const {
+    if (!known_) return;
+    if (code_ == CLD_EXITED)
+      result.exitStatus = status_;
+    else if (code_ == CLD_KILLED || code_ == CLD_DUMPED)
+      result.signal = status_;
+  }
 
  private:
   pid_t pid_;
+  Descriptor pidfd_;
+  bool ended_ = false;
+  bool reaped_ = false;
+  bool known_ = false;
+  int code_ = 0;
+  int status_ = 0;
 };
 
 // Output kept up to the limit; the rest is read and dropped so the child never
@@ -159,9 +260,80 @@ class OutputSink {
   std::size_t limit_;
 };
 
+// Writes as much of `input` as the socket takes now; true when the input is
+// finished with (all written, or the command stopped reading and the rest is
+// dropped), and the socket can be closed.
+bool feed(int fd, std::string_view& input) {
+  while (!input.empty()) {
+    ssize_t sent = ::send(fd, input.data(), input.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      input.remove_prefix(static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    input = {};
+  }
+  return true;
+}
+
+SteadyClock::time_point deadlineAfter(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  seconds = std::min(seconds, 1e7);
+  return SteadyClock::now() +
+         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 int millisecondsUntil(SteadyClock::time_point deadline) {
   auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// Feeds the input, reads the output and watches the child until the output
+// has ended and the child with it, or `until`. True when both ended in time.
+bool exchange(Streams& streams, RunningChild& child, OutputSink& sink, std::string_view& input,
+              SteadyClock::time_point until) {
+  for (;;) {
+    if (child.ended() && !streams.output) return true;
+    if (SteadyClock::now() >= until) return false;
+    pollfd fds[3];
+    nfds_t count = 0;
+    int outputIndex = -1, inputIndex = -1, childIndex = -1;
+    if (streams.output) {
+      outputIndex = static_cast<int>(count);
+      fds[count++] = {streams.output.get(), POLLIN, 0};
+    }
+    if (streams.input) {
+      inputIndex = static_cast<int>(count);
+      fds[count++] = {streams.input.get(), POLLOUT, 0};
+    }
+    if (!child.ended()) {
+      childIndex = static_cast<int>(count);
+      fds[count++] = {child.pollDescriptor(), POLLIN, 0};
+    }
+    if (::poll(fds, count, millisecondsUntil(until)) <= 0) continue;
+    if (outputIndex >= 0 && fds[outputIndex].revents != 0 && !sink.drain(streams.output.get()))
+      streams.output.reset();
+    if (inputIndex >= 0 && fds[inputIndex].revents != 0 && feed(streams.input.get(), input)) streams.input.reset();
+    if (childIndex >= 0 && fds[childIndex].revents != 0) child.noteEnded();
+  }
+}
+
+// At the deadline: SIGTERM to the group, a short grace in which output is
+// still read, then SIGKILL to whatever of the group is left (a grandchild
+// holding the pipe too), and what is already in the pipe without waiting for
+// anyone outside the group who still holds it.
+void endAtDeadline(Streams& streams, RunningChild& child, OutputSink& sink) {
+  streams.input.reset();
+  child.signalGroup(SIGTERM);
+  std::string_view noInput;
+  exchange(streams, child, sink, noInput, SteadyClock::now() + terminationGrace);
+  child.signalGroup(SIGKILL);
+  child.reap();
+  if (streams.output) {
+    sink.drain(streams.output.get());
+    streams.output.reset();
+  }
 }
 
 }  // namespace
@@ -171,161 +343,24 @@ namespace Subprocess {
 SubprocessResult run(const SubprocessRequest& request) {
   if (request.executable.empty()) throwSystemError(ENOENT, "cannot start a command without a program");
 
-  // Standard input is a socket so that writing to a child that stopped
-  // reading fails with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE here.
-  int pair[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-    throwSystemError(errno, "cannot create the input of " + request.executable);
-  Descriptor inputParent = aboveStandard(pair[0]);
-  Descriptor inputChild = aboveStandard(pair[1]);
-  ::shutdown(inputChild.get(), SHUT_WR);
-  ::shutdown(inputParent.get(), SHUT_RD);
-
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throwSystemError(errno, "cannot create the output of " + request.executable);
-  Descriptor outputParent = aboveStandard(pipeEnds[0]);
-  Descriptor outputChild = aboveStandard(pipeEnds[1]);
-
-  Descriptor errorChild;
-  if (!request.keepStderr) {
-    Descriptor null = Descriptor::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (!null) throwSystemError(errno, "cannot open /dev/null for " + request.executable);
-    errorChild = aboveStandard(null.release());
-  }
-
-  setNonBlocking(inputParent.get());
-  setNonBlocking(outputParent.get());
-
+  Streams streams = openStreams(request);
   SpawnSetup setup;
-  int error = posix_spawn_file_actions_adddup2(&setup.actions, inputChild.get(), 0);
-  if (!error) error = posix_spawn_file_actions_adddup2(&setup.actions, outputChild.get(), 1);
-  if (!error)
-    error = posix_spawn_file_actions_adddup2(&setup.actions,
-                                             request.keepStderr ? outputChild.get() : errorChild.get(), 2);
-  sigset_t noSignals;
-  sigemptyset(&noSignals);
-  // Dispositions the child should not inherit from this process: an ignored
-  // SIGPIPE or SIGTERM would change how the command behaves and ends.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGQUIT, SIGHUP, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGTSTP,
-                     SIGTTIN, SIGTTOU, SIGXFSZ})
-    sigaddset(&defaults, signal);
-  if (!error)
-    error = posix_spawnattr_setflags(&setup.attributes, static_cast<short>(POSIX_SPAWN_SETPGROUP |
-                                                                            POSIX_SPAWN_SETSIGMASK |
-                                                                            POSIX_SPAWN_SETSIGDEF));
-  if (!error) error = posix_spawnattr_setpgroup(&setup.attributes, 0);
-  if (!error) error = posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
-  if (!error) error = posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  if (error) throwSystemError(error, "cannot prepare " + request.executable);
-
-  std::vector<char*> argv;
-  argv.reserve(request.arguments.size() + 2);
-  argv.push_back(const_cast<char*>(request.executable.c_str()));
-  for (const auto& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  pid_t pid = 0;
-  error = ::posix_spawn(&pid, request.executable.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-  if (error) throwSystemError(error, "cannot start " + request.executable);
-  RunningChild child(pid);
-  inputChild.reset();
-  outputChild.reset();
-  errorChild.reset();
-
-  double timeout = request.timeout;
-  if (!(timeout > 0)) timeout = 0;
-  timeout = std::min(timeout, 1e7);
-  const auto deadline =
-      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
+  describeChild(setup, streams, request);
+  RunningChild child(spawn(request, setup));
+  streams.childInput.reset();
+  streams.childOutput.reset();
+  streams.childError.reset();
 
   SubprocessResult result;
   OutputSink sink(result.output, request.outputLimit);
   std::string_view input = request.input ? std::string_view(*request.input) : std::string_view();
-  if (input.empty()) inputParent.reset();
-
-  auto pump = [&](int waitMilliseconds) {
-    pollfd fds[2];
-    nfds_t count = 0;
-    int outputIndex = -1, inputIndex = -1;
-    if (outputParent) {
-      outputIndex = static_cast<int>(count);
-      fds[count++] = {outputParent.get(), POLLIN, 0};
-    }
-    if (inputParent) {
-      inputIndex = static_cast<int>(count);
-      fds[count++] = {inputParent.get(), POLLOUT, 0};
-    }
-    int ready = ::poll(fds, count, waitMilliseconds);
-    if (ready <= 0) return;
-    if (outputIndex >= 0 && fds[outputIndex].revents != 0) {
-      if (!sink.drain(outputParent.get())) outputParent.reset();
-    }
-    if (inputIndex >= 0 && fds[inputIndex].revents != 0) {
-      for (;;) {
-        ssize_t sent = ::send(inputParent.get(), input.data(), input.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-          input.remove_prefix(static_cast<std::size_t>(sent));
-          if (input.empty()) break;
-          continue;
-        }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        input = {};  // the command stopped reading: the rest is dropped
-        break;
-      }
-      // All written (or refused): closing is the end of the input.
-      inputParent.reset();
-    }
-  };
-
-  // Until the output ends and the child is reaped, or the deadline.
-  int idleWait = 1;
-  while (SteadyClock::now() < deadline) {
-    bool exited = tryReap(child.pid(), child.exit);
-    if (exited && !outputParent) break;
-    if (!outputParent && !inputParent) {
-      // Output closed but the child still runs: check on it with a growing pause.
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(idleWait, millisecondsUntil(deadline))));
-      idleWait = std::min(idleWait * 2, 20);
-      continue;
-    }
-    int wait = millisecondsUntil(deadline);
-    if (!exited && !outputParent) wait = std::min(wait, 20);
-    pump(wait);
-  }
-
-  if (!(child.exit.reaped && !outputParent)) {
+  if (input.empty()) streams.input.reset();
+  if (!exchange(streams, child, sink, input, deadlineAfter(request.timeout))) {
     result.timedOut = true;
-    inputParent.reset();
-    ::kill(-child.pid(), SIGTERM);
-    const auto graceEnd = SteadyClock::now() + terminationGrace;
-    while (SteadyClock::now() < graceEnd) {
-      bool exited = tryReap(child.pid(), child.exit);
-      if (exited && !outputParent) break;
-      int wait = std::min(millisecondsUntil(graceEnd), 10);
-      if (outputParent)
-        pump(wait);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    }
-    // Whatever of the group is left (a grandchild holding the pipe too).
-    ::kill(-child.pid(), SIGKILL);
-    reapBlocking(child.pid(), child.exit);
-    if (outputParent) {
-      // Take what is already in the pipe, without waiting for anyone.
-      sink.drain(outputParent.get());
-      outputParent.reset();
-    }
+    endAtDeadline(streams, child, sink);
   }
-
-  if (!child.exit.known) {
-    // Neither status nor signal: the result cannot count as a success.
-  } else if (WIFEXITED(child.exit.status))
-    result.exitStatus = WEXITSTATUS(child.exit.status);
-  else if (WIFSIGNALED(child.exit.status))
-    result.signal = WTERMSIG(child.exit.status);
+  child.reap();
+  child.describeExit(result);
   return result;
 }
 

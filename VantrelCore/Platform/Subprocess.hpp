@@ -1,7 +1,9 @@
 #pragma once
-// Runs a command with pipes, in its own process group. At the deadline the
-// group gets SIGTERM, then SIGKILL after a short grace; reading its output
-// never outlives the deadline (a grandchild holding the pipe cannot stall it).
+// Runs a command with pipes, in its own process group, and waits on it
+// through a pidfd (a process id that is no longer the command's is never
+// signalled). At the deadline the group gets SIGTERM, then SIGKILL after a
+// short grace; reading its output never outlives the deadline (a grandchild
+// holding the pipe cannot stall it).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@ namespace vantrel {
 struct SubprocessRequest {
   std::string executable;               // a path; not looked up in PATH
   std::vector<std::string> arguments;   // argv[1...]
-  std::optional<std::string> input;     // written to standard input, then closed
+  std::optional<std::string> input;     // written to standard input, then closed; else /dev/null
   double timeout = 5.0;                 // seconds
   bool keepStderr = false;              // standard error to the null device unless set
   std::size_t outputLimit = 16 * 1024 * 1024;  // bytes kept; the rest is read and dropped

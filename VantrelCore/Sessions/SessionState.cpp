@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
@@ -94,39 +95,63 @@ void runningUnlessAttention(AgentSession& s) {
   if (!SessionStatuses::wantsAttention(s.status)) s.status = SessionStatus::running;
 }
 
-void promoteFirstQueued(AgentSession& s) {
-  if (!s.queuedPermissions || s.queuedPermissions->empty()) {
-    s.queuedPermissions.reset();
-    return;
-  }
-  s.pendingPermission = std::move(s.queuedPermissions->front());
-  s.queuedPermissions->erase(s.queuedPermissions->begin());
-  if (s.queuedPermissions->empty()) s.queuedPermissions.reset();
-}
+using QueuedIDs = std::unordered_map<std::string, std::size_t>;
 
-void settle(AgentSession& s, const AgentEvent& event, const AgentEvent::PermissionResolved& resolved) {
-  if (s.pendingPermission && s.pendingPermission->id == resolved.requestID) {
-    if (resolved.decision == PermissionDecision::deferred) {
-      if (auto r = receipt(*s.pendingPermission, event, QuestionReceipt::Reason::ignored)) s.questionReceipt = r;
-    }
-    PermissionRequest settled = std::move(*s.pendingPermission);
-    s.pendingPermission.reset();
-    if (s.queuedPermissions && !s.queuedPermissions->empty()) {
-      promoteFirstQueued(s);  // status and summary follow in the common tail
-    } else {
-      s.queuedPermissions.reset();
-      s.lastSummary = lineAfter(settled, resolved.decision);
-      s.status = s.pendingQuestion ? SessionStatus::waitingQuestion : SessionStatus::running;
-    }
-    return;
+// The requests behind the shown one, with the count of each id in them kept
+// in step, so that asking whether an id waits is no scan.
+class Queue {
+ public:
+  Queue(AgentSession& s, QueuedIDs& ids) : s_(s), ids_(ids) {}
+
+  bool contains(const std::string& id) const { return ids_.find(id) != ids_.end(); }
+
+  void push(const PermissionRequest& request) {
+    if (!s_.queuedPermissions) s_.queuedPermissions.emplace();
+    s_.queuedPermissions->push_back(request);
+    ++ids_[request.id];
   }
-  if (!s.queuedPermissions) return;
-  auto& queue = *s.queuedPermissions;
-  auto it = std::find_if(queue.begin(), queue.end(),
-                         [&](const PermissionRequest& r) { return r.id == resolved.requestID; });
-  if (it != queue.end()) queue.erase(it);
-  if (queue.empty()) s.queuedPermissions.reset();
-}
+
+  // The first queued request becomes the shown one.
+  void promoteFirst() {
+    if (!s_.queuedPermissions || s_.queuedPermissions->empty()) {
+      s_.queuedPermissions.reset();
+      return;
+    }
+    forget(s_.queuedPermissions->front().id);
+    s_.pendingPermission = std::move(s_.queuedPermissions->front());
+    s_.queuedPermissions->erase(s_.queuedPermissions->begin());
+    if (s_.queuedPermissions->empty()) s_.queuedPermissions.reset();
+  }
+
+  // The first queued request with `id`, if any, leaves the queue.
+  void remove(const std::string& id) {
+    if (!s_.queuedPermissions) return;
+    auto& queue = *s_.queuedPermissions;
+    if (contains(id)) {
+      queue.erase(std::find_if(queue.begin(), queue.end(), [&](const PermissionRequest& r) { return r.id == id; }));
+      forget(id);
+    }
+    if (queue.empty()) s_.queuedPermissions.reset();
+  }
+
+  void clear() {
+    s_.queuedPermissions.reset();
+    ids_.clear();
+  }
+
+  std::int64_t size() const {
+    return s_.queuedPermissions ? static_cast<std::int64_t>(s_.queuedPermissions->size()) : 0;
+  }
+
+ private:
+  void forget(const std::string& id) {
+    auto it = ids_.find(id);
+    if (it != ids_.end() && --it->second == 0) ids_.erase(it);
+  }
+
+  AgentSession& s_;
+  QueuedIDs& ids_;
+};
 
 void dropBackgroundTasks(AgentSession& s, const std::function<bool(const BackgroundTask&)>& drop) {
   if (!s.backgroundTasks) return;
@@ -170,138 +195,237 @@ std::string SessionState::waitingLine(const PermissionRequest& card, std::int64_
   return Localized::format("%@ \u00B7 %lld more after this", {line, static_cast<long long>(behind)});
 }
 
-void SessionState::mutate(AgentSession& s, const AgentEvent& event) {
-  s.lastActivity = std::max(s.lastActivity, event.timestamp);
+// One event on one session: a step per kind of event.
+namespace {
 
-  std::visit(
-      [&](const auto& kind) {
-        using K = std::decay_t<decltype(kind)>;
-        if constexpr (std::is_same_v<K, AgentEvent::SessionStarted>) {
-          s.projectName = kind.project;
-          s.cwd = kind.cwd;
-          s.terminal = kind.terminal;
-          if (!SessionStatuses::wantsAttention(s.status)) s.status = SessionStatus::idle;
-          if (!s.startedAt) s.startedAt = event.timestamp;
-        } else if constexpr (std::is_same_v<K, AgentEvent::PromptSubmitted>) {
-          const SubmittedPrompt prompt = SubmittedPrompt::classify(kind.prompt);
-          if (const auto* typed = std::get_if<SubmittedPrompt::Typed>(&prompt.value)) {
-            s.lastPrompt = displayLine(typed->text, 200);
-            s.lastResponse.reset();
-            if (!s.title) s.title = promptTitle(typed->text, 60);
-            s.lastSummary = std::string(workingLine);
-            s.backgroundTasks.reset();
-          } else if (const auto* note = std::get_if<SubmittedPrompt::TaskNotification>(&prompt.value)) {
-            s.lastSummary = SubmittedPrompt::activity(note->outcome);
-            if (const auto named = SubmittedPrompt::notifiedTask(kind.prompt)) {
-              dropBackgroundTasks(s, [&](const BackgroundTask& t) { return t.isNamed(named->taskID, named->callID); });
-            }
-          } else {
-            s.lastSummary = std::string(workingLine);
-          }
-          runningUnlessAttention(s);
-        } else if constexpr (std::is_same_v<K, AgentEvent::TitleChanged>) {
-          s.title = kind.title;
-          s.titleExplicit = true;
-        } else if constexpr (std::is_same_v<K, AgentEvent::Metadata>) {
-          s.transcriptPath = kind.transcriptPath;
-        } else if constexpr (std::is_same_v<K, AgentEvent::Activity>) {
-          s.lastSummary = kind.summary;
-          runningUnlessAttention(s);
-        } else if constexpr (std::is_same_v<K, AgentEvent::StatusChanged>) {
-          s.status = kind.status;
-        } else if constexpr (std::is_same_v<K, AgentEvent::TurnEnded>) {
-          s.turns += 1;
-          if (kind.assistantMessage) {
-            std::string line = displayLine(*kind.assistantMessage, 200);
-            if (!line.empty()) s.lastResponse = std::move(line);
-          }
-          if (s.backgroundTasks && !s.backgroundTasks->empty()) {
-            s.status = SessionStatus::running;
-            s.lastSummary = BackgroundTask::waitingLine(static_cast<long long>(s.backgroundTasks->size()));
-          } else {
-            s.status = SessionStatus::idle;
-          }
-        } else if constexpr (std::is_same_v<K, AgentEvent::PermissionRequested>) {
-          const PermissionRequest& request = kind.request;
-          if (!s.pendingPermission || s.pendingPermission->id == request.id) {
-            s.pendingPermission = request;
-          } else {
-            const bool queued = s.queuedPermissions &&
-                                std::any_of(s.queuedPermissions->begin(), s.queuedPermissions->end(),
-                                            [&](const PermissionRequest& r) { return r.id == request.id; });
-            if (!queued) {
-              if (!s.queuedPermissions) s.queuedPermissions.emplace();
-              s.queuedPermissions->push_back(request);
-            }
-          }
-          s.questionReceipt.reset();
-        } else if constexpr (std::is_same_v<K, AgentEvent::PermissionResolved>) {
-          settle(s, event, kind);
-        } else if constexpr (std::is_same_v<K, AgentEvent::QuestionAsked>) {
-          s.pendingQuestion = kind.prompt;
-          s.status = SessionStatus::waitingQuestion;
-          s.lastSummary = kind.prompt;
-        } else if constexpr (std::is_same_v<K, AgentEvent::QuestionAnswered>) {
-          s.pendingQuestion.reset();
-          s.status = s.pendingPermission ? SessionStatus::needsAttention : SessionStatus::running;
-        } else if constexpr (std::is_same_v<K, AgentEvent::JumpTargetUpdated>) {
-          s.jumpTarget = merge(s.jumpTarget, kind.target);
-        } else if constexpr (std::is_same_v<K, AgentEvent::SessionEnded>) {
-          if (s.pendingPermission) {
-            if (auto r = receipt(*s.pendingPermission, event, QuestionReceipt::Reason::agentExited)) {
-              s.questionReceipt = r;
-            }
-          }
-          s.pendingPermission.reset();
-          s.queuedPermissions.reset();
-          s.pendingQuestion.reset();
-          s.backgroundTasks.reset();
-          s.status = SessionStatus::done;
-        } else if constexpr (std::is_same_v<K, AgentEvent::BackgroundTaskStarted>) {
-          const bool known = s.backgroundTasks &&
-                             std::any_of(s.backgroundTasks->begin(), s.backgroundTasks->end(),
-                                         [&](const BackgroundTask& t) { return t.callID == kind.task.callID; });
-          if (!known) {
-            if (!s.backgroundTasks) s.backgroundTasks.emplace();
-            s.backgroundTasks->push_back(kind.task);
-          }
-        } else if constexpr (std::is_same_v<K, AgentEvent::BackgroundTaskStopped>) {
-          dropBackgroundTasks(s, [&](const BackgroundTask& t) { return t.taskID && *t.taskID == kind.taskID; });
-        } else if constexpr (std::is_same_v<K, AgentEvent::QuestionReceiptDismissed>) {
-          s.questionReceipt.reset();
-        }
-      },
-      event.kind);
+struct Step {
+  AgentSession& s;
+  Queue queue;
+  const AgentEvent& event;
+};
 
-  // The common tail: a waiting request always shows, with its waiting line.
-  if (!s.pendingPermission) promoteFirstQueued(s);
-  if (s.pendingPermission) {
-    s.status = SessionStatus::needsAttention;
-    const std::int64_t behind = s.queuedPermissions ? static_cast<std::int64_t>(s.queuedPermissions->size()) : 0;
-    s.lastSummary = waitingLine(*s.pendingPermission, behind);
+void on(Step& step, const AgentEvent::SessionStarted& kind) {
+  AgentSession& s = step.s;
+  s.projectName = kind.project;
+  s.cwd = kind.cwd;
+  s.terminal = kind.terminal;
+  if (!SessionStatuses::wantsAttention(s.status)) s.status = SessionStatus::idle;
+  if (!s.startedAt) s.startedAt = step.event.timestamp;
+}
+
+void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
+  AgentSession& s = step.s;
+  const SubmittedPrompt prompt = SubmittedPrompt::classify(kind.prompt);
+  if (const auto* typed = std::get_if<SubmittedPrompt::Typed>(&prompt.value)) {
+    s.lastPrompt = SessionState::displayLine(typed->text, 200);
+    s.lastResponse.reset();
+    if (!s.title) s.title = promptTitle(typed->text, 60);
+    s.lastSummary = std::string(SessionState::workingLine);
+    s.backgroundTasks.reset();
+  } else if (const auto* note = std::get_if<SubmittedPrompt::TaskNotification>(&prompt.value)) {
+    s.lastSummary = SubmittedPrompt::activity(note->outcome);
+    if (const auto named = SubmittedPrompt::notifiedTask(kind.prompt)) {
+      dropBackgroundTasks(s, [&](const BackgroundTask& t) { return t.isNamed(named->taskID, named->callID); });
+    }
+  } else {
+    s.lastSummary = std::string(SessionState::workingLine);
+  }
+  runningUnlessAttention(s);
+}
+
+void on(Step& step, const AgentEvent::TitleChanged& kind) {
+  step.s.title = kind.title;
+  step.s.titleExplicit = true;
+}
+
+void on(Step& step, const AgentEvent::Metadata& kind) { step.s.transcriptPath = kind.transcriptPath; }
+
+void on(Step& step, const AgentEvent::Activity& kind) {
+  step.s.lastSummary = kind.summary;
+  runningUnlessAttention(step.s);
+}
+
+void on(Step& step, const AgentEvent::StatusChanged& kind) { step.s.status = kind.status; }
+
+void on(Step& step, const AgentEvent::TurnEnded& kind) {
+  AgentSession& s = step.s;
+  s.turns += 1;
+  if (kind.assistantMessage) {
+    std::string line = SessionState::displayLine(*kind.assistantMessage, 200);
+    if (!line.empty()) s.lastResponse = std::move(line);
+  }
+  if (s.backgroundTasks && !s.backgroundTasks->empty()) {
+    s.status = SessionStatus::running;
+    s.lastSummary = BackgroundTask::waitingLine(static_cast<long long>(s.backgroundTasks->size()));
+  } else {
+    s.status = SessionStatus::idle;
   }
 }
 
-std::vector<std::string> SessionState::supersedeTerminalSiblings(const std::string& id) {
-  auto self = sessions_.find(id);
-  if (self == sessions_.end()) return {};
-  const AgentSession& s = self->second;
-  if (!s.jumpTarget || !s.jumpTarget->agentPID || !s.jumpTarget->tty) return {};
-  const std::int32_t pid = *s.jumpTarget->agentPID;
-  const std::string tty = *s.jumpTarget->tty;
-  const Date activity = s.lastActivity;
+// The shown request is replaced by a request of its own id; any other waits
+// behind it, once.
+void on(Step& step, const AgentEvent::PermissionRequested& kind) {
+  AgentSession& s = step.s;
+  const PermissionRequest& request = kind.request;
+  if (!s.pendingPermission || s.pendingPermission->id == request.id) {
+    s.pendingPermission = request;
+  } else if (!step.queue.contains(request.id)) {
+    step.queue.push(request);
+  }
+  s.questionReceipt.reset();
+}
+
+void on(Step& step, const AgentEvent::PermissionResolved& resolved) {
+  AgentSession& s = step.s;
+  if (!s.pendingPermission || s.pendingPermission->id != resolved.requestID) {
+    step.queue.remove(resolved.requestID);
+    return;
+  }
+  if (resolved.decision == PermissionDecision::deferred) {
+    if (auto r = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::ignored)) s.questionReceipt = r;
+  }
+  PermissionRequest settled = std::move(*s.pendingPermission);
+  s.pendingPermission.reset();
+  if (step.queue.size() > 0) {
+    step.queue.promoteFirst();  // status and summary follow in the common tail
+  } else {
+    step.queue.clear();
+    s.lastSummary = lineAfter(settled, resolved.decision);
+    s.status = s.pendingQuestion ? SessionStatus::waitingQuestion : SessionStatus::running;
+  }
+}
+
+void on(Step& step, const AgentEvent::QuestionAsked& kind) {
+  step.s.pendingQuestion = kind.prompt;
+  step.s.status = SessionStatus::waitingQuestion;
+  step.s.lastSummary = kind.prompt;
+}
+
+void on(Step& step, const AgentEvent::QuestionAnswered&) {
+  step.s.pendingQuestion.reset();
+  step.s.status = step.s.pendingPermission ? SessionStatus::needsAttention : SessionStatus::running;
+}
+
+void on(Step& step, const AgentEvent::JumpTargetUpdated& kind) {
+  step.s.jumpTarget = merge(step.s.jumpTarget, kind.target);
+}
+
+void on(Step& step, const AgentEvent::SessionEnded&) {
+  AgentSession& s = step.s;
+  if (s.pendingPermission) {
+    if (auto r = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::agentExited)) {
+      s.questionReceipt = r;
+    }
+  }
+  s.pendingPermission.reset();
+  step.queue.clear();
+  s.pendingQuestion.reset();
+  s.backgroundTasks.reset();
+  s.status = SessionStatus::done;
+}
+
+void on(Step& step, const AgentEvent::BackgroundTaskStarted& kind) {
+  AgentSession& s = step.s;
+  const bool known = s.backgroundTasks &&
+                     std::any_of(s.backgroundTasks->begin(), s.backgroundTasks->end(),
+                                 [&](const BackgroundTask& t) { return t.callID == kind.task.callID; });
+  if (known) return;
+  if (!s.backgroundTasks) s.backgroundTasks.emplace();
+  s.backgroundTasks->push_back(kind.task);
+}
+
+void on(Step& step, const AgentEvent::BackgroundTaskStopped& kind) {
+  dropBackgroundTasks(step.s, [&](const BackgroundTask& t) { return t.taskID && *t.taskID == kind.taskID; });
+}
+
+void on(Step& step, const AgentEvent::QuestionReceiptDismissed&) { step.s.questionReceipt.reset(); }
+
+// After every event: a waiting request always shows, with its waiting line.
+void showWaitingRequest(Step& step) {
+  AgentSession& s = step.s;
+  if (!s.pendingPermission) step.queue.promoteFirst();
+  if (!s.pendingPermission) return;
+  s.status = SessionStatus::needsAttention;
+  s.lastSummary = SessionState::waitingLine(*s.pendingPermission, step.queue.size());
+}
+
+}  // namespace
+
+void SessionState::mutate(AgentSession& s, QueuedIDs& queued, const AgentEvent& event) {
+  s.lastActivity = std::max(s.lastActivity, event.timestamp);
+  Step step{s, Queue(s, queued), event};
+  std::visit([&](const auto& kind) { on(step, kind); }, event.kind);
+  showWaitingRequest(step);
+}
+
+SessionState::SessionState(Sessions sessions) : sessions_(std::move(sessions)) {
+  for (const auto& [id, s] : sessions_) {
+    index(id, s);
+    if (!s.queuedPermissions) continue;
+    QueuedIDs& ids = queued_[id];
+    for (const PermissionRequest& r : *s.queuedPermissions) ++ids[r.id];
+    if (ids.empty()) queued_.erase(id);
+  }
+}
+
+std::optional<SessionState::Terminal> SessionState::terminalOf(const AgentSession& s) {
+  if (!s.jumpTarget || !s.jumpTarget->agentPID || !s.jumpTarget->tty) return std::nullopt;
+  return Terminal{*s.jumpTarget->agentPID, *s.jumpTarget->tty};
+}
+
+void SessionState::index(const std::string& id, const AgentSession& s) {
+  if (s.status == SessionStatus::done) return;
+  if (auto terminal = terminalOf(s)) byTerminal_[*terminal].insert(id);
+}
+
+void SessionState::unindex(const std::string& id, const AgentSession& s) {
+  const auto terminal = terminalOf(s);
+  if (!terminal) return;
+  auto group = byTerminal_.find(*terminal);
+  if (group == byTerminal_.end()) return;
+  group->second.erase(id);
+  if (group->second.empty()) byTerminal_.erase(group);
+}
+
+std::vector<std::string> SessionState::change(const std::string& id, AgentSession& s, const AgentEvent& event) {
+  unindex(id, s);
+  QueuedIDs& queued = queued_[id];
+  auto reindex = [&] {
+    if (queued.empty()) queued_.erase(id);
+    index(id, s);
+  };
+  try {
+    mutate(s, queued, event);
+  } catch (...) {
+    reindex();
+    throw;
+  }
+  reindex();
+  return supersedeTerminalSiblings(id, s);
+}
+
+// The other sessions of the same agent process and terminal that are not
+// done and not newer end: the agent runs one session there at a time.
+std::vector<std::string> SessionState::supersedeTerminalSiblings(const std::string& id, const AgentSession& s) {
+  const auto terminal = terminalOf(s);
+  if (!terminal) return {};
+  auto group = byTerminal_.find(*terminal);
+  if (group == byTerminal_.end()) return {};
 
   std::vector<std::string> superseded;
-  for (auto& [otherID, other] : sessions_) {
-    if (otherID == id || other.status == SessionStatus::done) continue;
-    if (!other.jumpTarget || other.jumpTarget->agentPID != pid || other.jumpTarget->tty != tty) continue;
-    if (other.lastActivity > activity) continue;
+  for (const std::string& otherID : group->second) {
+    if (otherID == id) continue;
+    AgentSession& other = sessions_.at(otherID);
+    if (other.lastActivity > s.lastActivity) continue;
     other.pendingPermission.reset();
     other.queuedPermissions.reset();
     other.pendingQuestion.reset();
     other.status = SessionStatus::done;
+    queued_.erase(otherID);
     superseded.push_back(otherID);
   }
+  for (const std::string& otherID : superseded) group->second.erase(otherID);
+  if (group->second.empty()) byTerminal_.erase(group);
   std::sort(superseded.begin(), superseded.end(), plainLess);
   return superseded;
 }
@@ -312,8 +436,7 @@ std::vector<std::string> SessionState::apply(const AgentEvent& event) {
     AgentSession& s = found->second;
     if (event.sequence <= s.lastSequence && !AgentEvent::namesAGate(event.kind)) return {};
     s.lastSequence = std::max(s.lastSequence, event.sequence);
-    mutate(s, event);
-    return supersedeTerminalSiblings(event.sessionID);
+    return change(found->first, s, event);
   }
   if (std::holds_alternative<AgentEvent::PermissionResolved>(event.kind)) return {};
 
@@ -326,9 +449,12 @@ std::vector<std::string> SessionState::apply(const AgentEvent& event) {
   s.lastActivity = event.timestamp;
   s.lastSequence = event.sequence;
   s.turns = 0;
-  mutate(s, event);
-  sessions_.emplace(event.sessionID, std::move(s));
-  return supersedeTerminalSiblings(event.sessionID);
+  QueuedIDs queued;
+  mutate(s, queued, event);
+  auto [added, inserted] = sessions_.emplace(event.sessionID, std::move(s));
+  if (!queued.empty()) queued_.emplace(added->first, std::move(queued));
+  index(added->first, added->second);
+  return supersedeTerminalSiblings(added->first, added->second);
 }
 
 JsonValue SessionState::toJson() const { return toJson({}); }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "VantrelCore/Agents/AgentEvent.hpp"
@@ -36,7 +37,7 @@ class SessionState {
   static constexpr std::string_view workingLine = "Working\u2026";
 
   SessionState() = default;
-  explicit SessionState(Sessions sessions) : sessions_(std::move(sessions)) {}
+  explicit SessionState(Sessions sessions);
 
   const Sessions& sessions() const { return sessions_; }
 
@@ -88,15 +89,37 @@ class SessionState {
   JsonValue toJson(const std::set<std::string>& excluding) const;
   static SessionState fromJson(const JsonValue& value);
 
-  bool operator==(const SessionState&) const = default;
+  bool operator==(const SessionState& other) const { return sessions_ == other.sessions_; }
 
  private:
-  static void mutate(AgentSession& session, const AgentEvent& event);
-  std::vector<std::string> supersedeTerminalSiblings(const std::string& id);
+  // How many times each request id stands in one session's queue.
+  using QueuedIDs = std::unordered_map<std::string, std::size_t>;
+  // An agent process in a terminal: sessions that share one supersede each other.
+  struct Terminal {
+    std::int32_t agentPID;
+    std::string tty;
+    auto operator<=>(const Terminal&) const = default;
+  };
+  static std::optional<Terminal> terminalOf(const AgentSession& session);
+
+  // Applies `event` to the session stored under `id` and supersedes its
+  // terminal siblings, keeping the indexes below in step.
+  std::vector<std::string> change(const std::string& id, AgentSession& session, const AgentEvent& event);
+  static void mutate(AgentSession& session, QueuedIDs& queued, const AgentEvent& event);
+  std::vector<std::string> supersedeTerminalSiblings(const std::string& id, const AgentSession& session);
   std::vector<std::string> applyAction(const std::string& sessionID, AgentEvent::Kind kind, Date at,
                                        std::optional<std::int64_t> questionStep);
+  void index(const std::string& id, const AgentSession& session);
+  void unindex(const std::string& id, const AgentSession& session);
 
   Sessions sessions_;
+  // Derived from `sessions_`, so that an event costs the same however many
+  // sessions there are: the sessions that are not done, by terminal (an
+  // event looks only at its own terminal's); the ids in each queue, by
+  // session (a request is found waiting without a scan; no entry for an
+  // empty queue).
+  std::map<Terminal, std::set<std::string>> byTerminal_;
+  std::map<std::string, QueuedIDs> queued_;
 };
 
 }  // namespace vantrel

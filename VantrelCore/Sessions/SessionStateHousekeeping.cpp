@@ -81,8 +81,7 @@ std::vector<std::string> SessionState::applyAction(const std::string& sessionID,
   event.timestamp = at;
   event.kind = std::move(kind);
   event.questionStep = questionStep;
-  mutate(s, event);
-  return supersedeTerminalSiblings(sessionID);
+  return change(found->first, s, event);
 }
 
 std::vector<std::string> SessionState::resolveGate(const std::string& sessionID, const std::string& requestID,
@@ -107,7 +106,10 @@ std::vector<std::string> SessionState::retitle(const std::string& sessionID, con
 
 std::size_t SessionState::prune(Date now, double olderThan) {
   return std::erase_if(sessions_, [&](const auto& entry) {
-    return entry.second.status == SessionStatus::done && idleLongerThan(entry.second, now, olderThan);
+    if (entry.second.status != SessionStatus::done || !idleLongerThan(entry.second, now, olderThan)) return false;
+    // Done sessions stand in no terminal group; a queue read from disk may be indexed.
+    queued_.erase(entry.first);
+    return true;
   });
 }
 

@@ -21,6 +21,10 @@ TEST(DeskTodos, Ticking) {
   EXPECT_EQ(DeskTodos::ticking("\t- [ ] a\r\n", 0, std::string("a"), true), "\t- [x] a\r\n");
   // Two spaces after the marker, no space after the box, a numbered line: no boxes.
   EXPECT_EQ(DeskTodos::ticking("-  [ ] a\n- [ ]a\n1. [ ] a", 0, std::nullopt, true), std::nullopt);
+  // Ticking compares bytes: a no-break space is no indent, a mark after the
+  // box does not hide it.
+  EXPECT_EQ(DeskTodos::ticking("\u00A0- [ ] a", 0, std::nullopt, true), std::nullopt);
+  EXPECT_EQ(DeskTodos::ticking("- [ ] \u0301a", 0, std::nullopt, true), "- [x] \u0301a");
   // A lone box with a trailing space is a box line for ticking but no to-do.
   EXPECT_EQ(DeskTodos::boxTexts("- [ ] \n- [ ] b"), (std::vector<std::optional<std::string>>{std::nullopt, "b"}));
 }

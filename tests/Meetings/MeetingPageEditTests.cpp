@@ -25,6 +25,13 @@ TEST(MeetingPageEdit, Toggle) {
       {"- [ ] a", {0, 0}, "- [ ] a"},
       // Other lines keep their own line endings.
       {"- [ ] a\r\nb\r\n", {0, 1}, "- [x] a\r\nb\r\n"},
+      // Near misses: two spaces after the marker, none after the box, a
+      // numbered line, a no-break space for indent, a mark joined to the box.
+      {"-  [ ] a", {0, 1}, "-  [ ] a"},
+      {"- [ ]a", {0, 1}, "- [ ]a"},
+      {"1. [ ] a", {0, 1}, "1. [ ] a"},
+      {"\u00A0- [ ] a", {0, 1}, "\u00A0- [ ] a"},
+      {"- [ ] \u0301a", {0, 1}, "- [ ] \u0301a"},
   };
   for (const auto& c : cases) EXPECT_EQ(MeetingPageEdit::toggle(c.page, c.lines), c.expected) << c.page;
 }

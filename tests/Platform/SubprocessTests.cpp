@@ -196,6 +196,77 @@ TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
   expectNoZombies();
 }
 
+// Without input the command reads the null device, never a descriptor of
+// this process (a terminal, or a pipe someone else writes to).
+TEST(Subprocess, StandardInputIsTheNullDeviceUnlessThereIsInput) {
+  struct Case {
+    std::optional<std::string> input;
+    std::string linkPrefix;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "/dev/null\n"},
+      {std::string(), "socket:["},
+      {std::string("ignored"), "socket:["},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.value_or("(none)"));
+    SubprocessRequest request;
+    request.executable = "/bin/readlink";
+    request.arguments = {"/proc/self/fd/0"};
+    request.input = c.input;
+    SubprocessResult result = Subprocess::run(request);
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.output.substr(0, c.linkPrefix.size()), c.linkPrefix) << result.output;
+  }
+}
+
+// SIGTERM comes first, to the whole group, so a command can end in order.
+TEST(Subprocess, TheDeadlineSendsTheGroupSigtermFirst) {
+  SubprocessResult result =
+      Subprocess::run(shell("trap 'echo ending; exit 7' TERM; echo started; sleep 30 & wait", 0.3));
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_EQ(result.output, "started\nending\n");
+  EXPECT_EQ(result.exitStatus, 7);
+  EXPECT_FALSE(result.succeeded());
+  expectNoZombies();
+}
+
+// A grandchild that left the group cannot be signalled, but still cannot hold
+// the caller: the output is read no longer than the deadline and its grace.
+TEST(Subprocess, AGrandchildOutsideTheGroupHoldingTheOutputDoesNotHoldTheCaller) {
+  auto started = std::chrono::steady_clock::now();
+  SubprocessResult result = Subprocess::run(shell("setsid sleep 30 & echo $!", 0.3));
+  auto elapsed = std::chrono::steady_clock::now() - started;
+  ASSERT_FALSE(result.output.empty());
+  const pid_t grandchild = std::stoi(result.output);
+  ::kill(grandchild, SIGKILL);
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 0);  // the command itself ended in time
+  expectNoZombies();
+}
+
+// With SIGCHLD ignored the system reaps the command itself: its process id
+// may then belong to someone else, so the status is unknown (never a
+// success) and nothing is signalled through that number any more.
+TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+  SubprocessResult quick = Subprocess::run(shell("echo quick"));
+  SubprocessResult late = Subprocess::run(shell("echo late; exec sleep 30", 0.3));
+  ::sigaction(SIGCHLD, &previous, nullptr);
+
+  EXPECT_EQ(quick.output, "quick\n");
+  EXPECT_FALSE(quick.timedOut);
+  EXPECT_FALSE(quick.exitStatus.has_value());
+  EXPECT_FALSE(quick.succeeded());
+  EXPECT_EQ(late.output, "late\n");
+  EXPECT_TRUE(late.timedOut);
+  EXPECT_FALSE(late.succeeded());
+  expectNoZombies();
+}
+
 TEST(Subprocess, OutputBeyondTheLimitIsReadAndDropped) {
   SubprocessRequest request = shell("yes | head -c 1073741824", 120);
   request.outputLimit = 1024 * 1024;

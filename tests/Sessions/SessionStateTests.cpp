@@ -381,6 +381,40 @@ const std::vector<ApplyCase> kCases = {
        EXPECT_EQ(r.results[2], Ids{});     // no tty: nothing to compare
        EXPECT_EQ(r.results[3], Ids{"a"});  // "b" is already done
      }},
+    {"SupersededSessionThatComesBackIsSupersededAgain",
+     {event("old", 1, 100, jump(7, std::string("/dev/ttys001"))),
+      event("new", 1, 200, jump(7, std::string("/dev/ttys001"))), event("old", 2, 300, activity("back")),
+      event("newest", 1, 400, jump(7, std::string("/dev/ttys001")))},
+     [](const Script& r) {
+       EXPECT_EQ(r.results[1], Ids{"old"});
+       EXPECT_EQ(r.results[2], Ids{"new"});  // back, and the newer one now
+       EXPECT_EQ(r.results[3], Ids{"old"});
+     }},
+    {"ASessionThatMovedTerminalLeavesTheOldOne",
+     {event("a", 1, 100, jump(7, std::string("/dev/ttys001"))), event("a", 2, 110, jump(7, std::string("/dev/ttys002"))),
+      event("b", 1, 200, jump(7, std::string("/dev/ttys001"))), event("c", 1, 300, jump(7, std::string("/dev/ttys002")))},
+     [](const Script& r) {
+       EXPECT_EQ(r.results[2], Ids{});
+       EXPECT_EQ(r.results[3], Ids{"a"});
+       EXPECT_EQ(r.session("b").status, SessionStatus::starting);
+     }},
+    {"ARequestWaitsOnceAndMayWaitAgainAfterItsTurn",
+     {event("s", 1, 100, requested(request("r1", "One"))), event("s", 2, 101, requested(request("r2", "Two"))),
+      event("s", 3, 102, requested(request("r3", "Three"))), event("s", 4, 103, requested(request("r2", "Two again"))),
+      event("s", 5, 104, resolved("r1", PermissionDecision::allowOnce)),
+      event("s", 6, 105, requested(request("r4", "Four"))),
+      event("s", 7, 106, resolved("r2", PermissionDecision::allowOnce)),
+      event("s", 8, 107, requested(request("r2", "Two, later")))},
+     [](const Script& r) {
+       const AgentSession& s = r.session();
+       ASSERT_TRUE(s.pendingPermission.has_value());
+       EXPECT_EQ(s.pendingPermission->id, "r3");
+       ASSERT_TRUE(s.queuedPermissions.has_value());
+       std::vector<std::string> queued;
+       for (const PermissionRequest& q : *s.queuedPermissions) queued.push_back(q.summary);
+       EXPECT_EQ(queued, (std::vector<std::string>{"Four", "Two, later"}));
+       EXPECT_EQ(s.lastSummary, "Three \u00B7 2 more after this");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionApply, ::testing::ValuesIn(kCases),
@@ -402,6 +436,55 @@ TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
     EXPECT_EQ(s.id, "s");
     EXPECT_EQ(s.agent, AgentKind::claudeCode);
   }
+}
+
+// A state read back from disk answers events as one built from them would:
+// its sessions supersede by terminal, its queues (even one holding an id
+// twice) keep each waiting request once, and a pruned session leaves nothing
+// behind for a later one of the same id.
+TEST(SessionApplyInvariants, ARestoredStateBehavesLikeABuiltOne) {
+  auto session = [](const std::string& id, Date at, SessionStatus status) {
+    AgentSession s;
+    s.id = id;
+    s.agent = AgentKind::claudeCode;
+    s.projectName = "p";
+    s.status = status;
+    s.lastActivity = at;
+    s.lastSequence = 1;
+    return s;
+  };
+  SessionState::Sessions stored;
+  for (const char* id : {"a", "b"}) {
+    AgentSession s = session(id, 100, SessionStatus::running);
+    s.jumpTarget = JumpTarget{};
+    s.jumpTarget->agentPID = 7;
+    s.jumpTarget->tty = "/dev/ttys001";
+    stored.emplace(id, s);
+  }
+  AgentSession twice = session("q", 100, SessionStatus::needsAttention);
+  twice.pendingPermission = request("p", "Shown");
+  twice.queuedPermissions.emplace();
+  twice.queuedPermissions->push_back(request("d", "Doubled"));
+  twice.queuedPermissions->push_back(request("d", "Doubled"));
+  stored.emplace("q", twice);
+  AgentSession finished = session("z", 10, SessionStatus::done);
+  finished.queuedPermissions.emplace();
+  finished.queuedPermissions->push_back(request("x", "Left over"));
+  stored.emplace("z", finished);
+
+  SessionState state(std::move(stored));
+  EXPECT_EQ(state.apply(event("b", 2, 200, activity("on"))), Ids{"a"});
+
+  state.apply(event("q", 2, 201, resolved("d", PermissionDecision::deny)));
+  state.apply(event("q", 3, 202, requested(request("d", "Doubled"))));
+  ASSERT_TRUE(state.sessions().at("q").queuedPermissions.has_value());
+  EXPECT_EQ(state.sessions().at("q").queuedPermissions->size(), 1u);
+
+  EXPECT_EQ(state.prune(1000, 60), 2u);  // "z", and "a" now that it is superseded
+  state.apply(event("z", 1, 1000, requested(request("p", "Shown"))));
+  state.apply(event("z", 2, 1001, requested(request("x", "Asked anew"))));
+  ASSERT_TRUE(state.sessions().at("z").queuedPermissions.has_value());
+  EXPECT_EQ(state.sessions().at("z").queuedPermissions->front().summary, "Asked anew");
 }
 
 struct LineCase {
