@@ -17,7 +17,8 @@ constexpr VavudEye eye(double width, double height, double a, double b, double c
 // Sizes as width × height; poses as a, b, c, d, tx, ty.
 const std::array<Row, 14> rows = {{
     {VavudExpression::neutral, "neutral",
-     {eye(18.6, 41.2, 0.88, -0.31, 0.42, 0.85, 14.25, -28.65), eye(18.6, 41.2, 0.65, -0.05, 0.42, 0.85, 50.41, -39.65)}},
+     {eye(18.6, 41.2, 0.88, -0.31, 0.42, 0.85, 14.25, -28.65),
+      eye(18.6, 41.2, 0.65, -0.05, 0.42, 0.85, 50.41, -39.65)}},
     {VavudExpression::attentive, "attentive",
      {eye(21, 44, 0.98, -0.1, 0.1, 0.99, -13.75, -0.33), eye(21, 44, 0.91, -0.08, 0.1, 0.99, 33.42, -4.79)}},
     {VavudExpression::surprised, "surprised",

@@ -12,7 +12,9 @@
 namespace vantrel::Blobatar {
 namespace {
 
-std::uint32_t valueOf(const std::string& hex) { return static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16)); }
+std::uint32_t valueOf(const std::string& hex) {
+  return static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
+}
 
 double hueDistance(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), 360.0);

@@ -84,7 +84,8 @@ TEST(VavudArtTest, OutlineIsOneClosedRunOfSixtyFourCurves) {
 }
 
 TEST(VavudArtTest, EveryJoinTurnsWithoutAKink) {
-  const auto& elements = VavudArt::outline().elements();
+  const Path outline = VavudArt::outline();
+  const auto& elements = outline.elements();
   Point previousControl = std::get<Path::Cubic>(elements[64]).control2;
   Point join = std::get<Path::Move>(elements[0]).to;
   for (std::size_t i = 1; i <= 64; ++i) {
