@@ -12,7 +12,8 @@
 #
 #               library        folder (under the repository)   depends on
 vantrel_layer(Platform       VantrelCore/Platform)
-vantrel_layer_links(Platform nlohmann_json::nlohmann_json ICU::uc ICU::i18n OpenSSL::Crypto Threads::Threads)
+vantrel_layer_links(Platform nlohmann_json::nlohmann_json ICU::uc ICU::i18n OpenSSL::Crypto Threads::Threads
+                    CLD2::full)
 # Coding-agent side (subsystems 1 to 4).
 vantrel_layer(Agents         VantrelCore/Agents              Platform)
 vantrel_layer(Git            VantrelCore/Git                 Platform)

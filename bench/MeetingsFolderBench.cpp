@@ -107,7 +107,7 @@ Workspace& workspace() {
 void BM_CallsTabListing(benchmark::State& state) {
   Workspace& folder = workspace();
   const MeetingStore store(folder.meetings());
-  const MeetingCalendar calendar{.locale = "en_US", .timeZone = "Europe/Madrid", .firstWeekday = 2};
+  const Calendar calendar{.locale = "en_US", .timeZone = "Europe/Madrid", .firstWeekday = 2};
   const Date now = kFirstStart + kFolders * 7200.0;
   const auto page = [&store](const fs::path& at) { return store.notesPage(at); };
   for (auto _ : state) {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
-#include "VantrelCore/Meetings/MeetingCalendar.hpp"
+#include "VantrelCore/Platform/Calendar.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
@@ -38,7 +38,7 @@ std::string safe(std::string_view text) {
 }
 
 std::string folderName(const MeetingRecord& record, std::string_view timeZone) {
-  const std::string stamp = MeetingCalendar::stamp(record.startedAt, "yyyy-MM-dd HH.mm", timeZone);
+  const std::string stamp = Calendar::stamp(record.startedAt, "yyyy-MM-dd HH.mm", timeZone);
   std::string naming;
   if (record.event) naming = Text::trimWhitespaceAndNewlines(record.event->title);
   if (naming.empty() && record.recording) naming = record.recording->title();
@@ -85,9 +85,9 @@ long long wholeMinutes(double seconds) {
 }
 
 std::string header(const MeetingRecord& of, std::string_view timeZone) {
-  std::string line = MeetingCalendar::stamp(of.startedAt, "yyyy-MM-dd HH:mm", timeZone);
+  std::string line = Calendar::stamp(of.startedAt, "yyyy-MM-dd HH:mm", timeZone);
   if (!of.endedAt) return line + " \u00B7 in progress";
-  line += "\u2013" + MeetingCalendar::stamp(*of.endedAt, "HH:mm", timeZone);
+  line += "\u2013" + Calendar::stamp(*of.endedAt, "HH:mm", timeZone);
   line += " \u00B7 " + std::to_string(wholeMinutes(*of.endedAt - of.startedAt)) + " min";
   return line;
 }

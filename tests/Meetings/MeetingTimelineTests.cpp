@@ -2,6 +2,7 @@
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
+#include "VantrelCore/Platform/ArgumentDomain.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 using namespace vantrel;
@@ -128,6 +129,9 @@ TEST(MeetingTimeline, Labels) {
   EXPECT_EQ(TL::languageLabel(listening(MeetingSpeaker::them, 300, "qqq"), clock), "qqq from 5:00");
   EXPECT_EQ(TL::languageLabel(listening(MeetingSpeaker::them, 300, ""), clock), " from 5:00");
 
-  Localized::setTable("fr", {{"%@ from %@", "%@ à partir de %@"}});
-  EXPECT_EQ(TL::languageLabel(listening(MeetingSpeaker::them, 3600, "es-ES"), clock), "Espagnol à partir de 1:00:00");
+  // The name is in the interface language: the app's first preferred localisation.
+  Localized::setTable("es", {{"%@ from %@", "%@ desde %@"}});
+  ArgumentDomain::process().set("AppleLanguages", JsonValue::array({"es-ES"}));
+  EXPECT_EQ(TL::languageLabel(listening(MeetingSpeaker::them, 3600, "de-DE"), clock), "Alem\u00E1n desde 1:00:00");
+  ArgumentDomain::process().remove("AppleLanguages");
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
+
+#include "VantrelCore/Platform/ArgumentDomain.hpp"
 
 namespace vantrel {
 namespace {
@@ -73,6 +76,108 @@ TEST_F(LocalizedTest, TableSwapsAreSafeWhileOthersRead) {
     ASSERT_TRUE(t == "Done" || t == "Hecho") << t;
   }
   writer.join();
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST_F(LocalizedTest, KeptTextsFollowTheTable) {
+  const std::string& before = Localized::kept("Calls");
+  EXPECT_EQ(before, "Calls");
+  EXPECT_EQ(&Localized::kept("Calls"), &before);  // looked up once
+  EXPECT_EQ(Localized::kept("calls.title", "All calls"), "All calls");
+
+  Localized::setTable("es", {{"Calls", "Llamadas"}, {"calls.title", "Todas las llamadas"}});
+  EXPECT_EQ(Localized::kept("Calls"), "Llamadas");
+  EXPECT_EQ(Localized::kept("calls.title", "All calls"), "Todas las llamadas");
+  EXPECT_EQ(before, "Calls");  // a text handed out earlier stays as it was, and valid
+
+  Localized::clearTable();
+  EXPECT_EQ(Localized::kept("Calls"), "Calls");
+}
+
+TEST_F(LocalizedTest, KeptTextsFromManyThreads) {
+  Localized::setTable("es", {{"Calls", "Llamadas"}});
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 200; ++i) {
+        const std::string key = "key " + std::to_string((i + t) % 7);
+        if (Localized::kept(key) != key || Localized::kept("Calls") != "Llamadas") ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+using Variables = std::map<std::string, std::string>;
+
+Localized::Environment environmentOf(Variables variables) {
+  return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+    const auto found = variables.find(std::string(name));
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+TEST(LocalizedLanguages, SystemLanguagesFromTheEnvironment) {
+  using List = std::vector<std::string>;
+  const std::vector<std::pair<Variables, List>> cases = {
+      {{}, {}},
+      {{{"LANG", "es_ES.UTF-8"}}, {"es-ES"}},
+      {{{"LANGUAGE", "fr:es_MX:en"}, {"LANG", "de_DE.UTF-8"}}, {"fr", "es-MX", "en", "de-DE"}},
+      {{{"LC_ALL", "C"}, {"LC_MESSAGES", "en_GB.UTF-8"}, {"LANG", "es_ES.UTF-8"}}, {"en-GB", "es-ES"}},
+      {{{"LANGUAGE", ""}, {"LC_MESSAGES", "POSIX"}, {"LANG", "C.UTF-8"}}, {}},
+      {{{"LC_ALL", "ca_ES@valencia"}}, {"ca-ES"}},
+      {{{"LANGUAGE", "es::es"}, {"LANG", "es"}}, {"es"}},
+  };
+  for (const auto& [variables, languages] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(variables));
+    EXPECT_EQ(Localized::systemLanguages(environmentOf(variables)), languages);
+  }
+}
+
+TEST(LocalizedLanguages, PreferredLocalizationsAreEnglishOrSpanish) {
+  using List = std::vector<std::string>;
+  const std::vector<std::pair<List, List>> cases = {
+      {{"fr-FR", "es-MX", "en"}, {"es", "en"}},
+      {{"es-419", "es-ES"}, {"es"}},
+      {{"ES_es"}, {"es"}},
+      {{"eu-ES"}, {"en"}},  // Basque is no localisation of the app, even in Spain
+      {{"fr"}, {"en"}},
+      {{}, {"en"}},
+      {{"", "!!!"}, {"en"}},
+  };
+  for (const auto& [languages, preferred] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(languages));
+    EXPECT_EQ(Localized::preferredLocalizations(languages), preferred);
+  }
+}
+
+TEST(LocalizedLanguages, TheArgumentDomainComesBeforeTheEnvironment) {
+  const auto spanishSystem = environmentOf({{"LANG", "es_ES.UTF-8"}});
+  const std::vector<std::pair<std::optional<JsonValue>, std::vector<std::string>>> cases = {
+      {JsonValue::array({"en-GB", "fr"}), {"en-GB", "fr"}},
+      {JsonValue::array({"fr"}), {"fr"}},   // given at launch: used even without a localisation
+      {JsonValue::array(), {"es-ES"}},      // an empty list gives nothing
+      {JsonValue::array({"en", 1}), {"es-ES"}},  // not a list of texts
+      {JsonValue("en"), {"es-ES"}},
+      {std::nullopt, {"es-ES"}},
+  };
+  for (const auto& [given, languages] : cases) {
+    SCOPED_TRACE(given ? given->dump() : "absent");
+    ArgumentDomain arguments;
+    if (given) arguments.set("AppleLanguages", *given);
+    EXPECT_EQ(Localized::appLanguages(arguments, spanishSystem), languages);
+  }
+  ArgumentDomain french({{"AppleLanguages", JsonValue::array({"fr"})}});
+  EXPECT_EQ(Localized::preferredLocalizations(Localized::appLanguages(french, spanishSystem)),
+            std::vector<std::string>{"en"});
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ std::optional<std::string> name(std::string_view identifier) {
 std::optional<std::string> shownName(std::string_view identifier) {
   const auto code = CallLanguage::code(identifier);
   if (!code) return std::nullopt;
-  std::string interface = Localized::currentLanguage();
-  if (interface.empty()) interface = "en";
-  const auto shown = CallLanguage::displayName(*code, interface);
+  // The interface language: the app's first preferred localisation.
+  const auto shown = CallLanguage::displayName(*code, Localized::preferredLocalizations().front());
   if (!shown) return std::nullopt;
   return Text::capitalizedFirst(*shown);
 }

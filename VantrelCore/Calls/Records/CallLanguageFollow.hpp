@@ -11,8 +11,8 @@ namespace vantrel::CallLanguageFollow {
 // The English name of the identifier's language ("Spanish" for "es-ES").
 std::optional<std::string> name(std::string_view identifier);
 
-// The name in the app's interface language (English when the app has no
-// translation table), its first character upper-cased.
+// The name in the app's interface language (its first preferred
+// localisation), its first character upper-cased.
 std::optional<std::string> shownName(std::string_view identifier);
 
 }  // namespace vantrel::CallLanguageFollow

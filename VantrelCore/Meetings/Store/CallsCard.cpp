@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kDot = " \u00B7 ";
 constexpr std::string_view kDash = "\u2013";
 
-std::string dayName(Date date, Date now, const MeetingCalendar& calendar) {
+std::string dayName(Date date, Date now, const Calendar& calendar) {
   if (calendar.isSameDay(date, now)) return Localized::text("Today");
   if (const auto yesterday = calendar.addingDays(now, -1); yesterday && calendar.isSameDay(date, *yesterday)) {
     return Localized::text("Yesterday");
@@ -85,7 +85,7 @@ std::vector<Row> rows(const std::vector<MeetingStore::Call>& from, const PageRea
   return result;
 }
 
-std::vector<Day> days(const std::vector<Row>& rows, Date now, const MeetingCalendar& calendar) {
+std::vector<Day> days(const std::vector<Row>& rows, Date now, const Calendar& calendar) {
   std::vector<Day> result;
   for (const auto& row : rows) {
     const Date start = calendar.startOfDay(row.startedAt);
@@ -100,7 +100,7 @@ std::vector<Day> days(const std::vector<Row>& rows, Date now, const MeetingCalen
   return result;
 }
 
-int thisWeek(const std::vector<MeetingStore::Call>& calls, Date now, const MeetingCalendar& calendar) {
+int thisWeek(const std::vector<MeetingStore::Call>& calls, Date now, const Calendar& calendar) {
   const auto week = calendar.week(now);
   if (!week) return 0;
   int count = 0;
@@ -172,18 +172,18 @@ std::string handHelp(MeetingNotesFlow::HandButton button) {
   return {};
 }
 
-std::string dayHeading(Date date, Date now, const MeetingCalendar& calendar) { return dayName(date, now, calendar); }
+std::string dayHeading(Date date, Date now, const Calendar& calendar) { return dayName(date, now, calendar); }
 
-std::string day(Date date, Date now, const MeetingCalendar& calendar) { return dayName(date, now, calendar); }
+std::string day(Date date, Date now, const Calendar& calendar) { return dayName(date, now, calendar); }
 
-std::string when(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar) {
+std::string when(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar) {
   const std::string dayText = dayName(startedAt, now, calendar);
   const std::string start = time(startedAt, calendar);
   if (!endedAt) return Localized::format("%@ %@ \u00B7 now", {dayText, start});
   return dayText + " " + start + std::string(kDot) + length(startedAt, *endedAt);
 }
 
-std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar) {
+std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar) {
   const std::string dayText = dayName(startedAt, now, calendar);
   const std::string start = time(startedAt, calendar);
   if (!endedAt) return Localized::format("%@ %@ \u00B7 now", {dayText, start});
@@ -191,17 +191,17 @@ std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const 
          length(startedAt, *endedAt);
 }
 
-std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar) {
+std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar) {
   std::string text = dayName(startedAt, now, calendar) + " " + time(startedAt, calendar);
   if (endedAt) text += std::string(kDash) + time(*endedAt, calendar);
   return text;
 }
 
-std::string clock(Date from, Date to, const MeetingCalendar& calendar) {
+std::string clock(Date from, Date to, const Calendar& calendar) {
   return time(from, calendar) + std::string(kDash) + time(to, calendar);
 }
 
-std::string span(Date from, Date to, const MeetingCalendar& calendar) {
+std::string span(Date from, Date to, const Calendar& calendar) {
   return clock(from, to, calendar) + std::string(kDot) + length(from, to);
 }
 
@@ -209,9 +209,9 @@ std::string length(Date from, Date to) {
   return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
 }
 
-std::string time(Date date, const MeetingCalendar& calendar) { return calendar.shortTime(date); }
+std::string time(Date date, const Calendar& calendar) { return calendar.shortTime(date); }
 
-std::string time(double seconds, Date into, const MeetingCalendar& calendar) {
+std::string time(double seconds, Date into, const Calendar& calendar) {
   return calendar.shortTime(into + (seconds > 0 ? seconds : 0));
 }
 

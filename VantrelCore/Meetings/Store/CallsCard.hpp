@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VantrelCore/Meetings/MeetingCalendar.hpp"
+#include "VantrelCore/Platform/Calendar.hpp"
 #include "VantrelCore/Calls/Records/MeetingLink.hpp"
 #include "VantrelCore/Notes/MeetingNotesFlow.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
@@ -64,9 +64,9 @@ const std::string& emptyRoomLine();
 // the later folder name first).
 std::vector<Row> rows(const std::vector<MeetingStore::Call>& from, const PageReader& page);
 // The rows by day, newest day first; rows keep their order within a day.
-std::vector<Day> days(const std::vector<Row>& rows, Date now, const MeetingCalendar& calendar);
+std::vector<Day> days(const std::vector<Row>& rows, Date now, const Calendar& calendar);
 // Finished meetings that started in the week that holds `now`.
-int thisWeek(const std::vector<MeetingStore::Call>& calls, Date now, const MeetingCalendar& calendar);
+int thisWeek(const std::vector<MeetingStore::Call>& calls, Date now, const Calendar& calendar);
 // "1 call this week", "3 calls this week"; nothing below 1.
 std::optional<std::string> weekLine(int count);
 // Unticked to-do boxes on the page.
@@ -80,22 +80,22 @@ std::optional<std::string> handLabel(MeetingNotesFlow::HandButton button);
 std::string handHelp(MeetingNotesFlow::HandButton button);
 
 // "Today", "Yesterday", "Fri, Jan 2" or "Dec 31, 2025".
-std::string dayHeading(Date date, Date now, const MeetingCalendar& calendar);
-std::string day(Date date, Date now, const MeetingCalendar& calendar);
+std::string dayHeading(Date date, Date now, const Calendar& calendar);
+std::string day(Date date, Date now, const Calendar& calendar);
 // "Today 9:05 AM · 42 min", or "Today 9:05 AM · now".
-std::string when(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar);
+std::string when(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar);
 // "Today 9:05 AM–9:47 AM · 42 min", or "Today 9:05 AM · now".
-std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar);
+std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar);
 // "Today 9:05 AM–9:47 AM", or "Today 9:05 AM".
-std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, const MeetingCalendar& calendar);
+std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar);
 // "9:05 AM–9:47 AM".
-std::string clock(Date from, Date to, const MeetingCalendar& calendar);
+std::string clock(Date from, Date to, const Calendar& calendar);
 // "9:05 AM–9:47 AM · 42 min".
-std::string span(Date from, Date to, const MeetingCalendar& calendar);
+std::string span(Date from, Date to, const Calendar& calendar);
 // "42 min": whole minutes, halves away from zero, at least 1.
 std::string length(Date from, Date to);
-std::string time(Date date, const MeetingCalendar& calendar);
+std::string time(Date date, const Calendar& calendar);
 // The time of day `seconds` (0 when negative) after `into`.
-std::string time(double seconds, Date into, const MeetingCalendar& calendar);
+std::string time(double seconds, Date into, const Calendar& calendar);
 
 }  // namespace vantrel::CallsCard

@@ -2,6 +2,7 @@
 
 #include "VantrelCore/Calls/Records/CallLanguage.hpp"
 #include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
+#include "VantrelCore/Platform/ArgumentDomain.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 using namespace vantrel;
@@ -20,10 +21,14 @@ TEST(CallLanguage, Names) {
   EXPECT_EQ(CallLanguageFollow::name(""), std::nullopt);
   EXPECT_EQ(CallLanguageFollow::name("qqq"), std::nullopt);
 
+  // The interface language is the app's first preferred localisation.
+  ArgumentDomain::process().set("AppleLanguages", JsonValue::array({"en-GB"}));
   EXPECT_EQ(CallLanguageFollow::shownName("de-DE"), "German");
-  Localized::setTable("fr", {});
-  EXPECT_EQ(CallLanguageFollow::shownName("es-ES"), "Espagnol");
-  EXPECT_EQ(CallLanguageFollow::name("es-ES"), "Spanish");
-  Localized::clearTable();
+  ArgumentDomain::process().set("AppleLanguages", JsonValue::array({"fr-FR", "es-ES"}));
+  EXPECT_EQ(CallLanguageFollow::shownName("de-DE"), "Alem\u00E1n");  // "alemán", first letter upper-cased
+  EXPECT_EQ(CallLanguageFollow::name("de-DE"), "German");               // the stored name stays English
+  ArgumentDomain::process().set("AppleLanguages", JsonValue::array({"fr-FR"}));
+  EXPECT_EQ(CallLanguageFollow::shownName("es-ES"), "Spanish");  // no French localisation: English
+  ArgumentDomain::process().remove("AppleLanguages");
   EXPECT_EQ(CallLanguageFollow::shownName("qqq"), std::nullopt);
 }

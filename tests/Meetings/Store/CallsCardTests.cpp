@@ -13,7 +13,7 @@ namespace {
 constexpr Date kNow = 1767348000;
 constexpr Date kDay = 86400;
 
-const MeetingCalendar kCalendar{.locale = "en_US", .timeZone = "UTC", .firstWeekday = 1};
+const Calendar kCalendar{.locale = "en_US", .timeZone = "UTC", .firstWeekday = 1};
 
 MeetingStore::Call stored(std::string folder, Date start, std::optional<Date> end, std::string title = "Sync") {
   MeetingRecord record({.bundleID = "us.zoom.xos",
@@ -91,7 +91,7 @@ TEST(CallsCard, OpenTodosAndCountTexts) {
 }
 
 TEST(CallsCard, DayNames) {
-  const MeetingCalendar january{.locale = "en_US", .timeZone = "UTC"};
+  const Calendar january{.locale = "en_US", .timeZone = "UTC"};
   const Date secondOfJanuary = 1767348000;  // Fri 2 Jan 2026 10:00
   struct Case {
     Date date;
@@ -107,7 +107,7 @@ TEST(CallsCard, DayNames) {
   for (const auto& c : cases) EXPECT_EQ(CallsCard::dayHeading(c.date, secondOfJanuary, january), c.expected);
   EXPECT_EQ(CallsCard::day(secondOfJanuary + 5 * kDay, secondOfJanuary, january), "Wed, Jan 7");
   // The calendar's time zone decides the day.
-  const MeetingCalendar tokyo{.locale = "en_US", .timeZone = "Asia/Tokyo"};
+  const Calendar tokyo{.locale = "en_US", .timeZone = "Asia/Tokyo"};
   EXPECT_EQ(CallsCard::dayHeading(secondOfJanuary - 11 * 3600, secondOfJanuary, tokyo), "Today");
   EXPECT_EQ(CallsCard::dayHeading(secondOfJanuary - 11 * 3600, secondOfJanuary, january), "Yesterday");
 }
@@ -140,7 +140,7 @@ TEST(CallsCard, ThisWeekIncludesBothEndsOfTheWeek) {
   };
   EXPECT_EQ(CallsCard::thisWeek(calls, kNow, kCalendar), 2);
   // With Monday first the week starts a day later.
-  const MeetingCalendar monday{.locale = "en_GB", .timeZone = "UTC", .firstWeekday = 2};
+  const Calendar monday{.locale = "en_GB", .timeZone = "UTC", .firstWeekday = 2};
   EXPECT_EQ(monday.week(kNow)->start, weekStart + kDay);
 }
 
@@ -168,7 +168,7 @@ TEST(CallsCard, HandButtonTexts) {
 }
 
 TEST(CallsCard, TimeLabels) {
-  const MeetingCalendar gb{.locale = "en_GB", .timeZone = "UTC"};
+  const Calendar gb{.locale = "en_GB", .timeZone = "UTC"};
   EXPECT_EQ(CallsCard::length(kNow, kNow + 29), "1 min");
   EXPECT_EQ(CallsCard::length(kNow, kNow), "1 min");
   EXPECT_EQ(CallsCard::length(kNow, kNow - 300), "1 min");
@@ -190,7 +190,7 @@ TEST(CallsCard, TimeLabels) {
 
 TEST(CallsCard, TextsAreLookedUpInTheAppsLanguage) {
   Localized::setTable("es", {{"Today", "Hoy"}, {"%lld min", "%lld min"}, {"%@ %@ \u00B7 now", "%@ %@ \u00B7 ahora"}});
-  const MeetingCalendar es{.locale = "es_ES", .timeZone = "UTC"};
+  const Calendar es{.locale = "es_ES", .timeZone = "UTC"};
   EXPECT_EQ(CallsCard::when(kNow, std::nullopt, kNow, es), "Hoy 10:00 \u00B7 ahora");
   Localized::clearTable();
 }

@@ -1,4 +1,4 @@
-#include "VantrelCore/Meetings/MeetingCalendar.hpp"
+#include "VantrelCore/Platform/Calendar.hpp"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -41,7 +41,7 @@ std::string utf8(const icu::UnicodeString& text) {
   return out;
 }
 
-icu::Locale localeOf(const MeetingCalendar& calendar) {
+icu::Locale localeOf(const Calendar& calendar) {
   const std::string id = calendar.locale ? *calendar.locale : Localized::currentLanguage();
   return icu::Locale::createCanonical(id.c_str());
 }
@@ -60,7 +60,7 @@ std::unique_ptr<icu::GregorianCalendar> gregorian(std::string_view timeZone, con
   return calendar;
 }
 
-std::unique_ptr<icu::GregorianCalendar> calendarAt(const MeetingCalendar& calendar, Date date) {
+std::unique_ptr<icu::GregorianCalendar> calendarAt(const Calendar& calendar, Date date) {
   auto result = gregorian(calendar.timeZone, localeOf(calendar), calendar.firstWeekday);
   UErrorCode status = U_ZERO_ERROR;
   result->setTime(millis(date), status);
@@ -110,26 +110,26 @@ icu::UnicodeString bestPattern(const icu::Locale& locale, std::string_view skele
 
 }  // namespace
 
-Date MeetingCalendar::startOfDay(Date date) const {
+Date Calendar::startOfDay(Date date) const {
   auto calendar = calendarAt(*this, date);
   clearTimeOfDay(*calendar);
   return timeOf(*calendar);
 }
 
-bool MeetingCalendar::isSameDay(Date a, Date b) const {
+bool Calendar::isSameDay(Date a, Date b) const {
   auto first = calendarAt(*this, a);
   auto second = calendarAt(*this, b);
   return field(*first, UCAL_EXTENDED_YEAR) == field(*second, UCAL_EXTENDED_YEAR) &&
          field(*first, UCAL_DAY_OF_YEAR) == field(*second, UCAL_DAY_OF_YEAR);
 }
 
-bool MeetingCalendar::isSameYear(Date a, Date b) const {
+bool Calendar::isSameYear(Date a, Date b) const {
   auto first = calendarAt(*this, a);
   auto second = calendarAt(*this, b);
   return field(*first, UCAL_EXTENDED_YEAR) == field(*second, UCAL_EXTENDED_YEAR);
 }
 
-std::optional<Date> MeetingCalendar::addingDays(Date date, int days) const {
+std::optional<Date> Calendar::addingDays(Date date, int days) const {
   auto calendar = calendarAt(*this, date);
   UErrorCode status = U_ZERO_ERROR;
   calendar->add(UCAL_DATE, days, status);
@@ -139,7 +139,19 @@ std::optional<Date> MeetingCalendar::addingDays(Date date, int days) const {
   return seconds(ms);
 }
 
-std::optional<MeetingCalendar::Interval> MeetingCalendar::week(Date date) const {
+std::optional<int> Calendar::daysBetween(Date from, Date to) const {
+  auto calendar = calendarAt(*this, from);
+  clearTimeOfDay(*calendar);
+  const Date target = startOfDay(to);
+  UErrorCode status = U_ZERO_ERROR;
+  // fieldDifference moves the calendar towards the target a day at a time in
+  // calendar terms, so daylight-saving changes never cut or add a day.
+  const int32_t days = calendar->fieldDifference(millis(target), UCAL_DATE, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return days;
+}
+
+std::optional<Calendar::Interval> Calendar::week(Date date) const {
   auto calendar = calendarAt(*this, date);
   clearTimeOfDay(*calendar);
   const int weekday = field(*calendar, UCAL_DAY_OF_WEEK);
@@ -154,7 +166,7 @@ std::optional<MeetingCalendar::Interval> MeetingCalendar::week(Date date) const 
   return Interval{seconds(start), seconds(end)};
 }
 
-std::string MeetingCalendar::formatted(Date date, std::string_view skeleton) const {
+std::string Calendar::formatted(Date date, std::string_view skeleton) const {
   const icu::Locale locale = localeOf(*this);
   auto calendar = gregorian(timeZone, locale, firstWeekday);
   UErrorCode status = U_ZERO_ERROR;
@@ -163,7 +175,7 @@ std::string MeetingCalendar::formatted(Date date, std::string_view skeleton) con
   return format(formatter, *calendar, date);
 }
 
-std::string MeetingCalendar::shortTime(Date date) const {
+std::string Calendar::shortTime(Date date) const {
   const icu::Locale locale = localeOf(*this);
   auto calendar = gregorian(timeZone, locale, firstWeekday);
   std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
@@ -171,7 +183,7 @@ std::string MeetingCalendar::shortTime(Date date) const {
   return format(*formatter, *calendar, date);
 }
 
-std::string MeetingCalendar::stamp(Date date, std::string_view pattern, std::string_view timeZone) {
+std::string Calendar::stamp(Date date, std::string_view pattern, std::string_view timeZone) {
   const icu::Locale posix("en_US_POSIX");
   auto calendar = gregorian(timeZone, posix, 1);
   UErrorCode status = U_ZERO_ERROR;

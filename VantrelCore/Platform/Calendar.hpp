@@ -1,7 +1,8 @@
 #pragma once
-// The calendar a meeting view works in: a locale, a time zone and the first
-// day of the week. Day arithmetic and the date and time texts of the meeting
-// files and the Calls tab go through it, so that tests fix all three.
+// The platform's calendar value: a locale, a time zone and the first day of
+// the week, all explicit so that tests fix them. Every day arithmetic and
+// every date or time text of the features goes through it (Gregorian
+// calendar, ICU underneath).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 namespace vantrel {
 
-struct MeetingCalendar {
+struct Calendar {
   // An ICU locale identifier ("en_US", "es_ES"); absent means the app's
   // current language.
   std::optional<std::string> locale{};
@@ -19,7 +20,7 @@ struct MeetingCalendar {
   // 1 = Sunday ... 7 = Saturday.
   int firstWeekday = 1;
 
-  bool operator==(const MeetingCalendar&) const = default;
+  bool operator==(const Calendar&) const = default;
 
   // The first instant of the date's day.
   Date startOfDay(Date date) const;
@@ -28,6 +29,10 @@ struct MeetingCalendar {
   // The date moved by whole days (wall clock kept across daylight-saving
   // changes); nothing when the calendar cannot form it.
   std::optional<Date> addingDays(Date date, int days) const;
+  // The number of calendar days from the day of `from` to the day of `to`
+  // (negative when `to` lies on an earlier day): a day of 23 or 25 hours
+  // counts as one. Nothing when the calendar cannot count them.
+  std::optional<int> daysBetween(Date from, Date to) const;
 
   struct Interval {
     Date start = 0;
