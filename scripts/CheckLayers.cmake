@@ -14,12 +14,7 @@ include(${VANTREL_ROOT}/VantrelCore/Layers.cmake)
 # everything else goes through Platform/Files.
 set(raw_file_layers Platform Transport)
 # Files still on their way to the platform layer; the list only shrinks.
-set(raw_file_exceptions
-  VantrelCore/Integrations/ConfigFileWriter.cpp
-  VantrelCore/Integrations/HookProgramStaging.cpp
-  VantrelCore/Integrations/IdentityMigration.cpp
-  VantrelCore/Sessions/SessionNames.cpp
-  VantrelCore/Meetings/Store/MeetingStore.cpp)
+set(raw_file_exceptions)
 set(raw_file_call "(^|[^A-Za-z0-9_.>])(::)?(std::)?(open|openat|rename|renameat|fsync|fdatasync|pread|pwrite|mkstemp|creat)[ ]*\\(")
 
 # Each layer's reach: itself and everything below it through its edges.

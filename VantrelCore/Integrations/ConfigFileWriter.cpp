@@ -1,17 +1,5 @@
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <memory>
-#include <optional>
-#include <system_error>
-
-#include "VantrelCore/Platform/Crypto.hpp"
-#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -19,36 +7,9 @@ namespace vantrel {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Makes the rename durable; a folder that cannot be opened for this still
-// holds the new file.
-void syncFolder(const fs::path& folder) {
-  const Descriptor folderFd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (!folderFd) return;
-  (void)::fsync(folderFd.get());
-}
-
-// The old content of a regular file; nothing when there is none or it cannot
-// be read. Anything but a regular file (a FIFO, a folder) is never opened.
-std::optional<std::string> oldContent(const fs::path& real) {
-  struct stat info {};
-  if (::stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  try {
-    return Files::read(real);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
 namespace ConfigFileWriter {
 
-bool isSymbolicLink(const fs::path& item) {
-  struct stat info {};
-  return ::lstat(item.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
+bool isSymbolicLink(const fs::path& item) { return Files::isSymbolicLink(item); }
 
 fs::path backupPath(const fs::path& file) {
   fs::path backup = file;
@@ -56,80 +17,22 @@ fs::path backupPath(const fs::path& file) {
   return backup;
 }
 
-fs::path realFile(const fs::path& file) {
-  if (char* resolved = ::realpath(file.c_str(), nullptr)) {
-    fs::path result(resolved);
-    ::free(resolved);
-    return result;
-  }
-  // The file (or a link's target) does not exist yet: follow the links by hand
-  // so the new file lands where they lead.
-  fs::path current = file;
-  int budget = kLinkBudget;
-  for (;;) {
-    if (!isSymbolicLink(current)) return current;
-    std::error_code error;
-    fs::path destination = fs::read_symlink(current, error);
-    if (error) throw fs::filesystem_error("cannot read the symbolic link", current, error);
-    current = destination.is_absolute() ? destination : current.parent_path() / destination;
-    if (--budget == 0) throwSystemError(ELOOP, "too many symbolic links to", file);
-  }
-}
+fs::path realFile(const fs::path& file) { return Files::realFile(file); }
 
 void createPrivateFile(const fs::path& at, std::string_view bytes) {
-  Descriptor file = Descriptor::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (!file) throwSystemError(errno, "cannot create", at);
-  auto abandon = [&](int error, const char* what) {
-    file.reset();
-    ::unlink(at.c_str());
-    throwSystemError(error, what, at);
-  };
-  // The umask may have narrowed the creation mode; owner read and write exactly.
-  if (::fchmod(file.get(), 0600) != 0) abandon(errno, "cannot set the mode of");
-  if (int error = file.writeAll(bytes)) abandon(error, "cannot write");
-  if (::fsync(file.get()) != 0) abandon(errno, "cannot sync");
-  if (int error = file.close()) {
-    ::unlink(at.c_str());
-    throwSystemError(error, "cannot close", at);
-  }
-}
-
-void backUpOnce(std::string_view old, const fs::path& to) {
-  if (isSymbolicLink(to)) ::unlink(to.c_str());
-  struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return;  // the first backup is kept
-  try {
-    createPrivateFile(to, old);
-  } catch (const std::exception&) {
-    // A missing backup never stops the settings from being written.
-  }
+  AtomicFile::Options options;
+  options.createFolders = false;
+  options.keepExisting = true;
+  AtomicFile::write(at, bytes, options);
 }
 
 void replace(const fs::path& file, std::string_view bytes) {
-  const fs::path real = realFile(file);
-  fs::path folder = real.parent_path();
-  if (folder.empty()) folder = ".";
-  Files::createFolders(folder, 0700);
-
-  const std::optional<std::string> old = oldContent(real);
-  struct stat before {};
-  const bool hadMode = ::stat(real.c_str(), &before) == 0;
-  const mode_t bits = before.st_mode & 07777;
-
-  const fs::path temporary = folder / (real.filename().string() + ".vantrel-" + Uuid::make() + ".tmp");
-  createPrivateFile(temporary, bytes);
-  if (::rename(temporary.c_str(), real.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temporary.c_str());
-    throwSystemError(error, "cannot replace", real);
-  }
-  syncFolder(folder);
-
-  if (hadMode) {
-    struct stat after {};
-    if (::stat(real.c_str(), &after) != 0 || (after.st_mode & 07777) != bits) (void)::chmod(real.c_str(), bits);
-  }
-  if (old) backUpOnce(*old, backupPath(file));
+  AtomicFile::Options options;
+  options.followLinks = true;
+  options.keepMode = true;
+  // Next to the path given (the person's link), not next to the file behind it.
+  options.backup = backupPath(file);
+  AtomicFile::write(file, bytes, options);
 }
 
 }  // namespace ConfigFileWriter

@@ -4,12 +4,15 @@
 // agents: they may be reached through symbolic links and read by the agent at
 // any moment. The writer replaces the real file behind the links, never leaves
 // a half-written file in place, keeps the file's permission bits and keeps the
-// content from before the first change once, as NAME.vantrel.bak.
+// content from before the first change once, as NAME.vantrel.bak, made before
+// that change.
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "VantrelCore/Platform/Files.hpp"
 
 namespace vantrel {
 
@@ -24,10 +27,12 @@ namespace ConfigFileWriter {
 
 // Links followed one by one when the real file does not exist yet; a chain
 // that needs one more fails with ELOOP.
-inline constexpr int kLinkBudget = 32;
+inline constexpr int kLinkBudget = Files::linkBudget;
 
-// Replaces the file at `file` (or the file its links lead to) with `bytes`.
-// Creates missing folders (0700). Throws std::system_error (or the
+// Replaces the file at `file` (or the file its links lead to) with `bytes`,
+// keeping its permission bits. Before the first change, the content found
+// there is kept whole as backupPath(file); a backup that cannot be made stops
+// the write. Creates missing folders (0700). Throws std::system_error (or the
 // filesystem's error) and leaves the old file in place on any failure.
 void replace(const std::filesystem::path& file, std::string_view bytes);
 
@@ -37,13 +42,10 @@ void replace(const std::filesystem::path& file, std::string_view bytes);
 // of a link that cannot be read.
 std::filesystem::path realFile(const std::filesystem::path& file);
 
-// Creates a new file (O_EXCL, mode 0600 whatever the umask), writes all bytes
-// and syncs it. Throws std::system_error; a file it created is removed again.
+// Creates a new file (mode 0600 whatever the umask) holding all of `bytes`,
+// atomically: it appears whole or not at all. Throws std::system_error,
+// EEXIST when anything is already there (which then stays).
 void createPrivateFile(const std::filesystem::path& at, std::string_view bytes);
-
-// Writes `old` to `to` only when nothing is there yet (a symbolic link there is
-// removed first, so its target is never written). Never throws.
-void backUpOnce(std::string_view old, const std::filesystem::path& to);
 
 // The item itself is a symbolic link (false when nothing is there).
 bool isSymbolicLink(const std::filesystem::path& item);

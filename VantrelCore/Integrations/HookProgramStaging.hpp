@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> locateSourceHook(const std::optional<std::f
 // Copies `from` to `to` (mode 0755) and returns `to`. Missing folders are
 // created 0700. The copy is written beside `to` and renamed over it, so the
 // agents never find a missing or half-written program. Throws the failing
-// step's error; nothing at `to` changes then.
+// step's error; nothing at `to` changes then, except that a folder standing
+// at `to` (never a program) is removed once `from` is known to be a file.
 std::filesystem::path stage(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The staged copy must be replaced: it is missing, or its size or bytes differ

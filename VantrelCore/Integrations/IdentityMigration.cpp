@@ -1,9 +1,5 @@
 #include "VantrelCore/Integrations/IdentityMigration.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -19,49 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies one regular file to a path where nothing exists yet, keeping its
-// permission bits. A partly written copy is removed again, so a later run
-// does not mistake it for the person's current file.
-void copyFile(const fs::path& source, const fs::path& target, mode_t mode) {
-  Descriptor in = Descriptor::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (!in) throwSystemError(errno, "cannot open", source);
-  Descriptor out = Descriptor::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0700);
-  if (!out) {
-    int error = errno;
-    in.reset();
-    throwSystemError(error, "cannot create", target);
-  }
-  auto abandon = [&](int error) {
-    in.reset();
-    out.reset();
-    ::unlink(target.c_str());
-    throwSystemError(error, "cannot copy to", target);
-  };
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
-    }
-    if (got == 0) break;
-    if (int error = out.writeAll(std::string_view(buffer, static_cast<std::size_t>(got)))) abandon(error);
-  }
-  if (::fchmod(out.get(), mode) != 0) abandon(errno);
-  in.reset();
-  if (int error = out.close()) {
-    ::unlink(target.c_str());
-    throwSystemError(error, "cannot write", target);
-  }
-}
-
 // Copies the tree at `source` into `target`, merging into folders already
 // there and keeping files already there. The number of files copied; the first
 // error ends the whole copy.
 std::size_t copyTree(const fs::path& source, const fs::path& target) {
-  struct stat info {};
-  if (::lstat(source.c_str(), &info) != 0) throwSystemError(errno, "cannot read", source);
-  if (S_ISDIR(info.st_mode)) {
+  const std::optional<Files::Item> item = Files::itemAt(source);
+  if (!item) throwSystemError(ENOENT, "cannot read", source);
+  if (item->kind == Files::ItemKind::folder) {
     Files::createFolders(target, 0700);
     std::size_t copied = 0;
     // Hidden entries are listed too.
@@ -70,10 +30,15 @@ std::size_t copyTree(const fs::path& source, const fs::path& target) {
     }
     return copied;
   }
-  if (S_ISREG(info.st_mode)) {
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0) return 0;  // the current side wins
-    copyFile(source, target, info.st_mode & 0777);
+  if (item->kind == Files::ItemKind::regularFile) {
+    if (Files::itemAt(target)) return 0;  // the current side wins
+    // With its permission bits, and whole or not at all: a copy cut short
+    // never passes for the person's current file on a later run.
+    AtomicFile::Options options;
+    options.mode = item->mode & 0777;
+    options.createFolders = false;
+    options.keepExisting = true;
+    AtomicFile::copy(source, target, options);
     return 1;
   }
   return 0;  // links, sockets, devices: not carried over
@@ -113,12 +78,12 @@ std::vector<Move> perform(const Plan& plan) {
   return copied;
 }
 
-std::size_t migrateDefaults(std::string_view fromDomain, const DefaultsOpener& open, Defaults& into,
+std::size_t migrateDefaults(std::string_view fromDomain, const DefaultsOpener& openDomain, Defaults& into,
                             std::string_view sentinel) {
   if (into.value(sentinel)) return 0;
   std::unique_ptr<const Defaults> earlier;
   try {
-    if (open) earlier = open(fromDomain);
+    if (openDomain) earlier = openDomain(fromDomain);
   } catch (const std::exception&) {
     earlier.reset();  // a domain that cannot be opened holds nothing to copy
   }
@@ -137,7 +102,7 @@ std::size_t migrateDefaults(std::string_view fromDomain, const DefaultsOpener& o
 void flagPermissionReview(Defaults& defaults) { defaults.set(permissionsNeedReviewKey, true); }
 
 bool needsPermissionReview(const Defaults& defaults) {
-  return defaults.boolean(permissionsNeedReviewKey).value_or(false);
+  return defaults.boolValue(permissionsNeedReviewKey);
 }
 
 void clearPermissionReview(Defaults& defaults) { defaults.remove(permissionsNeedReviewKey); }

@@ -66,7 +66,7 @@ using DefaultsOpener = std::function<std::unique_ptr<const Defaults>(std::string
 // Copies the settings of `fromDomain` that `into` lacks, once: when `into`
 // already holds `sentinel` nothing happens; afterwards `sentinel` is true.
 // Returns the number of settings copied. Never fails.
-std::size_t migrateDefaults(std::string_view fromDomain, const DefaultsOpener& open, Defaults& into,
+std::size_t migrateDefaults(std::string_view fromDomain, const DefaultsOpener& openDomain, Defaults& into,
                             std::string_view sentinel);
 
 void flagPermissionReview(Defaults& defaults);

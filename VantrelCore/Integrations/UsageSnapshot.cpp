@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 
 namespace vantrel {
 
@@ -88,27 +89,12 @@ UsageSnapshot UsageSnapshot::fromJson(const JsonValue& value) {
   return out;
 }
 
-void UsageSnapshot::save(const std::filesystem::path& to) const {
-  const std::string bytes = Json::write(toJson());
-  // AtomicFile creates the missing folders 0700 and the file 0600 from the start.
-  AtomicFile::write(to, bytes, 0600);
-}
+void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore::save(to, toJson()); }
 
 std::optional<UsageSnapshot> UsageSnapshot::load(const std::filesystem::path& from) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(from);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (!bytes) return std::nullopt;
-  try {
-    return fromJson(Json::parse(*bytes));
-  } catch (const std::exception&) {
-    // Keep the bad copy for a look later; the next status-line call writes a fresh file.
-    Files::moveAsideCorrupt(from);
-    return std::nullopt;
-  }
+  // A corrupt copy is kept aside for a look later; the next status-line call
+  // writes a fresh file.
+  return JsonFileStore::load(from, fromJson).value;
 }
 
 std::filesystem::path UsageSnapshot::defaultCacheURL() { return Folders::stateFolder() / "usage.json"; }

@@ -1,7 +1,5 @@
 #include "VantrelCore/Meetings/MeetingLogTrim.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -82,17 +80,18 @@ std::string trimmed(std::string_view text, std::size_t keep) {
 
 void trimIfNeeded(const std::filesystem::path& at, std::size_t cap, std::size_t keep) {
   try {
-    struct stat info {};
-    if (::stat(at.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return;
-    if (static_cast<std::size_t>(info.st_size) <= cap) return;
-    // Through a symbolic link the log itself is rewritten and the link stays.
-    const std::filesystem::path log = std::filesystem::canonical(at);
-    const auto bytes = Files::readOutside(log, std::numeric_limits<std::size_t>::max());
+    const std::optional<std::size_t> size = Files::outsideSize(at);
+    if (!size || *size <= cap) return;
+    const auto bytes = Files::readOutside(at, std::numeric_limits<std::size_t>::max());
     if (!bytes) return;
     const std::string text = Text::isValidUtf8(*bytes) ? *bytes : Text::fromScalars(Text::toScalars(*bytes));
     const std::string result = trimmed(text, keep);
     if (result == *bytes) return;
-    AtomicFile::write(log, result, info.st_mode & 07777);
+    // Through a symbolic link the log itself is rewritten and the link stays.
+    AtomicFile::Options options;
+    options.followLinks = true;
+    options.keepMode = true;
+    AtomicFile::write(at, result, options);
   } catch (const std::exception&) {
     // The log stays as it was; a later call tries again.
   }

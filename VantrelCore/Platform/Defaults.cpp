@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 
 namespace vantrel {
 
@@ -29,6 +30,20 @@ std::optional<long long> Defaults::integer(std::string_view key) const {
   } catch (const DecodingError&) {
     return std::nullopt;  // a fraction or out of range: not an integer setting
   }
+}
+
+bool Defaults::contains(std::string_view key) const { return value(key).has_value(); }
+
+bool Defaults::boolValue(std::string_view key) const {
+  const std::optional<JsonValue> v = value(key);
+  if (!v) return false;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return v->get<double>() != 0;
+  if (v->is_string()) {
+    const std::string& text = v->get_ref<const std::string&>();
+    return text == "true" || text == "YES" || text == "1";
+  }
+  return false;
 }
 
 // --- MemoryDefaults ---------------------------------------------------------
@@ -76,24 +91,27 @@ std::mutex fileDefaultsMutex;
 }  // namespace
 
 FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
-  std::optional<std::string> text;
-  try {
-    text = Files::read(file_);
-  } catch (const std::exception&) {
-    // Unreadable (permissions, a folder in the way): start empty, leave it be.
-    return;
-  }
-  if (!text) return;
-  auto document = Json::tryParse(*text);
-  if (!document || !document->is_object()) {
-    // Keep the only copy for inspection; the next save starts a fresh file.
-    Files::moveAsideCorrupt(file_);
-    return;
-  }
-  for (auto& [key, value] : document->items()) {
-    memory_.set(key, value);
-  }
+  // Unreadable (permissions, a folder in the way): start empty, leave it be.
+  // Not an object: kept aside for inspection; the next save starts afresh.
+  const auto loaded = JsonFileStore::load(file_, [](const JsonValue& document) {
+    return Json::requireObject(document, "defaults");
+  });
+  if (!loaded.value) return;
+  for (auto& [key, value] : loaded.value->items()) memory_.set(key, value);
 }
+
+std::optional<std::filesystem::path> FileDefaults::suiteFile(std::string_view name) {
+  if (!Files::isPlainComponent(name) || name.front() == '.' || name.size() > 200) return std::nullopt;
+  return Folders::stateFolder() / (std::string(name) + ".defaults.json");
+}
+
+std::unique_ptr<FileDefaults> FileDefaults::suite(std::string_view name) {
+  const std::optional<std::filesystem::path> file = suiteFile(name);
+  if (!file) return nullptr;
+  return std::make_unique<FileDefaults>(*file);
+}
+
+std::unique_ptr<FileDefaults> FileDefaults::standard() { return suite(standardSuite); }
 
 std::optional<JsonValue> FileDefaults::value(std::string_view key) const { return memory_.value(key); }
 
@@ -114,7 +132,7 @@ std::map<std::string, JsonValue> FileDefaults::all() const { return memory_.all(
 void FileDefaults::save() const {
   JsonValue document = JsonValue::object();
   for (auto& [key, value] : memory_.all()) document[key] = std::move(value);
-  AtomicFile::write(file_, Json::write(document, {.pretty = true, .escapeSlashes = true}) + "\n", 0600);
+  JsonFileStore::save(file_, document, {.json = {.pretty = true, .escapeSlashes = true}, .finalLineFeed = true});
 }
 
 }  // namespace vantrel

@@ -1,7 +1,9 @@
 #pragma once
-// User defaults under dotted keys ("meetings.locale", "app.language", ...).
+// User defaults under dotted keys ("meetings.locale", "app.language", ...),
+// kept in named suites: one private JSON file each in the state folder.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,9 +21,17 @@ class Defaults {
   virtual void remove(std::string_view key) = 0;
   virtual std::map<std::string, JsonValue> all() const = 0;
 
+  // A value of that type under the key; nothing for another type.
   std::optional<std::string> string(std::string_view key) const;
   std::optional<bool> boolean(std::string_view key) const;
   std::optional<long long> integer(std::string_view key) const;
+
+  // Any value is stored under the key (a stored false counts).
+  bool contains(std::string_view key) const;
+  // The platform's bool read: true for true, a number other than zero, and
+  // the texts "true", "YES" and "1" exactly; false for everything else and
+  // for a missing key.
+  bool boolValue(std::string_view key) const;
 };
 
 class MemoryDefaults : public Defaults {
@@ -36,11 +46,26 @@ class MemoryDefaults : public Defaults {
   std::map<std::string, JsonValue, std::less<>> values_;
 };
 
-// Backed by a JSON object file (written atomically, 0600). A corrupt file is
-// moved aside and read as empty.
+// Backed by a JSON object file (pretty, keys sorted, slashes escaped, a final
+// line feed), rewritten whole and atomically (0600) on every change. A file
+// that is not a JSON object is moved aside and read as empty; an unreadable
+// one reads as empty. Two objects on one file do not see each other's
+// changes: keep one per file.
 class FileDefaults : public Defaults {
  public:
+  // The suite of the app itself, its standard user defaults.
+  static constexpr std::string_view standardSuite = "com.vantrel.app";
+
   explicit FileDefaults(std::filesystem::path file);
+
+  // "NAME.defaults.json" in the state folder; nothing for a name that cannot
+  // name a file there (empty, hidden, "/", NUL, longer than 200 bytes).
+  static std::optional<std::filesystem::path> suiteFile(std::string_view name);
+  // The named suite, read now; nullptr when the name cannot name a file.
+  static std::unique_ptr<FileDefaults> suite(std::string_view name);
+  // The suite `standardSuite`.
+  static std::unique_ptr<FileDefaults> standard();
+
   std::optional<JsonValue> value(std::string_view key) const override;
   void set(std::string_view key, JsonValue value) override;
   void remove(std::string_view key) override;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
@@ -65,15 +68,6 @@ std::string randomSuffix() {
   return text;
 }
 
-// Makes a rename durable. A folder we may write but not read cannot be
-// opened for this; the new file is in place all the same.
-void syncFolder(const fs::path& folder) {
-  Descriptor fd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (!fd) return;
-  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS)
-    throwSystemError(errno, "cannot sync folder", folder);
-}
-
 struct OutsideFile {
   Descriptor fd;
   struct stat info;
@@ -88,38 +82,239 @@ std::optional<OutsideFile> openOutside(const fs::path& path) {
   return file;
 }
 
+// Copies everything from `in` to `out`: 0 or the errno of the failure.
+int copyAll(int in, const Descriptor& out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    if (int error = out.writeAll(std::string_view(buffer, static_cast<std::size_t>(got)))) return error;
+  }
+}
+
+// --- Temporary files of the atomic writer ----------------------------------
+//
+// A temporary is ".NAME.vantrel-<16 hex>.tmp" beside its target: hidden, and
+// named for this system and for the target so that a later write of the same
+// target can find the ones a killed writer left. Its writer holds an
+// exclusive flock on it from creation to rename; a temporary whose lock can
+// be taken has no living writer (the kernel drops the lock with the last
+// descriptor, also on SIGKILL) and is removed.
+
+constexpr std::string_view kTemporaryMark = ".vantrel-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kRandomDigits = 16;
+// Shortened so that a long but valid name still leaves room for the rest.
+constexpr std::size_t kStemLength = 200;
+
+std::string stemOf(std::string_view target) { return std::string(target.substr(0, kStemLength)); }
+
+bool isLowerHex(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// "XXXXXXXX-XXXX-4XXX-XXXX-XXXXXXXXXXXX" in upper case, as Uuid::make writes it.
+bool isUpperUuid(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Strips `prefix` and `suffix`; nothing when `text` lacks either.
+std::optional<std::string_view> between(std::string_view text, std::string_view prefix, std::string_view suffix) {
+  if (text.size() < prefix.size() + suffix.size()) return std::nullopt;
+  if (text.substr(0, prefix.size()) != prefix || text.substr(text.size() - suffix.size()) != suffix) return std::nullopt;
+  return text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+}
+
+// A temporary of `target` that nobody is writing any more is removed. A
+// temporary that cannot be opened (its mode forbids it) cannot be tested and
+// stays.
+void removeIfAbandoned(const fs::path& temporary) {
+  Descriptor fd = Descriptor::open(temporary.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (!fd && errno == EACCES) fd = Descriptor::open(temporary.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (!fd) return;
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // its writer is alive
+  // Still the same file under that name (the writer may just have renamed it
+  // into place, and the name is never used again).
+  struct stat named {};
+  if (::lstat(temporary.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) return;
+  ::unlink(temporary.c_str());
+}
+
+void removeAbandonedTemporaries(const fs::path& folder, const std::string& target) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (AtomicFile::isTemporaryName(name, target)) removeIfAbandoned(it->path());
+  }
+}
+
+// A new temporary for `target` in `folder`, created with O_EXCL and locked.
+struct Temporary {
+  fs::path path;
+  Descriptor fd;
+};
+
+Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t mode) {
+  const std::string prefix = "." + stemOf(target.filename().string()) + std::string(kTemporaryMark);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Temporary temporary{folder / (prefix + randomSuffix() + std::string(kTemporaryEnd)), Descriptor()};
+    // The creation mode is only narrowed by the umask; fchmod later sets it exactly.
+    temporary.fd = Descriptor::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                    mode & 0600);
+    if (!temporary.fd) {
+      if (errno == EEXIST) continue;
+      throwSystemError(errno, "cannot create temporary file for", target);
+    }
+    // Between creation and lock another writer's clean-up may have taken the
+    // new file for an abandoned one; then it is unlinked or about to be, and
+    // a fresh name is taken. A file system without locks gets no clean-up.
+    if (::flock(temporary.fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK || errno == EINTR) continue;
+      return temporary;
+    }
+    struct stat info {};
+    if (::fstat(temporary.fd.get(), &info) == 0 && info.st_nlink == 0) continue;
+    return temporary;
+  }
+  throwSystemError(EEXIST, "cannot create temporary file for", target);
+}
+
+// rename(2), or with `keepExisting` one that fails with EEXIST when anything
+// stands at `to`.
+int renameInto(const fs::path& from, const fs::path& to, bool keepExisting) {
+  if (!keepExisting) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: the check and the rename are two steps.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// The steps every atomic write shares; `fill` writes the content into the
+// temporary and answers 0 or an errno.
+void replaceWith(const fs::path& path, const AtomicFile::Options& options,
+                 const std::function<int(const Descriptor&)>& fill);
+
+// Keeps the content of the regular file at `target` at `backup` unless a
+// backup is there already.
+void backUpOnce(const fs::path& target, const fs::path& backup) {
+  if (Files::isSymbolicLink(backup)) {
+    // A link there is no backup, and its target must never be written.
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) throwSystemError(errno, "cannot remove", backup);
+  } else if (Files::itemAt(backup)) {
+    return;  // the first backup is kept
+  }
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;  // nothing to keep
+  std::optional<std::string> old;
+  try {
+    old = Files::read(target);
+  } catch (const std::exception&) {
+    return;  // unreadable: there is nothing that could be kept
+  }
+  if (!old) return;
+  AtomicFile::Options backupOptions;
+  backupOptions.keepExisting = true;
+  try {
+    replaceWith(backup, backupOptions, [&](const Descriptor& fd) { return fd.writeAll(*old); });
+  } catch (const std::system_error& error) {
+    if (error.code().value() != EEXIST) throw;  // made meanwhile by another writer: kept
+  }
+}
+
+void replaceWith(const fs::path& path, const AtomicFile::Options& options,
+                 const std::function<int(const Descriptor&)>& fill) {
+  if (path.empty() || !path.has_filename()) throwSystemError(EINVAL, "cannot write file", path);
+  const fs::path target = options.followLinks ? Files::realFile(path) : path;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (options.createFolders) Files::createFolders(folder, 0700);
+
+  mode_t mode = options.mode;
+  if (options.keepMode) {
+    struct stat before {};
+    if (::stat(target.c_str(), &before) == 0) mode = before.st_mode & 07777;
+  }
+  if (options.backup) backUpOnce(target, *options.backup);
+
+  removeAbandonedTemporaries(folder, target.filename().string());
+  Temporary temporary = createTemporary(folder, target, mode);
+  auto abandon = [&](int error, const char* what) {
+    temporary.fd.reset();
+    ::unlink(temporary.path.c_str());
+    throwSystemError(error, what, target);
+  };
+  if (int error = fill(temporary.fd)) abandon(error, "cannot write");
+  // The final mode before the rename: the target never shows another one.
+  if (::fchmod(temporary.fd.get(), mode) != 0) abandon(errno, "cannot set the mode of");
+  if (::fsync(temporary.fd.get()) != 0) abandon(errno, "cannot sync");
+  // The lock lives on in a second descriptor until the rename is done, so
+  // that no clean-up takes the finished temporary for an abandoned one.
+  Descriptor lock(::fcntl(temporary.fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!lock) abandon(errno, "cannot write");
+  if (int error = temporary.fd.close()) abandon(error, "cannot close");
+  if (int error = renameInto(temporary.path, target, options.keepExisting)) {
+    ::unlink(temporary.path.c_str());
+    throwSystemError(error, "cannot replace", target);
+  }
+  lock.reset();
+  Files::syncFolder(folder);
+}
+
 }  // namespace
 
 namespace AtomicFile {
 
+void write(const fs::path& path, std::string_view bytes, const Options& options) {
+  replaceWith(path, options, [&](const Descriptor& fd) { return fd.writeAll(bytes); });
+}
+
 void write(const fs::path& path, std::string_view bytes, mode_t mode) {
-  if (path.empty() || !path.has_filename()) throwSystemError(EINVAL, "cannot write file", path);
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  Files::createFolders(folder, 0700);
+  Options options;
+  options.mode = mode;
+  write(path, bytes, options);
+}
 
-  fs::path temporary;
-  Descriptor fd;
-  for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-    // Shortened so that a long but valid name still leaves room for the suffix.
-    temporary = folder / ("." + path.filename().string().substr(0, 200) + ".tmp-" + randomSuffix());
-    // The creation mode is only narrowed by the umask; fchmod below sets it exactly.
-    fd = Descriptor::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0600);
-    if (!fd && errno != EEXIST) throwSystemError(errno, "cannot create temporary file for", path);
+void copy(const fs::path& from, const fs::path& to, const Options& options) {
+  const Descriptor source = Descriptor::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (!source) throwSystemError(errno, "cannot open", from);
+  struct stat info {};
+  if (::fstat(source.get(), &info) != 0) throwSystemError(errno, "cannot read", from);
+  if (!S_ISREG(info.st_mode)) throwSystemError(EINVAL, "not a regular file:", from);
+  replaceWith(to, options, [&](const Descriptor& fd) { return copyAll(source.get(), fd); });
+}
+
+bool isTemporaryName(std::string_view name, std::string_view target) {
+  if (target.empty()) return false;
+  const std::string stem = stemOf(target);
+  // This writer's: ".NAME.vantrel-<16 hex>.tmp".
+  if (auto random = between(name, "." + stem + std::string(kTemporaryMark), kTemporaryEnd)) {
+    return random->size() == kRandomDigits && isLowerHex(*random);
   }
-  if (!fd) throwSystemError(EEXIST, "cannot create temporary file for", path);
-
-  auto abandon = [&](int error, const char* what) {
-    fd.reset();
-    ::unlink(temporary.c_str());
-    throwSystemError(error, what, path);
-  };
-  if (::fchmod(fd.get(), mode) != 0) abandon(errno, "cannot set the mode of");
-  if (int error = fd.writeAll(bytes)) abandon(error, "cannot write");
-  if (::fsync(fd.get()) != 0) abandon(errno, "cannot sync");
-  if (int error = fd.close()) abandon(error, "cannot close");
-  if (::rename(temporary.c_str(), path.c_str()) != 0) abandon(errno, "cannot replace");
-  syncFolder(folder);
+  // Earlier versions': ".NAME.tmp-<16 hex>" and "NAME.vantrel-<UUID>.tmp".
+  if (auto random = between(name, "." + stem + ".tmp-", "")) {
+    return random->size() == kRandomDigits && isLowerHex(*random);
+  }
+  if (auto uuid = between(name, std::string(target) + std::string(kTemporaryMark), kTemporaryEnd)) {
+    return isUpperUuid(*uuid);
+  }
+  return false;
 }
 
 }  // namespace AtomicFile
@@ -152,6 +347,19 @@ void createFolders(const fs::path& folder, mode_t mode) {
   }
 }
 
+void makeFolder(const fs::path& folder, mode_t mode) {
+  if (::mkdir(folder.c_str(), mode) != 0) throwSystemError(errno, "cannot create folder", folder);
+  // The umask may have narrowed the mode given to mkdir.
+  if (::chmod(folder.c_str(), mode) != 0) throwSystemError(errno, "cannot set the mode of folder", folder);
+}
+
+void syncFolder(const fs::path& folder) {
+  Descriptor fd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!fd) return;
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS)
+    throwSystemError(errno, "cannot sync folder", folder);
+}
+
 std::optional<std::string> read(const fs::path& path) {
   Descriptor fd = Descriptor::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (!fd) {
@@ -170,19 +378,13 @@ std::optional<std::string> readOutside(const fs::path& path, std::size_t cap) {
   return readOutsideWindow(path, 0, cap);
 }
 
-std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t offset, std::size_t length) {
-  auto opened = openOutside(path);
-  if (!opened) return std::nullopt;
-  const Descriptor& fd = opened->fd;
-  const auto size = static_cast<std::size_t>(opened->info.st_size);
+std::optional<std::string> readWindow(int fd, std::size_t offset, std::size_t length) {
   std::string contents;
-  if (offset >= size || length == 0) return contents;
-  contents.reserve(std::min(length, size - offset));
   char buffer[65536];
   std::size_t position = offset;
   while (contents.size() < length) {
-    std::size_t want = std::min(sizeof buffer, length - contents.size());
-    ssize_t got = ::pread(fd.get(), buffer, want, static_cast<off_t>(position));
+    const std::size_t want = std::min(sizeof buffer, length - contents.size());
+    const ssize_t got = ::pread(fd, buffer, want, static_cast<off_t>(position));
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
@@ -192,6 +394,38 @@ std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t o
     position += static_cast<std::size_t>(got);
   }
   return contents;
+}
+
+std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t offset, std::size_t length) {
+  auto opened = openOutside(path);
+  if (!opened) return std::nullopt;
+  const auto size = static_cast<std::size_t>(opened->info.st_size);
+  if (offset >= size || length == 0) return std::string();
+  return readWindow(opened->fd.get(), offset, length);
+}
+
+std::optional<FileEnds> readEnds(int fd, std::size_t wholeUpTo, std::size_t window) {
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) return std::nullopt;
+  FileEnds ends;
+  ends.size = static_cast<std::size_t>(info.st_size);
+  const std::size_t first = ends.size <= wholeUpTo ? ends.size : std::min(window, ends.size);
+  auto head = readWindow(fd, 0, first);
+  if (!head) return std::nullopt;
+  ends.head = std::move(*head);
+  if (ends.size > wholeUpTo) {
+    const std::size_t last = std::min(window, ends.size);
+    auto tail = readWindow(fd, ends.size - last, last);
+    if (!tail) return std::nullopt;
+    ends.tail = std::move(*tail);
+  }
+  return ends;
+}
+
+std::optional<FileEnds> readOutsideEnds(const fs::path& path, std::size_t wholeUpTo, std::size_t window) {
+  auto opened = openOutside(path);
+  if (!opened) return std::nullopt;
+  return readEnds(opened->fd.get(), wholeUpTo, window);
 }
 
 std::optional<std::size_t> outsideSize(const fs::path& path) {
@@ -204,6 +438,52 @@ void moveAsideCorrupt(const fs::path& path) {
   fs::path aside = path;
   aside += ".corrupt";
   ::rename(path.c_str(), aside.c_str());  // rename replaces an older copy
+}
+
+bool remove(const fs::path& path) {
+  std::error_code error;
+  return fs::remove(path, error);
+}
+
+std::optional<Item> itemAt(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throwSystemError(errno, "cannot look at", path);
+  }
+  Item item;
+  item.kind = S_ISREG(info.st_mode)   ? ItemKind::regularFile
+              : S_ISDIR(info.st_mode) ? ItemKind::folder
+              : S_ISLNK(info.st_mode) ? ItemKind::symbolicLink
+                                      : ItemKind::other;
+  item.mode = info.st_mode & 07777;
+  item.size = info.st_size > 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  return item;
+}
+
+bool isSymbolicLink(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+fs::path realFile(const fs::path& path) {
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    fs::path result(resolved);
+    ::free(resolved);
+    return result;
+  }
+  // The file (or a link's target) does not exist yet: follow the links by hand
+  // so that the new file lands where they lead.
+  fs::path current = path;
+  int budget = linkBudget;
+  for (;;) {
+    if (!isSymbolicLink(current)) return current;
+    std::error_code error;
+    fs::path destination = fs::read_symlink(current, error);
+    if (error) throw fs::filesystem_error("cannot read the symbolic link", current, error);
+    current = destination.is_absolute() ? destination : current.parent_path() / destination;
+    if (--budget == 0) throwSystemError(ELOOP, "too many symbolic links to", path);
+  }
 }
 
 bool exists(const fs::path& path) {

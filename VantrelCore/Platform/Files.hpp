@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,24 +15,73 @@
 namespace vantrel {
 
 namespace AtomicFile {
-// Temporary file (O_EXCL, `mode`) in the same folder, write, fsync, rename
-// over `path`, fsync the folder. The old file stays whole on any failure.
-// Creates missing parent folders with mode 0700.
+
+// How a write treats what already stands at the path.
+struct Options {
+  // The permission bits of the new file, exact whatever the umask.
+  mode_t mode = 0600;
+  // An item already at the target keeps its permission bits instead of `mode`.
+  bool keepMode = false;
+  // A symbolic link at the path stays and the file it leads to is replaced
+  // (Files::realFile); otherwise the link itself is replaced.
+  bool followLinks = false;
+  // Before an existing regular file is first replaced, its content is kept
+  // here (0600), once: written whole beside its final name and renamed in
+  // before the target changes, so a backup that exists is complete and the
+  // original is never replaced without one. A backup already there is kept;
+  // a symbolic link there is replaced, never followed. A backup that cannot
+  // be made fails the write, which then changes nothing.
+  std::optional<std::filesystem::path> backup;
+  // Missing parent folders are created with mode 0700; when false, a missing
+  // folder fails the write (ENOENT) and nothing brings it back.
+  bool createFolders = true;
+  // Anything already at the target stays and the write fails with EEXIST.
+  bool keepExisting = false;
+};
+
+// Replaces `path` whole: a hidden temporary file in the same folder
+// (".NAME.vantrel-<16 hex>.tmp", locked while it is written), written, given
+// its final mode, synced, renamed over the target, the folder synced. The old
+// file stays whole on any failure or kill. Temporaries of the same target
+// that their writer left behind (killed mid-write) are removed first; those
+// of a write still running are not.
+void write(const std::filesystem::path& path, std::string_view bytes, const Options& options);
+// The same with only a mode (missing folders created 0700).
 void write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+
+// The same steps with the content of the regular file `from`, streamed.
+// Throws EINVAL when `from` is not a regular file; nothing at `to` changes
+// then.
+void copy(const std::filesystem::path& from, const std::filesystem::path& to, const Options& options);
+
+// True when `name` is a temporary file name that this writer gives (or gave
+// in earlier versions) for a target named `target`.
+bool isTemporaryName(std::string_view name, std::string_view target);
+
 }  // namespace AtomicFile
 
 namespace Files {
 
+// Links followed one by one towards a file that does not exist yet; a chain
+// that needs one more fails with ELOOP.
+inline constexpr int linkBudget = 32;
+
 // mkdir -p; every folder it creates gets `mode`. Throws on failure or when a
 // non-folder stands in the way.
 void createFolders(const std::filesystem::path& folder, mode_t mode = 0700);
+// Creates one new folder with exactly `mode`; its parent must exist. Throws
+// (EEXIST when anything already stands there).
+void makeFolder(const std::filesystem::path& folder, mode_t mode = 0700);
+// Makes a rename in `folder` durable. A folder that cannot be opened for this
+// (write-only) is left as it is; a failed sync throws.
+void syncFolder(const std::filesystem::path& folder);
 
 // The whole file, or nothing when it does not exist. Other errors throw.
 std::optional<std::string> read(const std::filesystem::path& path);
 
-// For files named by outside input: opened with O_NONBLOCK|O_NOFOLLOW-free
-// semantics (symlinks followed) only when the target is a regular file; at
-// most `cap` bytes are read. Nothing when missing, not regular or unreadable.
+// For files named by outside input: opened without blocking (symbolic links
+// followed) only when the target is a regular file; at most `cap` bytes are
+// read. Nothing when missing, not regular or unreadable.
 std::optional<std::string> readOutside(const std::filesystem::path& path, std::size_t cap);
 // Same, but a window of the file: up to `length` bytes from `offset`.
 std::optional<std::string> readOutsideWindow(const std::filesystem::path& path, std::size_t offset,
@@ -39,9 +89,51 @@ std::optional<std::string> readOutsideWindow(const std::filesystem::path& path, 
 // The size of a regular file named by outside input, or nothing.
 std::optional<std::size_t> outsideSize(const std::filesystem::path& path);
 
+// A large file seen through its two ends.
+struct FileEnds {
+  std::size_t size = 0;  // the file's size when it was opened
+  std::string head;      // the whole file when it was small, else its first bytes
+  std::string tail;      // empty when `head` is the whole file, else its last bytes
+  bool operator==(const FileEnds&) const = default;
+};
+// The whole of a regular file of at most `wholeUpTo` bytes, else its first
+// and its last `window` bytes (they overlap when the file holds less than
+// twice the window). A file that shrinks meanwhile gives shorter texts.
+// Nothing when the file is missing, not regular or a read fails.
+std::optional<FileEnds> readOutsideEnds(const std::filesystem::path& path, std::size_t wholeUpTo,
+                                        std::size_t window);
+// The same on a descriptor the caller opened and keeps (read with pread, so
+// its offset does not move).
+std::optional<FileEnds> readEnds(int fd, std::size_t wholeUpTo, std::size_t window);
+// Up to `length` bytes at `offset` of an open file; nothing when a read
+// fails. Fewer bytes at the end of the file.
+std::optional<std::string> readWindow(int fd, std::size_t offset, std::size_t length);
+
 // Moves a corrupt store to NAME.corrupt (replacing an older one) so the next
 // save does not destroy the only copy. Failures are ignored.
 void moveAsideCorrupt(const std::filesystem::path& path);
+
+// Removes the item at the path (a file, a link, an empty folder); false when
+// nothing was removed. Never throws.
+bool remove(const std::filesystem::path& path);
+
+enum class ItemKind { regularFile, folder, symbolicLink, other };
+struct Item {
+  ItemKind kind = ItemKind::other;
+  mode_t mode = 0;         // permission bits, set-id and sticky bits included
+  std::uintmax_t size = 0;
+};
+// What stands at the path itself (a link is not followed); nothing when
+// nothing is there. Other failures throw.
+std::optional<Item> itemAt(const std::filesystem::path& path);
+// The item itself is a symbolic link (false when nothing is there).
+bool isSymbolicLink(const std::filesystem::path& path);
+
+// The file that a write to `path` must replace: realpath when it resolves,
+// else the links walked one by one up to `linkBudget` (a relative
+// destination is taken from the link's own folder). Throws ELOOP past the
+// budget and the error of a link that cannot be read.
+std::filesystem::path realFile(const std::filesystem::path& path);
 
 bool exists(const std::filesystem::path& path);
 bool isRegularFile(const std::filesystem::path& path);

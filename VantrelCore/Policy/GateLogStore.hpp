@@ -17,9 +17,9 @@ struct GateLogStore {
   // Application Support). Creates nothing.
   static std::filesystem::path defaultFileURL();
 
-  // The stored log. Missing or unreadable: empty, silently. Corrupt: logged
-  // (policy category), moved aside to "gates.json.corrupt" so the next save
-  // does not destroy the only copy, and read as empty. Never throws.
+  // The stored log. Missing or unreadable: empty, silently. Corrupt: moved
+  // aside to "gates.json.corrupt" so the next save does not destroy the only
+  // copy, logged (policy category), and read as empty. Never throws.
   GateLog load() const;
 
   // Writes the whole log atomically, mode 0600, creating missing folders with

@@ -1,12 +1,9 @@
 #include "VantrelCore/Sessions/SessionNames.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 
 namespace vantrel {
 
@@ -39,19 +36,7 @@ SessionNameCache SessionNameCache::fromJson(const JsonValue& value) {
 std::filesystem::path SessionNameCache::defaultURL() { return Folders::stateFolder() / "session-names.json"; }
 
 SessionNameCache SessionNameCache::load(const std::filesystem::path& from) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(from);
-  } catch (const std::exception&) {
-    return {};
-  }
-  if (!bytes) return {};
-  try {
-    return fromJson(Json::parse(*bytes));
-  } catch (const std::exception&) {
-    Files::moveAsideCorrupt(from);
-    return {};
-  }
+  return JsonFileStore::load(from, fromJson).value.value_or(SessionNameCache());
 }
 
 void SessionNameCache::record(const std::string& sessionID, const std::string& name, Date at,
@@ -73,23 +58,11 @@ void SessionNameCache::record(const std::string& sessionID, const std::string& n
     for (auto& [id, entry] : entries) cache.names.emplace(std::move(id), std::move(entry));
   }
 
-  std::string bytes;
   try {
-    bytes = Json::write(cache.toJson());
+    JsonFileStore::save(url, cache.toJson());
   } catch (const std::exception&) {
-    return;
+    // The names are a convenience: a failed write is dropped.
   }
-  try {
-    const std::filesystem::path folder = url.parent_path();
-    if (!folder.empty()) Files::createFolders(folder, 0700);
-  } catch (const std::exception&) {
-  }
-  try {
-    AtomicFile::write(url, bytes, 0600);
-  } catch (const std::exception&) {
-    return;
-  }
-  ::chmod(url.c_str(), 0600);
 }
 
 // --- TranscriptTitles ----------------------------------------------------------
@@ -119,20 +92,6 @@ std::optional<std::string> titleOfLine(std::string_view line) {
   return candidate;
 }
 
-// Reads up to `length` bytes at `offset`; a failed read gives what was read so far.
-std::string readAt(int fd, std::size_t offset, std::size_t length) {
-  std::string out(length, '\0');
-  std::size_t got = 0;
-  while (got < length) {
-    const ssize_t n = ::pread(fd, out.data() + got, length - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  out.resize(got);
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::string> latestSummary(const std::vector<std::string_view>& chunks) {
@@ -151,33 +110,22 @@ std::optional<std::string> latestSummary(const std::vector<std::string_view>& ch
   return result;
 }
 
+namespace {
+
+// The scan over a transcript's whole text, or over its two ends.
+std::optional<std::string> titleIn(const std::optional<Files::FileEnds>& ends) {
+  if (!ends || ends->size == 0) return std::nullopt;
+  return latestSummary(std::vector<std::string_view>{ends->head, ends->tail});
+}
+
+}  // namespace
+
 std::optional<std::string> latestSummary(const std::filesystem::path& atPath, std::size_t byteBudget) {
-  const std::optional<std::size_t> size = Files::outsideSize(atPath);
-  if (!size || *size == 0) return std::nullopt;
-  if (*size <= byteBudget) {
-    const std::string whole = Files::readOutside(atPath, *size).value_or(std::string());
-    return latestSummary(std::vector<std::string_view>{whole});
-  }
-  const std::size_t tailStart = *size > windowSize ? *size - windowSize : 0;
-  const std::string head = Files::readOutsideWindow(atPath, 0, windowSize).value_or(std::string());
-  const std::string tail = Files::readOutsideWindow(atPath, tailStart, windowSize).value_or(std::string());
-  return latestSummary(std::vector<std::string_view>{head, tail});
+  return titleIn(Files::readOutsideEnds(atPath, byteBudget, windowSize));
 }
 
 std::optional<std::string> latestSummary(int reading, std::size_t byteBudget) {
-  struct stat info {};
-  if (::fstat(reading, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  const off_t end = ::lseek(reading, 0, SEEK_END);
-  if (end <= 0) return std::nullopt;
-  const auto size = static_cast<std::size_t>(end);
-  if (size <= byteBudget) {
-    const std::string whole = readAt(reading, 0, size);
-    return latestSummary(std::vector<std::string_view>{whole});
-  }
-  const std::size_t tailStart = size > windowSize ? size - windowSize : 0;
-  const std::string head = readAt(reading, 0, std::min(windowSize, size));
-  const std::string tail = readAt(reading, tailStart, size - tailStart);
-  return latestSummary(std::vector<std::string_view>{head, tail});
+  return titleIn(Files::readEnds(reading, byteBudget, windowSize));
 }
 
 }  // namespace TranscriptTitles

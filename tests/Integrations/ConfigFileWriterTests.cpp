@@ -3,12 +3,16 @@
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <random>
 #include <system_error>
 
 #include "Integrations/AgentSettingsSupport.hpp"
+#include "support/StepKiller.hpp"
 
 namespace vantrel {
 namespace {
@@ -47,6 +51,80 @@ TEST_F(ConfigFileWriterTest, TheOldModeIsKeptAndTheFirstContentIsBackedUpOnce) {
     EXPECT_EQ(namesIn(settings().parent_path()),
               (std::vector<std::string>{"settings.json", "settings.json.vantrel.bak"}));
   }
+}
+
+// Installs killed at random moments, each on the person's untouched file:
+// whatever moment the kill came, the settings are the original or a whole new
+// version with their own mode, a changed file always has a whole backup of
+// the original, and the next install leaves no temporary file behind.
+TEST_F(ConfigFileWriterTest, AKilledInstallNeverLosesThePersonsOriginal) {
+  const std::uint32_t seed = std::random_device()();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  StepKiller killer(seed);
+  const std::string original = "{\"theirs\": \"" + std::string(64 * 1024, 'o') + "\"}\n";
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    fs::remove_all(settings().parent_path());
+    writeBytes(settings(), original);
+    fs::permissions(settings(), fs::perms(0640));
+
+    killer.round(1, [&](long version) { ConfigFileWriter::replace(settings(), versionText(version)); });
+
+    const std::string now = readBytes(settings());
+    EXPECT_TRUE(now == original || isWholeVersion(now));
+    EXPECT_EQ(modeOf(settings()), 0640u);
+    if (fs::exists(backup())) {
+      EXPECT_EQ(readBytes(backup()), original);
+      EXPECT_EQ(modeOf(backup()), 0600u);
+    } else {
+      EXPECT_EQ(now, original) << "changed without a backup";
+    }
+    ConfigFileWriter::replace(settings(), "{}\n");
+    EXPECT_EQ(readBytes(backup()), original);
+    EXPECT_EQ(namesIn(settings().parent_path()),
+              (std::vector<std::string>{"settings.json", "settings.json.vantrel.bak"}));
+  }
+}
+
+TEST_F(ConfigFileWriterTest, CopiesLeftByEarlierVersionsAreRemovedByTheNextWrite) {
+  writeBytes(settings(), "original");
+  // An earlier version wrote its temporaries visibly, beside the settings.
+  writeBytes(home / ".claude" / "settings.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "a whole copy");
+  writeBytes(home / ".claude" / "notes.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "not of this file");
+  ConfigFileWriter::replace(settings(), "new");
+  EXPECT_EQ(namesIn(settings().parent_path()),
+            (std::vector<std::string>{"notes.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "settings.json",
+                                      "settings.json.vantrel.bak"}));
+}
+
+// The file size limit stands in for a full disk (root cannot be kept out of
+// a folder otherwise): the large original cannot be backed up, the short new
+// settings could be written.
+TEST_F(ConfigFileWriterTest, ABackupThatCannotBeMadeLeavesTheSettingsUntouched) {
+  const std::string original(10'000, 'o');
+  writeBytes(settings(), original);
+
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  try {
+    ConfigFileWriter::replace(settings(), "{}\n");
+  } catch (const std::system_error& error) {
+    threw = true;
+    EXPECT_EQ(error.code().value(), EFBIG);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(readBytes(settings()), original);
+  EXPECT_EQ(namesIn(settings().parent_path()), std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(ConfigFileWriterTest, ALinkIntoAnotherFolderStaysALinkAndItsTargetGetsTheContent) {

@@ -75,6 +75,16 @@ TEST_F(HookProgramStagingTest, AFailedStagingLeavesTheOldCopyInPlace) {
   EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
 }
 
+TEST_F(HookProgramStagingTest, AFolderAtTheStagedPlaceGivesWayToTheProgram) {
+  writeBytes(stagedProgram() / "inside", "x");
+  EXPECT_THROW(HookBinaryStager::stage(app / "missing", stagedProgram()), std::system_error);
+  EXPECT_TRUE(fs::is_directory(stagedProgram()));  // a bad source changes nothing
+  HookBinaryStager::stage(shipped(), stagedProgram());
+  EXPECT_EQ(readBytes(stagedProgram()), readBytes(shipped()));
+  EXPECT_EQ(modeOf(stagedProgram()), 0755u);
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
+}
+
 TEST_F(HookProgramStagingTest, ALinkAtTheStagedPlaceIsReplacedNotFollowed) {
   writeBytes(temp / "elsewhere", "someone else's file");
   fs::create_directories(stagedProgram().parent_path());

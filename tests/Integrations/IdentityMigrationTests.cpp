@@ -178,6 +178,13 @@ TEST(IdentityMigrationDefaults, ThePermissionReviewFlag) {
   IdentityMigration::clearPermissionReview(defaults);
   EXPECT_FALSE(IdentityMigration::needsPermissionReview(defaults));
   EXPECT_FALSE(defaults.value("identity.permissionsNeedReview"));
+
+  // Read as the platform reads a Boolean setting, whoever wrote it.
+  const std::vector<std::pair<JsonValue, bool>> stored = {{1, true}, {"YES", true}, {0, false}, {"no", false}};
+  for (const auto& [value, needed] : stored) {
+    defaults.set("identity.permissionsNeedReview", value);
+    EXPECT_EQ(IdentityMigration::needsPermissionReview(defaults), needed) << value;
+  }
 }
 
 }  // namespace

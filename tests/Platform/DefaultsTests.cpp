@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::modeOf;
 using testing::readFile;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -35,6 +37,43 @@ TEST(MemoryDefaults, TypedReads) {
   EXPECT_FALSE(d.boolean("crashReports.sentCount"));
   EXPECT_FALSE(d.integer("app.language"));
   EXPECT_FALSE(d.string("missing"));
+}
+
+TEST(MemoryDefaults, TheBoolReadAndThePresenceTest) {
+  MemoryDefaults d;
+  struct Case {
+    const char* key;
+    JsonValue value;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"true", true, true},
+      {"false", false, false},
+      {"one", 1, true},
+      {"minus", -2, true},
+      {"half", 0.5, true},
+      {"zero", 0, false},
+      {"zeroPoint", 0.0, false},
+      {"trueText", "true", true},
+      {"yesText", "YES", true},
+      {"oneText", "1", true},
+      {"yesLower", "yes", false},
+      {"trueUpper", "TRUE", false},
+      {"twoText", "2", false},
+      {"spaced", " 1", false},
+      {"empty", "", false},
+      {"list", JsonValue::array({true}), false},
+      {"object", JsonValue::object({{"a", true}}), false},
+  };
+  for (const auto& c : cases) d.set(c.key, c.value);
+  for (const auto& c : cases) {
+    EXPECT_EQ(d.boolValue(c.key), c.read) << c.key;
+    EXPECT_TRUE(d.contains(c.key)) << c.key;  // a stored false is present too
+  }
+  EXPECT_FALSE(d.boolValue("missing"));
+  EXPECT_FALSE(d.contains("missing"));
+  d.remove("true");
+  EXPECT_FALSE(d.contains("true"));
 }
 
 TEST(MemoryDefaults, RemoveAndNullClearTheKey) {
@@ -85,6 +124,32 @@ TEST(FileDefaults, CorruptFileIsMovedAsideAndReadAsEmpty) {
     EXPECT_EQ(readFile(aside), corrupt);  // the save keeps the old copy
     EXPECT_EQ(FileDefaults(file).boolean("k"), true);
   }
+}
+
+TEST(FileDefaults, NamedSuitesAreSeparatePrivateFilesInTheStateFolder) {
+  TempFolder tmp;
+  ScopedEnv state("VANTREL_STATE_HOME", (tmp / "state").string());
+  EXPECT_EQ(FileDefaults::suiteFile("group.crash-reports"), tmp / "state" / "group.crash-reports.defaults.json");
+  EXPECT_EQ(FileDefaults::standard()->file(), tmp / "state" / "com.vantrel.app.defaults.json");
+  const std::vector<std::string> unusable = {"", ".", "..", ".hidden", "a/b", "/abs", std::string("a\0b", 3),
+                                            std::string(201, 'n')};
+  for (const std::string& name : unusable) {
+    EXPECT_EQ(FileDefaults::suiteFile(name), std::nullopt) << name;
+    EXPECT_EQ(FileDefaults::suite(name), nullptr) << name;
+  }
+  {
+    auto crash = FileDefaults::suite("group.crash-reports");
+    auto app = FileDefaults::standard();
+    ASSERT_TRUE(crash && app);
+    EXPECT_FALSE(fs::exists(tmp / "state"));  // opening writes nothing
+    crash->set("crashReports.sentCount", 2);
+    app->set("app.language", "es");
+  }
+  EXPECT_EQ(modeOf(tmp / "state"), 0700u);
+  EXPECT_EQ(modeOf(tmp / "state" / "group.crash-reports.defaults.json"), 0600u);
+  EXPECT_EQ(FileDefaults::suite("group.crash-reports")->integer("crashReports.sentCount"), 2);
+  EXPECT_FALSE(FileDefaults::suite("group.crash-reports")->contains("app.language"));
+  EXPECT_EQ(FileDefaults::standard()->string("app.language"), "es");
 }
 
 TEST(FileDefaults, ConcurrentChangesAllReachTheFile) {

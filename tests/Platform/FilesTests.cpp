@@ -1,7 +1,9 @@
 #include "VantrelCore/Platform/Files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +11,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <system_error>
 
 #include "support/FileHelpers.hpp"
+#include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -141,6 +145,195 @@ TEST_F(FilesTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldFile) {
   EXPECT_EQ(namesIn(root / "locked"), (std::vector<std::string>{"f"}));
 }
 
+TEST_F(FilesTest, TemporaryNamesAreHiddenAndNamedForTheirTarget) {
+  struct Case {
+    std::string name;
+    bool temporary;
+  };
+  const std::vector<Case> cases = {
+      {".store.json.vantrel-0123456789abcdef.tmp", true},
+      {".store.json.tmp-0123456789abcdef", true},                           // an earlier version's
+      {"store.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", true},  // an earlier version's
+      {"store.json", false},
+      {".store.json.vantrel-0123456789abcde.tmp", false},    // 15 digits
+      {".store.json.vantrel-0123456789abcdef0.tmp", false},  // 17 digits
+      {".store.json.vantrel-0123456789ABCDEF.tmp", false},   // upper case
+      {".store.json.vantrel-0123456789abcdeg.tmp", false},
+      {".store.json.vantrel-0123456789abcdef.tmp.bak", false},
+      {".other.json.vantrel-0123456789abcdef.tmp", false},   // another target's
+      {".store.jsonx.vantrel-0123456789abcdef.tmp", false},
+      {"store.json.vantrel-0123456789abcdef.tmp", false},    // not hidden
+      {".store.json.tmp-0123456789abcdex", false},
+      {"store.json.vantrel-0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0.tmp", false},
+      {"store.json.vantrel-0F1E2D3C04B5A-4968-8776-A5B4C3D2E1F0.tmp", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AtomicFile::isTemporaryName(c.name, "store.json"), c.temporary) << c.name;
+  EXPECT_FALSE(AtomicFile::isTemporaryName("..vantrel-0123456789abcdef.tmp", ""));
+  // A long name is shortened in its temporaries, which still count as its own.
+  const std::string longest(255, 'n');
+  EXPECT_TRUE(AtomicFile::isTemporaryName("." + std::string(200, 'n') + ".vantrel-0123456789abcdef.tmp", longest));
+}
+
+// Holds the lock a writer holds on its temporary while it writes.
+struct HeldTemporary {
+  explicit HeldTemporary(const fs::path& path) {
+    writeFile(path, "half written");
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldTemporary() { ::close(fd); }
+  int fd = -1;
+};
+
+TEST_F(FilesTest, AWriteRemovesOnlyTheAbandonedTemporariesOfItsOwnTarget) {
+  const std::vector<std::string> abandoned = {
+      ".store.json.vantrel-00000000000000aa.tmp", ".store.json.tmp-00000000000000bb",
+      "store.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp"};
+  const std::vector<std::string> others = {".other.json.vantrel-00000000000000cc.tmp", ".store.json.vantrel-draft.tmp",
+                                           "store.json.bak"};
+  for (const auto& name : abandoned) writeFile(root / name, "left by a killed writer");
+  for (const auto& name : others) writeFile(root / name, "not ours to remove");
+  fs::create_directory(root / ".store.json.vantrel-00000000000000ee.tmp");  // not a file
+  const std::string running = ".store.json.vantrel-00000000000000dd.tmp";
+  std::vector<std::string> expected = others;
+  expected.push_back(".store.json.vantrel-00000000000000ee.tmp");
+  expected.push_back("store.json");
+  {
+    HeldTemporary held(root / running);  // a write of the same target still going on
+    AtomicFile::write(root / "store.json", "new");
+    std::vector<std::string> withRunning = expected;
+    withRunning.push_back(running);
+    std::sort(withRunning.begin(), withRunning.end());
+    EXPECT_EQ(namesIn(root), withRunning);
+  }
+  // Its writer gone, the next write takes it away.
+  AtomicFile::write(root / "store.json", "newer");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(root), expected);
+  EXPECT_EQ(Files::read(root / "store.json"), "newer");
+}
+
+TEST_F(FilesTest, AWriterKilledAtAnyMomentLeavesAWholeFileWithItsModeAndNoTemporaryAfterTheNextWrite) {
+  const std::uint32_t seed = std::random_device()();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  testing::StepKiller killer(seed);
+  using testing::isWholeVersion;
+  using testing::versionText;
+  const fs::path target = root / "store.json";
+  AtomicFile::Options options;
+  options.keepMode = true;
+  AtomicFile::write(target, versionText(0), 0640);
+
+  long next = 1;
+  int leftovers = 0;
+  for (int round = 0; round < 40; ++round) {
+    killer.round(next, [&](long version) { AtomicFile::write(target, versionText(version), options); });
+    next += 1000;
+    EXPECT_TRUE(isWholeVersion(Files::read(target).value_or(""))) << "round " << round;
+    EXPECT_EQ(modeOf(target), 0640u) << "round " << round;
+    for (const std::string& name : namesIn(root)) {
+      if (name == "store.json") continue;
+      ++leftovers;
+      EXPECT_TRUE(AtomicFile::isTemporaryName(name, "store.json")) << name;
+    }
+    AtomicFile::write(target, versionText(next++), options);
+    EXPECT_EQ(namesIn(root), std::vector<std::string>{"store.json"}) << "round " << round;
+  }
+  // Without a single kill during a write the test would have shown nothing.
+  EXPECT_GT(leftovers, 0);
+}
+
+TEST_F(FilesTest, WriteOptionsForWhatStandsAtThePath) {
+  writeFile(root / "taken", "keep");
+  fs::create_symlink(root / "nowhere", root / "dangling");
+  AtomicFile::Options exclusive;
+  exclusive.keepExisting = true;
+  for (const char* name : {"taken", "dangling"}) {
+    try {
+      AtomicFile::write(root / name, "new", exclusive);
+      ADD_FAILURE() << name << " was replaced";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), EEXIST) << name;
+    }
+  }
+  EXPECT_EQ(Files::read(root / "taken"), "keep");
+  EXPECT_FALSE(Files::exists(root / "nowhere"));
+  AtomicFile::write(root / "fresh", "first", exclusive);
+  EXPECT_EQ(Files::read(root / "fresh"), "first");
+
+  // A folder that is gone is not brought back.
+  AtomicFile::Options inExisting;
+  inExisting.createFolders = false;
+  try {
+    AtomicFile::write(root / "gone" / "file", "late", inExisting);
+    ADD_FAILURE() << "the folder was created";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), ENOENT);
+  }
+  EXPECT_FALSE(Files::exists(root / "gone"));
+
+  // Through a link the file behind it is replaced, with its own mode.
+  fs::create_directory(root / "real");
+  writeFile(root / "real" / "log", "old");
+  ::chmod((root / "real" / "log").c_str(), 0644);
+  fs::create_symlink(root / "real" / "log", root / "link");
+  AtomicFile::Options through;
+  through.followLinks = true;
+  through.keepMode = true;
+  AtomicFile::write(root / "link", "new", through);
+  EXPECT_TRUE(Files::isSymbolicLink(root / "link"));
+  EXPECT_EQ(Files::read(root / "real" / "log"), "new");
+  EXPECT_EQ(modeOf(root / "real" / "log"), 0644u);
+  // Without the option the link itself is replaced.
+  AtomicFile::write(root / "link", "own file");
+  EXPECT_FALSE(Files::isSymbolicLink(root / "link"));
+  EXPECT_EQ(Files::read(root / "real" / "log"), "new");
+}
+
+TEST_F(FilesTest, TheBackupIsMadeOnceAndAFailedBackupStopsTheWrite) {
+  const fs::path file = root / "settings.json";
+  AtomicFile::Options options;
+  options.backup = root / "settings.json.bak";
+  AtomicFile::write(file, "created", options);  // nothing to keep yet
+  EXPECT_FALSE(Files::exists(*options.backup));
+  AtomicFile::write(file, "changed", options);
+  AtomicFile::write(file, "changed again", options);
+  EXPECT_EQ(Files::read(*options.backup), "created");
+  EXPECT_EQ(modeOf(*options.backup), 0600u);
+  EXPECT_EQ(namesIn(root), (std::vector<std::string>{"settings.json", "settings.json.bak"}));
+
+  // The backup's folder is a file: no backup, so no change either.
+  options.backup = root / "settings.json" / "bak";
+  EXPECT_THROW(AtomicFile::write(file, "never", options), std::system_error);
+  EXPECT_EQ(Files::read(file), "changed again");
+}
+
+TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
+  std::string program = "#!/bin/sh\n";
+  for (int i = 0; i < 20000; ++i) program += "echo " + std::to_string(i) + "\n";
+  writeFile(root / "source", program);
+  writeFile(root / "target", "old");
+  AtomicFile::Options options;
+  options.mode = 0755;
+  AtomicFile::copy(root / "source", root / "target", options);
+  EXPECT_EQ(Files::read(root / "target"), program);
+  EXPECT_EQ(modeOf(root / "target"), 0755u);
+
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  fs::create_directory(root / "folder");
+  const std::vector<std::pair<std::string, int>> bad = {{"fifo", EINVAL}, {"folder", EINVAL}, {"missing", ENOENT}};
+  for (const auto& [name, code] : bad) {
+    try {
+      AtomicFile::copy(root / name, root / "target", options);  // a pipe must not block it
+      ADD_FAILURE() << name;
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), code) << name;
+    }
+  }
+  EXPECT_EQ(Files::read(root / "target"), program);
+  EXPECT_EQ(namesIn(root), (std::vector<std::string>{"fifo", "folder", "source", "target"}));
+}
+
 // ---- createFolders, read, moveAsideCorrupt --------------------------------
 
 TEST_F(FilesTest, CreateFoldersSetsTheModeOnlyOnWhatItCreates) {
@@ -183,6 +376,73 @@ TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
   EXPECT_EQ(Files::read(root / "usage.json.corrupt"), "new garbage");
   Files::moveAsideCorrupt(root / "missing.json");  // ignored
   EXPECT_FALSE(Files::exists(root / "missing.json.corrupt"));
+}
+
+TEST_F(FilesTest, MakeFolderMakesExactlyOneNewFolder) {
+  ::umask(077);
+  Files::makeFolder(root / "meeting", 0750);
+  EXPECT_EQ(modeOf(root / "meeting"), 0750u);
+  ::umask(0);
+  Files::makeFolder(root / "other");
+  EXPECT_EQ(modeOf(root / "other"), 0700u);
+  writeFile(root / "file", "x");
+  const std::vector<std::pair<fs::path, int>> failing = {
+      {root / "meeting", EEXIST}, {root / "file", EEXIST}, {root / "a" / "b", ENOENT}};
+  for (const auto& [path, code] : failing) {
+    try {
+      Files::makeFolder(path);
+      ADD_FAILURE() << path;
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), code) << path;
+    }
+  }
+  EXPECT_EQ(Files::read(root / "file"), "x");
+}
+
+TEST_F(FilesTest, ItemsAreLookedAtWithoutFollowingLinks) {
+  writeFile(root / "file", "12345");
+  ::chmod((root / "file").c_str(), 0640);
+  fs::create_directory(root / "folder");
+  fs::create_symlink(root / "file", root / "link");
+  fs::create_symlink(root / "missing", root / "dangling");
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::optional<Files::ItemKind> kind;
+  };
+  const std::vector<Case> cases = {{"file", Files::ItemKind::regularFile},
+                                   {"folder", Files::ItemKind::folder},
+                                   {"link", Files::ItemKind::symbolicLink},
+                                   {"dangling", Files::ItemKind::symbolicLink},
+                                   {"fifo", Files::ItemKind::other},
+                                   {"missing", std::nullopt},
+                                   {"file/below", std::nullopt}};
+  for (const auto& c : cases) {
+    const auto item = Files::itemAt(root / c.name);
+    EXPECT_EQ(item ? std::optional(item->kind) : std::nullopt, c.kind) << c.name;
+    EXPECT_EQ(Files::isSymbolicLink(root / c.name), c.kind == Files::ItemKind::symbolicLink) << c.name;
+  }
+  EXPECT_EQ(Files::itemAt(root / "file")->mode, 0640u);
+  EXPECT_EQ(Files::itemAt(root / "file")->size, 5u);
+
+  EXPECT_TRUE(Files::remove(root / "link"));
+  EXPECT_TRUE(Files::exists(root / "file"));
+  EXPECT_TRUE(Files::remove(root / "file"));
+  EXPECT_FALSE(Files::remove(root / "file"));
+  writeFile(root / "folder" / "inside", "x");
+  EXPECT_FALSE(Files::remove(root / "folder"));  // never a whole tree
+  EXPECT_TRUE(Files::exists(root / "folder" / "inside"));
+}
+
+TEST_F(FilesTest, RealFileFollowsLinksToTheirEnd) {
+  writeFile(root / "real.json", "x");
+  fs::create_symlink(root / "real.json", root / "one");
+  fs::create_symlink("one", root / "two");
+  fs::create_directory(root / "sub");
+  fs::create_symlink("../later.json", root / "sub" / "relative");
+  EXPECT_EQ(Files::realFile(root / "two"), root / "real.json");
+  EXPECT_EQ(Files::realFile(root / "missing.json"), root / "missing.json");
+  EXPECT_EQ(Files::realFile(root / "sub" / "relative"), root / "sub" / ".." / "later.json");
 }
 
 TEST(FilesNames, PlainComponent) {
@@ -244,6 +504,47 @@ TEST_F(FilesTest, ReadOutsideWindow) {
     EXPECT_EQ(Files::readOutsideWindow(root / "f", c.offset, c.length), c.expected);
   }
   EXPECT_EQ(Files::readOutsideWindow(root / "fifo", 0, 10), std::nullopt);
+}
+
+TEST_F(FilesTest, TheEndsOfAFile) {
+  writeFile(root / "f", "0123456789");
+  writeFile(root / "empty", "");
+  struct Case {
+    std::string name;
+    std::size_t wholeUpTo, window;
+    std::string head, tail;
+  };
+  const std::vector<Case> cases = {
+      {"f", 10, 3, "0123456789", ""},        // small enough: whole
+      {"f", 100, 3, "0123456789", ""},
+      {"f", 9, 3, "012", "789"},             // one byte over: the two windows
+      {"f", 9, 6, "012345", "456789"},       // they overlap
+      {"f", 0, 20, "0123456789", "0123456789"},
+      {"f", 9, 0, "", ""},
+      {"empty", 0, 4, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " " << c.wholeUpTo << "/" << c.window);
+    const auto ends = Files::readOutsideEnds(root / c.name, c.wholeUpTo, c.window);
+    ASSERT_TRUE(ends);
+    EXPECT_EQ(ends->size, c.name == "f" ? 10u : 0u);
+    EXPECT_EQ(ends->head, c.head);
+    EXPECT_EQ(ends->tail, c.tail);
+  }
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  fs::create_directory(root / "folder");
+  for (const char* name : {"fifo", "folder", "missing"})
+    EXPECT_EQ(Files::readOutsideEnds(root / name, 4, 4), std::nullopt) << name;
+
+  // On an open file the reads leave its offset alone.
+  const int fd = ::open((root / "f").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2);
+  EXPECT_EQ(Files::readEnds(fd, 4, 2), (Files::FileEnds{10, "01", "89"}));
+  EXPECT_EQ(Files::readWindow(fd, 8, 5), "89");
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 2);
+  ::close(fd);
+  EXPECT_EQ(Files::readEnds(-1, 4, 2), std::nullopt);
 }
 
 // ---- Folders ----------------------------------------------------------------

@@ -1,10 +1,6 @@
 // The meeting store's records, transcript pages, listings and removal.
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -46,26 +42,6 @@ struct Glance {
   std::optional<Date> endedAt;
   bool dropped = false;
 };
-
-enum class PeekResult { missing, unsure, seen };
-
-struct Peek {
-  PeekResult result = PeekResult::unsure;
-  Glance glance;
-};
-
-std::string readWindow(int fd, std::size_t offset, std::size_t length) {
-  std::string bytes(length, '\0');
-  std::size_t filled = 0;
-  while (filled < length) {
-    const ssize_t got = ::pread(fd, bytes.data() + filled, length - filled, static_cast<off_t>(offset + filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
 
 // The ISO 8601 string value that starts at `at` (just after its opening quote).
 std::optional<Date> dateValue(std::string_view text, std::size_t at) {
@@ -114,29 +90,16 @@ bool glanceTail(std::string_view tail, Glance& glance) {
   return true;
 }
 
-Peek peek(const fs::path& file) {
-  int fd;
-  do {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return {errno == ENOENT || errno == ENOTDIR ? PeekResult::missing : PeekResult::unsure, {}};
-  struct stat info {};
-  Peek result;
-  if (::fstat(fd, &info) != 0) {
-    result.result = PeekResult::unsure;
-  } else if (!S_ISREG(info.st_mode)) {
-    result.result = PeekResult::missing;  // a folder or a device is no record
-  } else {
-    const auto size = static_cast<std::size_t>(info.st_size);
-    const std::string head = readWindow(fd, 0, std::min(size, kPeekWindow));
-    const std::string tail = size <= kPeekWindow ? head : readWindow(fd, size - kPeekWindow, kPeekWindow);
-    if (head.size() == std::min(size, kPeekWindow) && glanceHead(head, result.glance) &&
-        glanceTail(tail, result.glance)) {
-      result.result = PeekResult::seen;
-    }
-  }
-  ::close(fd);
-  return result;
+// The glance at a record laid out as the store writes it; nothing when
+// unsure. A file that is missing, not regular or unreadable is unsure too:
+// the whole decode then finds that out.
+std::optional<Glance> peek(const fs::path& file) {
+  const std::optional<Files::FileEnds> ends = Files::readOutsideEnds(file, kPeekWindow, kPeekWindow);
+  if (!ends || ends->head.size() != std::min(ends->size, kPeekWindow)) return std::nullopt;
+  const std::string& tail = ends->tail.empty() ? ends->head : ends->tail;
+  Glance glance;
+  if (!glanceHead(ends->head, glance) || !glanceTail(tail, glance)) return std::nullopt;
+  return glance;
 }
 
 struct Candidate {
@@ -169,12 +132,7 @@ fs::path MeetingStore::makeFolder(const MeetingRecord& record, std::string_view 
     throw std::system_error(EINVAL, std::generic_category(), "unusable meeting folder name " + name);
   }
   const fs::path folder = root / name;
-  if (::mkdir(folder.c_str(), 0700) != 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot create folder " + folder.string());
-  }
-  if (::chmod(folder.c_str(), 0700) != 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot set the mode of folder " + folder.string());
-  }
+  Files::makeFolder(folder, 0700);
   return folder;
 }
 
@@ -331,10 +289,9 @@ std::vector<MeetingStore::Call> MeetingStore::latestCalls(std::size_t limit) con
   std::vector<Candidate> candidates;
   for (const auto& entry : MeetingStoreFiles::visibleEntries(root)) {
     Candidate candidate{entry, Text::nfc(entry.filename().string()), {}, std::nullopt};
-    const Peek seen = peek(recordFile(entry));
-    if (seen.result == PeekResult::missing) continue;
-    if (seen.result == PeekResult::seen) {
-      candidate.glance = seen.glance;
+    const std::optional<Glance> seen = peek(recordFile(entry));
+    if (seen) {
+      candidate.glance = *seen;
     } else {
       candidate.record = loadRecord(entry);
       if (!candidate.record) continue;
@@ -376,15 +333,11 @@ std::vector<MeetingStore::Call> MeetingStore::latestCalls(std::size_t limit) con
 std::vector<MeetingStore::Call> MeetingStore::callsStarted(Date from, Date through) const {
   std::vector<Call> result;
   for (const auto& entry : MeetingStoreFiles::visibleEntries(root)) {
-    const Peek seen = peek(recordFile(entry));
-    if (seen.result == PeekResult::missing) continue;
-    if (seen.result == PeekResult::seen &&
-        (seen.glance.dropped || seen.glance.startedAt < from || seen.glance.startedAt > through)) {
-      continue;
-    }
+    const std::optional<Glance> seen = peek(recordFile(entry));
+    if (seen && (seen->dropped || seen->startedAt < from || seen->startedAt > through)) continue;
     auto record = loadRecord(entry);
     if (!record) continue;
-    if (seen.result == PeekResult::seen && !sameGlance(seen.glance, *record)) return calls(from, through);
+    if (seen && !sameGlance(*seen, *record)) return calls(from, through);
     if (record->droppedAt || record->startedAt < from || record->startedAt > through) continue;
     result.push_back(Call{entry, std::move(*record)});
   }

@@ -14,7 +14,9 @@ void write(std::string_view bytes, const std::filesystem::path& to) {
   if (!Files::isFolder(folder)) {
     throw std::system_error(ENOENT, std::generic_category(), "no meeting folder for " + to.string());
   }
-  AtomicFile::write(to, bytes, 0600);
+  AtomicFile::Options options;
+  options.createFolders = false;  // also when the folder goes away meanwhile
+  AtomicFile::write(to, bytes, options);
 }
 
 std::optional<std::string> read(const std::filesystem::path& file) {

@@ -1,0 +1,84 @@
+#pragma once
+// The one way a store keeps a document in a JSON file of its own. Loading
+// tells a missing file, one that cannot be read and one that does not decode
+// apart; a file that does not decode is moved aside to NAME.corrupt (replacing
+// an older one) before anything else happens, so the store's next save cannot
+// destroy the only copy, and is then logged when the store asks for it.
+// Saving is atomic and private: the file 0600 from its creation, missing
+// folders 0700.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/Log.hpp"
+
+namespace vantrel {
+
+namespace JsonFileStore {
+
+enum class Found { missing, unreadable, corrupt, loaded };
+
+// What a load found, and the decoded document when it was `loaded`.
+template <class T>
+struct Loaded {
+  Found found = Found::missing;
+  std::optional<T> value;
+};
+
+// How a file that does not decode is logged: at the error level in
+// `category`, `format` taking the file's path and the decoder's error, in
+// this order (both private).
+struct CorruptLog {
+  LogCategory category;
+  std::string_view format;
+};
+
+// How a document is written.
+struct Style {
+  JsonWriteOptions json;           // pretty or compact, slashes escaped or not
+  bool finalLineFeed = false;      // "\n" after the document
+};
+
+// The file's text; `found` is `missing` (nothing at the path) or
+// `unreadable` (any other failure to read it) when there is none.
+Loaded<std::string> readText(const std::filesystem::path& file);
+
+// Moves the file aside as NAME.corrupt, then writes `log` (when given) with
+// the file's path and `error`.
+void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log);
+
+// Reads and decodes the file with `decode` (a JsonValue to T that throws on
+// a document it does not accept). Missing or unreadable: nothing, silently.
+// Not JSON or not accepted by `decode`: set aside (above) and nothing.
+// Never throws.
+template <class Decode>
+auto load(const std::filesystem::path& file, Decode&& decode, const std::optional<CorruptLog>& log = std::nullopt)
+    -> Loaded<std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>> {
+  using T = std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>;
+  Loaded<std::string> text = readText(file);
+  if (!text.value) return Loaded<T>{text.found, std::nullopt};
+  try {
+    return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(Json::parse(*text.value))};
+  } catch (const std::exception& error) {
+    setAside(file, error.what(), log);
+    return Loaded<T>{Found::corrupt, std::nullopt};
+  }
+}
+
+// The bytes `save` writes for `document`. Throws DecodingError for a value
+// JSON cannot hold (a non-finite number).
+std::string encode(const JsonValue& document, const Style& style);
+
+// Writes `document` to the file whole and atomically: mode 0600 whatever the
+// umask, missing folders 0700. The document is encoded before anything is
+// touched. Throws the encoder's or the file system's error; the old file then
+// stays.
+void save(const std::filesystem::path& file, const JsonValue& document, const Style& style = {});
+
+}  // namespace JsonFileStore
+
+}  // namespace vantrel

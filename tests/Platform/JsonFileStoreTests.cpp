@@ -1,0 +1,134 @@
+// The one JSON store: what a load finds, where a corrupt file goes, and how a
+// document is written.
+#include "VantrelCore/Platform/JsonFileStore.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <limits>
+#include <system_error>
+
+#include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::modeOf;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+// A record that wants an object with an integer "n".
+long long decodeCount(const JsonValue& document) {
+  return Json::int64(Json::requireObject(document, "Count"), "n");
+}
+
+constexpr JsonFileStore::CorruptLog kLog{LogCategory::session, "ignoring corrupt count at %{private}s: %{private}s"};
+
+TEST(JsonFileStore, LoadTellsWhatItFound) {
+  TempFolder temp;
+  writeFile(temp / "good.json", R"({"n": 7, "other": true})");  // unknown keys are the decoder's business
+  fs::create_directory(temp / "folder.json");
+  Log::Capture capture;
+
+  const auto good = JsonFileStore::load(temp / "good.json", decodeCount, kLog);
+  EXPECT_EQ(good.found, JsonFileStore::Found::loaded);
+  EXPECT_EQ(good.value, 7);
+  const auto missing = JsonFileStore::load(temp / "missing.json", decodeCount, kLog);
+  EXPECT_EQ(missing.found, JsonFileStore::Found::missing);
+  EXPECT_EQ(missing.value, std::nullopt);
+  const auto unreadable = JsonFileStore::load(temp / "folder.json", decodeCount, kLog);
+  EXPECT_EQ(unreadable.found, JsonFileStore::Found::unreadable);
+  EXPECT_EQ(unreadable.value, std::nullopt);
+
+  // Neither is moved, and neither is worth a log entry.
+  EXPECT_TRUE(capture.entries().empty());
+  EXPECT_TRUE(Files::isFolder(temp / "folder.json"));
+  EXPECT_FALSE(Files::exists(temp / "folder.json.corrupt"));
+}
+
+TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
+  const std::vector<std::string> corrupt = {"not json", "", R"({"n": "7"})", R"({"m": 7})", "[7]",
+                                            R"({"n": 7} trailing)"};
+  for (const std::string& text : corrupt) {
+    SCOPED_TRACE(text);
+    TempFolder temp;
+    const fs::path file = temp / "count.json";
+    writeFile(file, text);
+    writeFile(temp / "count.json.corrupt", "an older bad copy");
+    bool asideWhenLogged = false;
+    std::vector<LogEntry> entries;
+    Log::setSink([&](const LogEntry& entry) {
+      asideWhenLogged = !Files::exists(file) && readFile(temp / "count.json.corrupt") == text;
+      entries.push_back(entry);
+    });
+    const auto loaded = JsonFileStore::load(file, decodeCount, kLog);
+    Log::setSink(nullptr);
+
+    EXPECT_EQ(loaded.found, JsonFileStore::Found::corrupt);
+    EXPECT_EQ(loaded.value, std::nullopt);
+    EXPECT_FALSE(Files::exists(file));
+    EXPECT_EQ(readFile(temp / "count.json.corrupt"), text);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(asideWhenLogged);
+    EXPECT_EQ(entries[0].category, LogCategory::session);
+    EXPECT_EQ(entries[0].message.rfind("ignoring corrupt count at " + file.string() + ": ", 0), 0u)
+        << entries[0].message;
+    EXPECT_EQ(entries[0].redacted, "ignoring corrupt count at <private>: <private>");
+  }
+}
+
+TEST(JsonFileStore, ASilentStoreMovesACorruptFileAsideWithoutALogEntry) {
+  TempFolder temp;
+  writeFile(temp / "count.json", "{");
+  Log::Capture capture;
+  EXPECT_EQ(JsonFileStore::load(temp / "count.json", decodeCount).found, JsonFileStore::Found::corrupt);
+  EXPECT_TRUE(capture.entries().empty());
+  EXPECT_EQ(readFile(temp / "count.json.corrupt"), "{");
+}
+
+TEST(JsonFileStore, SaveWritesTheStyleAskedForPrivately) {
+  const JsonValue document = {{"path", "/a/b"}, {"list", {1, 2}}, {"b", true}};
+  struct Case {
+    const char* name;
+    JsonFileStore::Style style;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"compact", {}, R"({"b":true,"list":[1,2],"path":"\/a\/b"})"},
+      {"compact, plain slashes", {.json = {.escapeSlashes = false}}, R"({"b":true,"list":[1,2],"path":"/a/b"})"},
+      {"pretty with a line feed",
+       {.json = {.pretty = true}, .finalLineFeed = true},
+       "{\n  \"b\" : true,\n  \"list\" : [\n    1,\n    2\n  ],\n  \"path\" : \"\\/a\\/b\"\n}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    const mode_t oldMask = ::umask(0);
+    const fs::path file = temp / "new" / "deeper" / "store.json";
+    JsonFileStore::save(file, document, c.style);
+    ::umask(oldMask);
+    EXPECT_EQ(readFile(file), c.bytes);
+    EXPECT_EQ(JsonFileStore::encode(document, c.style), c.bytes);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(temp / "new"), 0700u);
+    EXPECT_EQ(modeOf(temp / "new" / "deeper"), 0700u);
+  }
+}
+
+TEST(JsonFileStore, ADocumentThatCannotBeWrittenLeavesTheOldFile) {
+  TempFolder temp;
+  const fs::path file = temp / "store.json";
+  JsonFileStore::save(file, {{"n", 1}});
+  EXPECT_THROW(JsonFileStore::save(file, {{"n", std::numeric_limits<double>::infinity()}}), DecodingError);
+  EXPECT_EQ(readFile(file), R"({"n":1})");
+  writeFile(temp / "blocker", "a file");
+  EXPECT_THROW(JsonFileStore::save(temp / "blocker" / "store.json", {{"n", 1}}), std::system_error);
+  EXPECT_EQ(readFile(temp / "blocker"), "a file");
+}
+
+}  // namespace
+}  // namespace vantrel
