@@ -314,7 +314,7 @@ class Painter {
     }
     cairo_surface_flush(layer.surface);
     blurPixels(cairo_image_surface_get_data(layer.surface), width, height,
-               cairo_image_surface_get_stride(layer.surface), sigma * scale);
+               cairo_image_surface_get_stride(layer.surface), sigma * scale, BlurChannels::alphaOnly);
     cairo_surface_mark_dirty(layer.surface);
     cairo_surface_set_device_scale(layer.surface, scale, scale);
     cairo_save(cr_);

@@ -14,9 +14,11 @@ namespace vantrel::Kit {
 
 namespace {
 
+// Pango lengths are ints: NaN and lengths far beyond any widget become a
+// billion units, negative ones 0, before the conversion.
 int units(double points) {
   const double value = points * PANGO_SCALE;
-  if (!(value < 1e9)) return 1'000'000'000;  // Pango lengths are ints; far beyond any widget
+  if (!(value < 1e9)) return 1'000'000'000;
   return static_cast<int>(std::lround(std::max(0.0, value)));
 }
 
@@ -68,9 +70,10 @@ PangoLayout* buildLayout(PangoContext* context, const std::string& shown, const 
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
   if (style.tracking != 0 && std::isfinite(style.tracking)) {
+    // Far beyond any text's own width either way; keeps the conversion exact.
+    const double tracking = std::clamp(style.tracking * scale, -1000.0, 1000.0);
     PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes,
-                           pango_attr_letter_spacing_new(static_cast<int>(std::lround(style.tracking * scale * PANGO_SCALE))));
+    pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(std::lround(tracking * PANGO_SCALE))));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
   }

@@ -39,6 +39,13 @@ TEST(KitBlurTest, SpreadsEvenlyAndKeepsWhatItSpreads) {
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
     for (int c = 0; c < 3; ++c) ASSERT_LE(pixels[i + static_cast<std::size_t>(c)], pixels[i + 3]);
   }
+  // A mask blur spreads the coverage the same way and leaves the colour bytes.
+  std::vector<unsigned char> mask = dot(side);
+  blurPixels(mask.data(), side, side, side * 4, 2.0, BlurChannels::alphaOnly);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) ASSERT_EQ(alphaAt(mask, side, x, y), alphaAt(pixels, side, x, y));
+  }
+  EXPECT_EQ(mask[static_cast<std::size_t>((middle * side + middle + 1) * 4)], 0);
 }
 
 TEST(KitBlurTest, TinyOrInvalidRadiiLeaveThePixelsAlone) {
