@@ -47,4 +47,5 @@ vantrel_layer(UsageCounts    VantrelCore/UsageCounts         ShellRecords)
 vantrel_layer(Shell          VantrelCore/Shell               Dictation Integrations CrashReports UsageCounts)
 # The widget extension (subsystem 15): its drawing kit, then the widgets.
 vantrel_layer(WidgetKit      VantrelWidgets/Kit              Platform)
+vantrel_layer_links(WidgetKit PkgConfig::Cairo PkgConfig::PangoCairo)
 vantrel_layer(Widgets        VantrelWidgets                  WidgetKit Desk Vavud)

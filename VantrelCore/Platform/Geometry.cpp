@@ -142,27 +142,33 @@ void extend(std::optional<Rect>& box, Point p) {
   box = box ? box->unionWith(dot) : dot;
 }
 
+// Up to two parameters in (0, 1).
+struct Roots {
+  double t[2] = {0, 0};
+  int count = 0;
+  void keep(double v) {
+    if (v > 0 && v < 1) t[count++] = v;
+  }
+  const double* begin() const { return t; }
+  const double* end() const { return t + count; }
+};
+
 // The parameters in (0, 1) where a·t² + b·t + c is zero.
-std::vector<double> unitRoots(double a, double b, double c) {
-  std::vector<double> roots;
+Roots unitRoots(double a, double b, double c) {
+  Roots roots;
   const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
   if (scale == 0) return roots;
   if (std::fabs(a) <= scale * 1e-12) {
-    if (b != 0) roots.push_back(-c / b);
-  } else {
-    const double disc = b * b - 4 * a * c;
-    if (disc >= 0) {
-      // The numerically stable pair: no cancellation between -b and the root.
-      const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
-      roots.push_back(q / a);
-      if (q != 0) roots.push_back(c / q);
-    }
+    if (b != 0) roots.keep(-c / b);
+    return roots;
   }
-  std::vector<double> inside;
-  for (double t : roots) {
-    if (t > 0 && t < 1) inside.push_back(t);
-  }
-  return inside;
+  const double disc = b * b - 4 * a * c;
+  if (disc < 0) return roots;
+  // The numerically stable pair: no cancellation between -b and the root.
+  const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+  roots.keep(q / a);
+  if (q != 0) roots.keep(c / q);
+  return roots;
 }
 
 Point quadAt(Point p0, Point p1, Point p2, double t) {

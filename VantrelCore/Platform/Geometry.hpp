@@ -49,7 +49,7 @@ struct Rect {
   // Half-open: minX <= p.x < maxX and minY <= p.y < maxY. A point on the max
   // edges belongs to the neighbour, so adjacent rectangles never both claim it.
   bool contains(Point p) const;
-  // Every point of `other` lies in this rectangle (edges included).
+  // Both have area and every point of `other` lies in this one (edges included).
   bool contains(const Rect& other) const;
   // The two share interior area.
   bool intersects(const Rect& other) const;
