@@ -793,6 +793,13 @@ std::optional<std::pair<std::size_t, std::size_t>> search(const FoldedText& text
   return std::nullopt;
 }
 
+// A folded text as foldedForSearch makes it; one put together by hand that
+// is not finds nothing rather than reading out of bounds.
+bool wellFormed(const FoldedText& text) {
+  return !text.marks.empty() && text.markOf.size() == text.folded.size() &&
+         text.marks.back().folded == text.folded.size() && text.marks.back().original == text.original.size();
+}
+
 TextRange rangeOf(const FoldedText& text, std::pair<std::size_t, std::size_t> found) {
   const std::size_t start = text.marks[found.first].original;
   return {start, text.marks[found.second].original - start};
@@ -803,7 +810,7 @@ TextRange rangeOf(const FoldedText& text, std::pair<std::size_t, std::size_t> fo
 std::optional<TextRange> findFolded(const FoldedText& text, std::string_view form, std::size_t from,
                                     FoldedSearchOptions options) {
   const std::string needle = folded(form);
-  if (needle.empty() || text.marks.empty()) return std::nullopt;
+  if (needle.empty() || !wellFormed(text)) return std::nullopt;
   const auto start = std::lower_bound(text.marks.begin(), text.marks.end(), from,
                                       [](const Mark& m, std::size_t value) { return m.original < value; });
   if (start == text.marks.end()) return std::nullopt;
@@ -815,7 +822,7 @@ std::optional<TextRange> findFolded(const FoldedText& text, std::string_view for
 std::vector<TextRange> findAllFolded(const FoldedText& text, std::string_view form, FoldedSearchOptions options) {
   std::vector<TextRange> out;
   const std::string needle = folded(form);
-  if (needle.empty() || text.marks.empty()) return out;
+  if (needle.empty() || !wellFormed(text)) return out;
   std::size_t position = 0;
   while (const auto found = search(text, needle, position, options)) {
     out.push_back(rangeOf(text, *found));

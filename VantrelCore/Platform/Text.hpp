@@ -119,18 +119,18 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 // searches, with the map from the folded copy back to the original bytes.
 // Built by `foldedForSearch`; the original is kept inside.
 struct FoldedText {
-  std::string original;
-  std::string folded;
+  std::string original{};
+  std::string folded{};
   // One entry per character of the original: where it starts in the
   // original and in the folded copy, plus a closing entry at both ends.
   struct Mark {
     std::uint32_t original = 0;
     std::uint32_t folded = 0;
   };
-  std::vector<Mark> marks;
+  std::vector<Mark> marks{};
   // For each byte of the folded copy, the index of the mark of the character
   // it came from.
-  std::vector<std::uint32_t> markOf;
+  std::vector<std::uint32_t> markOf{};
 };
 
 // A byte range of the original text; both ends lie on character boundaries.

@@ -629,6 +629,9 @@ TEST(TextFoldedSearch, StartsAtTheGivenByte) {
   EXPECT_EQ(Text::findFolded(text, "ete", 9), (Text::TextRange{9, 5}));
   EXPECT_EQ(Text::findFolded(text, "ete", 10), std::nullopt);
   EXPECT_EQ(Text::findFolded(text, "ete", 1000), std::nullopt);
+  // A folded text not made by foldedForSearch finds nothing.
+  EXPECT_EQ(Text::findFolded(Text::FoldedText{}, "a"), std::nullopt);
+  EXPECT_TRUE(Text::findAllFolded(Text::FoldedText{.original = "abc", .folded = "abc"}, "b").empty());
 }
 
 TEST(TextFoldedSearch, TheFoldedCopyIsTheFoldingOfTheText) {
