@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
+
 namespace vantrel {
 
 MeetingNotesWriter::MeetingNotesWriter(Place place, std::optional<std::string> model, Date writtenAt,
@@ -94,51 +96,34 @@ std::optional<MeetingNotesWriter::MacWhy> MeetingNotesWriter::macWhyFrom(std::st
   return std::nullopt;
 }
 
-JsonValue MeetingNotesWriter::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["place"] = std::string(rawValue(place));
-  Json::putOpt(json, "model", model);
-  json["writtenAt"] = DateCoding::toIso8601(writtenAt);
-  json["waitsForOnline"] = waitsForOnline;
-  json["onlineTries"] = onlineTries;
-  if (noNotesYet) json["noNotesYet"] = std::string(rawValue(*noNotesYet));
-  if (notBefore) json["notBefore"] = DateCoding::toIso8601(*notBefore);
-  if (why) json["why"] = std::string(rawValue(*why));
-  if (ownKey) json["ownKey"] = true;
-  if (ownKeyProblem) json["ownKeyProblem"] = std::string(rawValue(*ownKeyProblem));
-  return json;
-}
-
 namespace {
 
-// A string naming a case, else nothing: these fields were widened over time,
-// so a value this build does not know must not cost the whole record.
-template <class T, class From>
-std::optional<T> lenientCase(const JsonValue& object, std::string_view key, From from) {
-  const JsonValue* value = Json::member(object, key);
-  if (!value || !value->is_string()) return std::nullopt;
-  return from(value->get_ref<const std::string&>());
-}
+using W = MeetingNotesWriter;
+
+// The reasons and the own-key flag were widened over time: a value this build
+// does not know reads as absent (false) rather than costing the whole record.
+constexpr auto writerFields = Json::fields(
+    Json::required("place", &W::place, Json::rawValues<W::Place>("Place", rawValue, W::placeFrom)),
+    Json::optional("model", &W::model),
+    Json::required("writtenAt", &W::writtenAt, Json::iso8601),
+    Json::defaulted("waitsForOnline", &W::waitsForOnline),
+    Json::defaulted("onlineTries", &W::onlineTries),
+    Json::optional("noNotesYet", &W::noNotesYet,
+                   Json::lenient(Json::rawValues<W::NoNotesYet>("NoNotesYet", rawValue, W::noNotesYetFrom))),
+    Json::optional("notBefore", &W::notBefore, Json::iso8601),
+    Json::optional("why", &W::why, Json::lenient(Json::rawValues<W::MacWhy>("MacWhy", rawValue, W::macWhyFrom))),
+    Json::omitDefault("ownKey", &W::ownKey, Json::lenient()),
+    Json::optional("ownKeyProblem", &W::ownKeyProblem,
+                   Json::lenient(Json::rawValues<OwnKeyNotes::Problem>("OwnKeyNotes.Problem", rawValue,
+                                                                       OwnKeyNotes::problemFrom))));
 
 }  // namespace
 
+JsonValue MeetingNotesWriter::toJson() const { return Json::encode(*this, writerFields); }
+
 MeetingNotesWriter MeetingNotesWriter::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "notes writer");
-  MeetingNotesWriter writer;
-  const std::string place = Json::string(object, "place");
-  const auto parsedPlace = placeFrom(place);
-  if (!parsedPlace) throw DecodingError("Cannot initialize Place from invalid String value " + place);
-  writer.place = *parsedPlace;
-  writer.model = Json::optString(object, "model");
-  writer.writtenAt = DateCoding::iso(object, "writtenAt");
-  writer.waitsForOnline = Json::optBool(object, "waitsForOnline").value_or(false);
-  writer.onlineTries = std::max(Json::optInt32(object, "onlineTries").value_or(0), 0);
-  writer.noNotesYet = lenientCase<NoNotesYet>(object, "noNotesYet", noNotesYetFrom);
-  writer.notBefore = DateCoding::optIso(object, "notBefore");
-  writer.why = lenientCase<MacWhy>(object, "why", macWhyFrom);
-  const JsonValue* ownKey = Json::member(object, "ownKey");
-  writer.ownKey = ownKey && ownKey->is_boolean() && ownKey->get<bool>();
-  writer.ownKeyProblem = lenientCase<OwnKeyNotes::Problem>(object, "ownKeyProblem", OwnKeyNotes::problemFrom);
+  MeetingNotesWriter writer = Json::decode(json, writerFields);
+  writer.onlineTries = std::max(writer.onlineTries, 0);
   return writer;
 }
 

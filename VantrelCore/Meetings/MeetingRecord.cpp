@@ -4,6 +4,7 @@
 
 #include "VantrelCore/Notes/Records/MeetingNotes.hpp"
 #include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -16,18 +17,6 @@ constexpr auto markTime = [](double m) { return m; };
 constexpr auto pauseTime = [](const MeetingPause& p) { return p.start; };
 constexpr auto listeningTime = [](const MeetingListening& l) { return l.from; };
 constexpr auto shadowTime = [](const MeetingShadowLine& l) { return l.segment.start; };
-
-template <class T, class F>
-JsonValue arrayJson(const std::vector<T>& list, F toJson) {
-  JsonValue array = JsonValue::array();
-  for (const auto& entry : list) array.push_back(toJson(entry));
-  return array;
-}
-
-template <class T, class F>
-std::vector<T> listOrEmpty(const JsonValue& object, std::string_view key, F element) {
-  return Json::optArray<T>(object, key, element).value_or(std::vector<T>{});
-}
 
 }  // namespace
 
@@ -44,79 +33,61 @@ MeetingRecord::MeetingRecord(Fields fields)
       event(std::move(fields.event)),
       recording(std::move(fields.recording)),
       notesWriter(std::move(fields.notesWriter)),
-      topic(MeetingNotes::cleanedTitle(fields.topic)),
+      topic(std::move(fields.topic)),
       segments_(std::move(fields.segments)),
       jots_(std::move(fields.jots)),
       marks_(std::move(fields.marks)),
       pauses_(std::move(fields.pauses)),
       listenings_(std::move(fields.listenings)),
-      shadow_(std::move(fields.shadow)) {
+      shadow_(std::move(fields.shadow)),
+      names_(std::move(fields.names)) {
+  settle();
+}
+
+void MeetingRecord::settle() {
   MeetingTimeOrder::sort(segments_, segmentTime);
   MeetingTimeOrder::sort(jots_, jotTime);
   MeetingTimeOrder::sort(marks_, markTime);
   MeetingTimeOrder::sort(pauses_, pauseTime);
   MeetingTimeOrder::sort(listenings_, listeningTime);
   MeetingTimeOrder::sort(shadow_, shadowTime);
-  for (const auto& entry : fields.names) give(entry.voice, entry.name, entry.isYou, entry.guessed);
+  topic = MeetingNotes::cleanedTitle(topic);
+  replaceNames(std::vector<MeetingVoiceName>(std::move(names_)));
 }
 
 // --- JSON -------------------------------------------------------------------
 
-JsonValue MeetingRecord::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["bundleID"] = bundleID;
-  json["appName"] = appName;
-  if (site) json["site"] = std::string(rawValue(*site));
-  json["startedAt"] = DateCoding::toIso8601(startedAt);
-  if (endedAt) json["endedAt"] = DateCoding::toIso8601(*endedAt);
-  if (droppedAt) json["droppedAt"] = DateCoding::toIso8601(*droppedAt);
-  json["languages"] = languages;
-  json["segments"] = arrayJson(segments_, [](const MeetingSegment& s) { return s.toJson(); });
-  if (event) json["event"] = event->toJson();
-  json["jots"] = arrayJson(jots_, [](const MeetingJot& j) { return j.toJson(); });
-  json["marks"] = arrayJson(marks_, [](double m) { return JsonValue(m); });
-  json["pauses"] = arrayJson(pauses_, [](const MeetingPause& p) { return p.toJson(); });
-  json["listenings"] = arrayJson(listenings_, [](const MeetingListening& l) { return l.toJson(); });
-  json["shadow"] = arrayJson(shadow_, [](const MeetingShadowLine& l) { return l.toJson(); });
-  json["names"] = arrayJson(names_, [](const MeetingVoiceName& n) { return n.toJson(); });
-  if (recording) json["recording"] = recording->toJson();
-  if (notesWriter) json["notesWriter"] = notesWriter->toJson();
-  Json::putOpt(json, "topic", topic);
-  Json::putOpt(json, "givenTitle", givenTitle);
-  return json;
-}
+// Every list is written, also when empty; a missing or null list reads as empty.
+struct MeetingRecordJson {
+  using R = MeetingRecord;
+  static constexpr auto fields = Json::fields(
+      Json::required("bundleID", &R::bundleID),
+      Json::required("appName", &R::appName),
+      Json::optional("site", &R::site, Json::rawValues<MeetingLink::Provider>("Provider", rawValue,
+                                                                               MeetingLink::providerFrom)),
+      Json::required("startedAt", &R::startedAt, Json::iso8601),
+      Json::optional("endedAt", &R::endedAt, Json::iso8601),
+      Json::optional("droppedAt", &R::droppedAt, Json::iso8601),
+      Json::defaulted("languages", &R::languages),
+      Json::defaulted("segments", &R::segments_),
+      Json::optional("event", &R::event),
+      Json::defaulted("jots", &R::jots_),
+      Json::defaulted("marks", &R::marks_),
+      Json::defaulted("pauses", &R::pauses_),
+      Json::defaulted("listenings", &R::listenings_),
+      Json::defaulted("shadow", &R::shadow_),
+      Json::defaulted("names", &R::names_),
+      Json::optional("recording", &R::recording),
+      Json::optional("notesWriter", &R::notesWriter),
+      Json::optional("topic", &R::topic),
+      Json::optional("givenTitle", &R::givenTitle));
+};
+
+JsonValue MeetingRecord::toJson() const { return Json::encode(*this, MeetingRecordJson::fields); }
 
 MeetingRecord MeetingRecord::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "meeting");
-  Fields fields;
-  fields.bundleID = Json::string(object, "bundleID");
-  fields.appName = Json::string(object, "appName");
-  if (const auto raw = Json::optString(object, "site")) {
-    fields.site = MeetingLink::providerFrom(*raw);
-    if (!fields.site) throw DecodingError("Cannot initialize Provider from invalid String value " + *raw);
-  }
-  fields.startedAt = DateCoding::iso(object, "startedAt");
-  fields.endedAt = DateCoding::optIso(object, "endedAt");
-  fields.droppedAt = DateCoding::optIso(object, "droppedAt");
-  fields.languages =
-      listOrEmpty<std::string>(object, "languages", [](const JsonValue& e) { return Json::asString(e, "languages"); });
-  fields.segments = listOrEmpty<MeetingSegment>(object, "segments", MeetingSegment::fromJson);
-  if (const JsonValue* event = Json::member(object, "event")) fields.event = MeetingEvent::fromJson(*event);
-  fields.jots = listOrEmpty<MeetingJot>(object, "jots", MeetingJot::fromJson);
-  fields.marks = listOrEmpty<double>(object, "marks", [](const JsonValue& e) { return Json::asDouble(e, "marks"); });
-  fields.pauses = listOrEmpty<MeetingPause>(object, "pauses", MeetingPause::fromJson);
-  fields.listenings = listOrEmpty<MeetingListening>(object, "listenings", MeetingListening::fromJson);
-  fields.shadow = listOrEmpty<MeetingShadowLine>(object, "shadow", MeetingShadowLine::fromJson);
-  fields.names = listOrEmpty<MeetingVoiceName>(object, "names", MeetingVoiceName::fromJson);
-  if (const JsonValue* recording = Json::member(object, "recording"))
-    fields.recording = MeetingRecording::fromJson(*recording);
-  if (const JsonValue* writer = Json::member(object, "notesWriter"))
-    fields.notesWriter = MeetingNotesWriter::fromJson(*writer);
-  fields.topic = Json::optString(object, "topic");
-  std::optional<std::string> givenTitle = Json::optString(object, "givenTitle");
-
-  MeetingRecord record(std::move(fields));
-  record.givenTitle = std::move(givenTitle);
+  MeetingRecord record = Json::decode(json, MeetingRecordJson::fields);
+  record.settle();
   return record;
 }
 

@@ -185,6 +185,12 @@ struct MeetingRecord {
   void replaceNames(const std::vector<MeetingVoiceName>& with);
 
  private:
+  friend struct MeetingRecordJson;  // the field table of "meeting.json" (MeetingRecord.cpp)
+
+  // Sorts the time lists (stably), applies the voice names again through
+  // `give` and cleans the topic: what the initialiser does to its fields.
+  void settle();
+
   std::vector<MeetingSegment> segments_;
   std::vector<MeetingJot> jots_;
   std::vector<double> marks_;

@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "VantrelCore/Meetings/RecordingImport.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 
 namespace {
-
-MeetingSpeaker readSpeaker(const JsonValue& object, std::string_view key) {
-  const std::string raw = Json::string(object, key);
-  const auto speaker = meetingSpeakerFrom(raw);
-  if (!speaker) throw DecodingError("Cannot initialize MeetingSpeaker from invalid String value " + raw);
-  return *speaker;
-}
 
 std::optional<std::string> trimmedOrNothing(std::string_view text) {
   std::string trimmed = Text::trimWhitespaceAndNewlines(text);
@@ -34,129 +28,16 @@ std::optional<MeetingSpeaker> meetingSpeakerFrom(std::string_view raw) {
 
 std::string_view plainLabel(MeetingSpeaker speaker) { return speaker == MeetingSpeaker::me ? "You" : "Them"; }
 
-// --- MeetingSegment ---------------------------------------------------------
-
 MeetingSegment::MeetingSegment(MeetingSpeaker speaker, double start, double end, std::string text,
                                std::optional<int> person)
     : speaker(speaker), start(start), end(start <= end ? end : start), text(std::move(text)), person(person) {}
-
-JsonValue MeetingSegment::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["speaker"] = std::string(rawValue(speaker));
-  json["start"] = start;
-  json["end"] = end;
-  json["text"] = text;
-  Json::putOpt(json, "person", person);
-  return json;
-}
-
-MeetingSegment MeetingSegment::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "segment");
-  MeetingSegment segment;
-  segment.speaker = readSpeaker(object, "speaker");
-  segment.start = Json::number(object, "start");
-  segment.end = Json::number(object, "end");
-  segment.text = Json::string(object, "text");
-  segment.person = Json::optInt32(object, "person");
-  return segment;
-}
-
-// --- MeetingJot -------------------------------------------------------------
-
-JsonValue MeetingJot::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["at"] = at;
-  json["text"] = text;
-  return json;
-}
-
-MeetingJot MeetingJot::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "jot");
-  return MeetingJot{Json::number(object, "at"), Json::string(object, "text")};
-}
-
-// --- MeetingPause -----------------------------------------------------------
 
 MeetingPause::MeetingPause(double start, std::optional<double> end) : start(start) {
   if (end) this->end = start <= *end ? *end : start;
 }
 
-JsonValue MeetingPause::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["start"] = start;
-  Json::putOpt(json, "end", end);
-  return json;
-}
-
-MeetingPause MeetingPause::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "pause");
-  MeetingPause pause;
-  pause.start = Json::number(object, "start");
-  pause.end = Json::optNumber(object, "end");
-  return pause;
-}
-
-// --- MeetingListening -------------------------------------------------------
-
-JsonValue MeetingListening::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["speaker"] = std::string(rawValue(speaker));
-  json["from"] = from;
-  json["language"] = language;
-  return json;
-}
-
-MeetingListening MeetingListening::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "listening");
-  MeetingListening listening;
-  listening.speaker = readSpeaker(object, "speaker");
-  listening.from = Json::number(object, "from");
-  listening.language = Json::string(object, "language");
-  return listening;
-}
-
-// --- MeetingShadowLine ------------------------------------------------------
-
-JsonValue MeetingShadowLine::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["segment"] = segment.toJson();
-  json["language"] = language;
-  return json;
-}
-
-MeetingShadowLine MeetingShadowLine::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "shadow line");
-  MeetingShadowLine line;
-  line.segment = MeetingSegment::fromJson(Json::required(object, "segment"));
-  line.language = Json::string(object, "language");
-  return line;
-}
-
-// --- MeetingVoiceName -------------------------------------------------------
-
 MeetingVoiceName::MeetingVoiceName(int voice, std::string name, bool isYou, bool guessed)
     : voice(voice), name(isYou ? std::string() : std::move(name)), isYou(isYou), guessed(isYou && guessed) {}
-
-JsonValue MeetingVoiceName::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["voice"] = voice;
-  json["name"] = name;
-  json["isYou"] = isYou;
-  if (guessed) json["guessed"] = true;
-  return json;
-}
-
-MeetingVoiceName MeetingVoiceName::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "voice name");
-  MeetingVoiceName voiceName;
-  voiceName.voice = Json::int32(object, "voice");
-  voiceName.name = Json::string(object, "name");
-  voiceName.isYou = Json::boolean(object, "isYou");
-  voiceName.guessed = Json::optBool(object, "guessed").value_or(false);
-  return voiceName;
-}
-
-// --- MeetingEvent -----------------------------------------------------------
 
 std::optional<std::string> MeetingEvent::name() const { return trimmedOrNothing(title); }
 
@@ -165,44 +46,71 @@ std::optional<std::string> MeetingEvent::oneToOne() const {
   return trimmedOrNothing(attendees.front());
 }
 
-JsonValue MeetingEvent::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["title"] = title;
-  json["start"] = DateCoding::toIso8601(start);
-  json["attendees"] = attendees;
-  return json;
-}
-
-MeetingEvent MeetingEvent::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "event");
-  MeetingEvent event;
-  event.title = Json::string(object, "title");
-  event.start = DateCoding::iso(object, "start");
-  event.attendees = Json::array<std::string>(object, "attendees",
-                                             [](const JsonValue& e) { return Json::asString(e, "attendees"); });
-  return event;
-}
-
-// --- MeetingRecording -------------------------------------------------------
-
 MeetingRecording::MeetingRecording(std::string fileName, double seconds)
     : fileName(std::move(fileName)), seconds(seconds >= 0 ? seconds : 0) {}
 
 std::string MeetingRecording::title() const { return RecordingImport::title(fileName); }
 
-JsonValue MeetingRecording::toJson() const {
-  JsonValue json = JsonValue::object();
-  json["fileName"] = fileName;
-  json["seconds"] = seconds;
-  return json;
-}
+// --- JSON ---------------------------------------------------------------------
 
-MeetingRecording MeetingRecording::fromJson(const JsonValue& json) {
-  const JsonValue& object = Json::requireObject(json, "recording");
-  MeetingRecording recording;
-  recording.fileName = Json::string(object, "fileName");
-  recording.seconds = Json::number(object, "seconds");
-  return recording;
-}
+namespace {
+
+constexpr auto speaker = Json::rawValues<MeetingSpeaker>("MeetingSpeaker", rawValue, meetingSpeakerFrom);
+
+constexpr auto segmentFields = Json::fields(
+    Json::required("speaker", &MeetingSegment::speaker, speaker), Json::required("start", &MeetingSegment::start),
+    Json::required("end", &MeetingSegment::end), Json::required("text", &MeetingSegment::text),
+    Json::optional("person", &MeetingSegment::person));
+
+constexpr auto jotFields =
+    Json::fields(Json::required("at", &MeetingJot::at), Json::required("text", &MeetingJot::text));
+
+constexpr auto pauseFields =
+    Json::fields(Json::required("start", &MeetingPause::start), Json::optional("end", &MeetingPause::end));
+
+constexpr auto listeningFields = Json::fields(Json::required("speaker", &MeetingListening::speaker, speaker),
+                                              Json::required("from", &MeetingListening::from),
+                                              Json::required("language", &MeetingListening::language));
+
+constexpr auto shadowFields = Json::fields(Json::required("segment", &MeetingShadowLine::segment),
+                                           Json::required("language", &MeetingShadowLine::language));
+
+// "guessed" only appears when true.
+constexpr auto voiceNameFields = Json::fields(
+    Json::required("voice", &MeetingVoiceName::voice), Json::required("name", &MeetingVoiceName::name),
+    Json::required("isYou", &MeetingVoiceName::isYou), Json::omitDefault("guessed", &MeetingVoiceName::guessed));
+
+constexpr auto eventFields = Json::fields(Json::required("title", &MeetingEvent::title),
+                                          Json::required("start", &MeetingEvent::start, Json::iso8601),
+                                          Json::required("attendees", &MeetingEvent::attendees));
+
+constexpr auto recordingFields = Json::fields(Json::required("fileName", &MeetingRecording::fileName),
+                                              Json::required("seconds", &MeetingRecording::seconds));
+
+}  // namespace
+
+JsonValue MeetingSegment::toJson() const { return Json::encode(*this, segmentFields); }
+MeetingSegment MeetingSegment::fromJson(const JsonValue& json) { return Json::decode(json, segmentFields); }
+
+JsonValue MeetingJot::toJson() const { return Json::encode(*this, jotFields); }
+MeetingJot MeetingJot::fromJson(const JsonValue& json) { return Json::decode(json, jotFields); }
+
+JsonValue MeetingPause::toJson() const { return Json::encode(*this, pauseFields); }
+MeetingPause MeetingPause::fromJson(const JsonValue& json) { return Json::decode(json, pauseFields); }
+
+JsonValue MeetingListening::toJson() const { return Json::encode(*this, listeningFields); }
+MeetingListening MeetingListening::fromJson(const JsonValue& json) { return Json::decode(json, listeningFields); }
+
+JsonValue MeetingShadowLine::toJson() const { return Json::encode(*this, shadowFields); }
+MeetingShadowLine MeetingShadowLine::fromJson(const JsonValue& json) { return Json::decode(json, shadowFields); }
+
+JsonValue MeetingVoiceName::toJson() const { return Json::encode(*this, voiceNameFields); }
+MeetingVoiceName MeetingVoiceName::fromJson(const JsonValue& json) { return Json::decode(json, voiceNameFields); }
+
+JsonValue MeetingEvent::toJson() const { return Json::encode(*this, eventFields); }
+MeetingEvent MeetingEvent::fromJson(const JsonValue& json) { return Json::decode(json, eventFields); }
+
+JsonValue MeetingRecording::toJson() const { return Json::encode(*this, recordingFields); }
+MeetingRecording MeetingRecording::fromJson(const JsonValue& json) { return Json::decode(json, recordingFields); }
 
 }  // namespace vantrel

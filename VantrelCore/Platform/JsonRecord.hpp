@@ -161,6 +161,7 @@ enum class Presence {
 
 template <class T, class M, class C>
 struct Field {
+  using Record = T;
   std::string_view key;
   M T::*member;
   Presence presence;
@@ -221,7 +222,7 @@ constexpr Field<T, M, C> omitDefault(std::string_view key, M T::*member, C coder
 // sorted) or, for a table whose key order is fixed, an OrderedJsonValue.
 template <class T, class Document, class... F>
 struct Fields {
-  using Record = T;
+  static_assert((std::is_same_v<typename F::Record, T> && ...), "every field is a member of the one record");
   std::tuple<F...> fields;
 };
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Policy/PolicyRule.hpp"
 #include "VantrelCore/Agents/RiskAssessor.hpp"
@@ -95,37 +96,26 @@ PermissionRequest GateRecord::asRequest() const {
   return request;
 }
 
-JsonValue GateRecord::toJson() const {
-  JsonValue object = JsonValue::object();
-  object["id"] = id;
-  object["toolName"] = toolName;
-  Json::putOpt(object, "subject", subject);
-  object["ruleText"] = ruleText;
-  object["outcome"] = GateOutcomes::toJson(outcome);
-  Json::putOpt(object, "riskReason", riskReason);
-  Json::putOpt(object, "agent", agent);
-  Json::putOpt(object, "projectRoot", projectRoot);
-  object["decidedAt"] = DateCoding::toMilliseconds(decidedAt);
-  Json::putOpt(object, "decidingRule", decidingRule);
-  return object;
-}
+namespace {
+
+using G = GateRecord;
+constexpr auto gateFields = Json::fields(
+    Json::required("id", &G::id), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
+    Json::required("ruleText", &G::ruleText),
+    Json::required("outcome", &G::outcome, Json::with(GateOutcomes::toJson, GateOutcomes::fromJson)),
+    Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
+    Json::optional("projectRoot", &G::projectRoot), Json::required("decidedAt", &G::decidedAt, Json::milliseconds),
+    Json::optional("decidingRule", &G::decidingRule));
+
+}  // namespace
+
+JsonValue GateRecord::toJson() const { return Json::encode(*this, gateFields); }
 
 GateRecord GateRecord::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "GateRecord");
-  GateRecord record;
-  const std::string id = Json::string(object, "id");
-  const std::optional<std::string> uuid = Uuid::parse(id);
+  GateRecord record = Json::decode(value, gateFields);
+  const std::optional<std::string> uuid = Uuid::parse(record.id);
   if (!uuid) throw DecodingError("Attempted to decode UUID from invalid UUID string.");
   record.id = *uuid;
-  record.toolName = Json::string(object, "toolName");
-  record.subject = Json::optString(object, "subject");
-  record.ruleText = Json::string(object, "ruleText");
-  record.outcome = GateOutcomes::fromJson(Json::required(object, "outcome"));
-  record.riskReason = Json::optString(object, "riskReason");
-  record.agent = Json::optString(object, "agent");
-  record.projectRoot = Json::optString(object, "projectRoot");
-  record.decidedAt = DateCoding::milliseconds(object, "decidedAt");
-  record.decidingRule = Json::optString(object, "decidingRule");
   return record;
 }
 
@@ -135,16 +125,13 @@ void GateLog::append(GateRecord record, std::size_t capacity) {
 }
 
 JsonValue GateLog::toJson() const {
-  JsonValue list = JsonValue::array();
-  for (const GateRecord& record : records_) list.push_back(record.toJson());
   JsonValue object = JsonValue::object();
-  object["records"] = std::move(list);
+  object["records"] = Json::encodeValue(records_);
   return object;
 }
 
 GateLog GateLog::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "GateLog");
-  return GateLog(Json::array<GateRecord>(object, "records", [](const JsonValue& e) { return GateRecord::fromJson(e); }));
+  return GateLog(Json::decodeValue<std::vector<GateRecord>>(Json::required(value, "records"), "records"));
 }
 
 std::string PolicySuggestion::id() const {

@@ -127,6 +127,20 @@ TEST(MeetingRecordJson, LenientFieldsAndNormalisationOnReading) {
   EXPECT_EQ(record.jsonFileText(), fixture("lenient-written.json"));
 }
 
+TEST(MeetingRecordJson, DatesWrittenWithAnOffsetReadAsTheSameInstantsAndAreWrittenBackInUtc) {
+  const MeetingRecord record = MeetingRecord::fromJsonFileText(fixture("offset-dates.json"));
+  constexpr Date start = 1741075500;  // 2025-03-04T08:05:00Z
+  EXPECT_EQ(record.startedAt, start);
+  EXPECT_EQ(record.endedAt, start + 1830);
+  EXPECT_EQ(record.droppedAt, start + 2400);
+  ASSERT_TRUE(record.event);
+  EXPECT_EQ(record.event->start, start - 300);
+  ASSERT_TRUE(record.notesWriter);
+  EXPECT_EQ(record.notesWriter->writtenAt, start + 2100);
+  EXPECT_EQ(record.notesWriter->notBefore, start + 6900);
+  EXPECT_EQ(record.jsonFileText(), fixture("offset-dates-written.json"));
+}
+
 TEST(MeetingRecordJson, AGuessedMarkOfTheUserSurvivesReadingInTheRoom) {
   const MeetingRecord record = MeetingRecord::fromJsonFileText(fixture("imported-room.json"));
   ASSERT_FALSE(record.names().empty());

@@ -121,8 +121,8 @@ TEST(JsonRecord, MissingOrNullKeysReadAsAbsentOrDefaultAndUnknownKeysAreIgnored)
 
 TEST(JsonRecord, ALenientFieldReadsAnythingItCannotUseAsAbsent) {
   for (const char* mood : {R"("cheerful")", "3", "[]", "{}"}) {
-    const Sample read = decodeSample(std::string(R"({"id":"a","small":1,"big":2,"at":0,"tone":"calm","tags":[],"mood":)") +
-                                     mood + "}");
+    const Sample read =
+        decodeSample(std::string(R"({"id":"a","small":1,"big":2,"at":0,"tone":"calm","tags":[],"mood":)") + mood + "}");
     EXPECT_EQ(read.mood, std::nullopt) << mood;
   }
 }
@@ -213,9 +213,9 @@ struct Snapshot {
   std::optional<Inner> note{};
   bool operator==(const Snapshot&) const = default;
 };
-constexpr auto snapshotFields =
-    Json::orderedFields(Json::required("call", &Snapshot::call), Json::required("seenAt", &Snapshot::seenAt, Json::datesAsChosen),
-                        Json::optional("note", &Snapshot::note));
+constexpr auto snapshotFields = Json::orderedFields(Json::required("call", &Snapshot::call),
+                                                   Json::required("seenAt", &Snapshot::seenAt, Json::datesAsChosen),
+                                                   Json::optional("note", &Snapshot::note));
 
 TEST(JsonRecordOrder, KeysFollowTheTableThroughTheSameWriter) {
   const Snapshot snapshot{{"us.zoom.xos", "zoom.us", 1767323045, Tone::loud, true}, 1767323105, Inner{"z/a", 3}};
@@ -227,7 +227,8 @@ TEST(JsonRecordOrder, KeysFollowTheTableThroughTheSameWriter) {
   EXPECT_EQ(Json::write(document, {.pretty = true, .escapeSlashes = false}),
             "{\n  \"call\" : {\n    \"bundleID\" : \"us.zoom.xos\",\n    \"appName\" : \"zoom.us\",\n"
             "    \"startedAt\" : \"2026-01-02T03:04:05Z\",\n    \"site\" : \"loud\",\n    \"byHand\" : true\n  },\n"
-            "  \"seenAt\" : \"2026-01-02T03:05:05Z\",\n  \"note\" : {\n    \"count\" : 3,\n    \"name\" : \"z/a\"\n  }\n}");
+            "  \"seenAt\" : \"2026-01-02T03:05:05Z\",\n"
+            "  \"note\" : {\n    \"count\" : 3,\n    \"name\" : \"z/a\"\n  }\n}");
   // A store that sorts every key converts the document.
   EXPECT_EQ(Json::write(JsonValue(document)),
             R"({"call":{"appName":"zoom.us","bundleID":"us.zoom.xos","byHand":true,"site":"loud",)"
@@ -270,7 +271,8 @@ struct Stopped {
 };
 using Step = std::variant<Started, Failed, Stopped>;
 constexpr auto steps = Json::cases<Step>(
-    Json::caseOf<Started>("started", Json::required("project", &Started::project), Json::optional("cwd", &Started::cwd)),
+    Json::caseOf<Started>("started", Json::required("project", &Started::project),
+                          Json::optional("cwd", &Started::cwd)),
     Json::caseOf<Failed>("failed", Json::required("_0", &Failed::tone, tone)), Json::caseOf<Stopped>("stopped"));
 
 struct Event {
@@ -301,7 +303,8 @@ TEST(JsonRecordCases, EachCaseIsOneObjectUnderItsName) {
 
   const Event event{"e", Stopped{}, {Started{"p", std::nullopt}, Failed{}}};
   const std::string text = Json::write(Json::encode(event, eventFields));
-  EXPECT_EQ(text, R"({"earlier":[{"started":{"project":"p"}},{"failed":{"_0":"calm"}}],"id":"e","step":{"stopped":{}}})");
+  EXPECT_EQ(text,
+            R"({"earlier":[{"started":{"project":"p"}},{"failed":{"_0":"calm"}}],"id":"e","step":{"stopped":{}}})");
   EXPECT_EQ(Json::decode(Json::parse(text), eventFields), event);
 }
 
