@@ -108,7 +108,7 @@ TEST(TransportClient, WaitsForTheDirectiveThroughOtherLinesAndSplitReads) {
     TempFolder folder;
     const std::string path = folder.file("b.sock");
     ScriptedBridge bridge(path, 2, c.chunks, true);
-    EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30), c.expected) << c.name;
+    EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30, 30), c.expected) << c.name;
     EXPECT_EQ(bridge.received(), line(kEnvelopes[0]) + line(kEnvelopes[1])) << c.name;
   }
 }
@@ -142,7 +142,7 @@ TEST(TransportClient, AnEnormousTimeoutStillWaitsForTheAnswer) {
   TempFolder folder;
   const std::string path = folder.file("b.sock");
   ScriptedBridge bridge(path, 2, {line(BridgeEnvelope::directive(kAllow))}, true);
-  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 1e12), kAllow);
+  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 1e12, 30), kAllow);
 }
 
 TEST(TransportClient, NothingListeningIsAConnectError) {
@@ -173,7 +173,7 @@ TEST(TransportClient, TalksWithTheRealServerAtAPathOfExactly103Bytes) {
       }
     }
   });
-  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30), kAllow);
+  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30, 30), kAllow);
   answer.join();
 }
 
@@ -191,7 +191,7 @@ TEST(TransportClient, APayloadTooLargeForTheWireIsNeverSentAndAWaitingHookIsTold
   large.payload = std::string(64 * 1024, 'x');
   const std::string path = folder.file("b.sock");
   ScriptedBridge bridge(path, 1, {line(BridgeEnvelope::directive(kAllow))}, true);
-  EXPECT_EQ(UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(large)}, true, 30), kAllow);
+  EXPECT_EQ(UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(large)}, true, 30, 30), kAllow);
 }
 
 // A bridge that shows no life (a stopped or hung host app) holds a hook for

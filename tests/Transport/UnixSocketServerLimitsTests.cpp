@@ -90,8 +90,7 @@ TEST(TransportSocketLimits, PeersThatSendNoHookPayloadInTimeAreClosedAndOthersSt
   }
   ASSERT_NE(speaker, nullptr);
   ASSERT_TRUE(s.clock.waitForSleepers(1));  // the watchdog waits for the first deadline
-  s.clock.advance(4.999);
-  s.clock.advance(0.001);
+  s.clock.advance(5);
 
   for (std::size_t i = 0; i < peers.size(); ++i) {
     if (!peers[i].closedAtTheDeadline) continue;
@@ -240,7 +239,7 @@ TEST_P(TransportSocketLargeLines, AreReportedAndTheirHooksCanStillBeAnswered) {
     const TransportEvent event = nextEvent(s.server);
     if (event.envelope()) answer(event.envelope()->connection);
   });
-  EXPECT_EQ(UnixSocketClient::send(s.path, {BridgeEnvelope::hookPayload(payload())}, true, 30),
+  EXPECT_EQ(UnixSocketClient::send(s.path, {BridgeEnvelope::hookPayload(payload())}, true, 30, 30),
             HookDirective::tooLarge());
   bridge.join();
 }

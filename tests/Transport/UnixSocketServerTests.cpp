@@ -362,10 +362,12 @@ TEST(TransportSocket, TwoHundredClientsAtOnceEachGetTheirOwnReply) {
       clients.emplace_back([&, i] {
         while (!go.load()) std::this_thread::yield();
         try {
+          // Two hundred at once may wait a while in the backlog: this is about
+          // every one being answered, not about how soon.
           replies[i] = UnixSocketClient::send(
               bridge.path,
               {BridgeEnvelope::hello(), BridgeEnvelope::hookPayload(payloadFrom("client-" + std::to_string(i)))},
-              true, 60);
+              true, 60, 60);
         } catch (const std::exception& error) {
           failures[i] = error.what();
         }
@@ -398,7 +400,7 @@ TEST(TransportSocket, ClientsOneAfterAnotherAreEachAnsweredOnTheirOwnConnection)
       EXPECT_EQ(got.connection->id(), i);
       EXPECT_EQ(*expectDisconnected(bridge.server).connection, *got.connection);
     });
-    const auto reply = UnixSocketClient::send(bridge.path, {BridgeEnvelope::hookPayload(payloadFrom(source))}, true, 30);
+    const auto reply = UnixSocketClient::send(bridge.path, {BridgeEnvelope::hookPayload(payloadFrom(source))}, true, 30, 30);
     answer.join();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->reason, source);
