@@ -28,6 +28,7 @@
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
+#include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Concurrency.hpp"
 #include "VantrelCore/Platform/Descriptor.hpp"
@@ -187,7 +188,8 @@ class Demo {
     }
   }
 
-  static void printOutput(const std::string& output) {
+  static void printOutput(std::string output) {
+    while (!output.empty() && output.back() == '\n') output.pop_back();
     if (output.empty()) {
       std::cout << "  prints  nothing (the agent goes its own way)\n";
     } else {
@@ -339,42 +341,64 @@ int run() {
   bridge.start();
   Demo demo(bridge, *fixtures, commands, project);
 
-  demo.quick("Claude Code SessionStart (no answer wanted)", demo.hook("claude-code", "claude-code/SessionStart.json"));
-  demo.quick("Claude Code UserPromptSubmit", demo.hook("claude-code", "claude-code/UserPromptSubmit.json"));
-  demo.quick("Claude Code PreToolUse Read (allowed by policy)",
-             demo.hook("claude-code", "claude-code/PreToolUse-Read.json"));
+  // One recorded Claude Code session, hook by hook.
+  const auto claude = [&](const std::string& fixture, const JsonValue& changes = JsonValue::object()) {
+    return demo.hook("claude-code", "claude-code/" + fixture, changes);
+  };
+  demo.quick("Claude Code SessionStart (no answer wanted)", claude("SessionStart.json"));
+  demo.quick("Claude Code UserPromptSubmit", claude("UserPromptSubmit.json"));
+  demo.quick("Claude Code PreToolUse Read (allowed by policy)", claude("PreToolUse-Read.json"));
+  demo.quick("Claude Code PostToolUse Read", claude("PostToolUse-Read.json"));
   const JsonValue readSecrets = {{"tool_input", {{"file_path", (project / ".env").string()}}},
                                  {"cwd", (project / "sub").string()}};
   demo.quick("Claude Code PreToolUse Read .env after `cd sub` (denied by the repository's own rule)",
              demo.hook("claude-code", "claude-code/PreToolUse-Read.json", readSecrets, project / "sub"));
-  demo.quick("Claude Code PreToolUse WebFetch (denied by policy)",
-             demo.hook("claude-code", "claude-code/PreToolUse-WebFetch.json"));
-  demo.held("Claude Code PreToolUse Bash with rm -rf (risky: held, then answered)",
-            demo.hook("claude-code", "claude-code/PreToolUse-Bash.json"), PermissionDecision::allowOnce);
-  demo.held("Claude Code PreToolUse Write (held, then handed back by its timer)",
-            demo.hook("claude-code", "claude-code/PreToolUse-Write.json"), std::nullopt);
+  demo.quick("Claude Code PreToolUse WebFetch (denied by policy)", claude("PreToolUse-WebFetch.json"));
+  demo.quick("Claude Code PermissionRequest WebFetch (judged at its PreToolUse already)",
+             claude("PermissionRequest-WebFetch.json"));
+  demo.held("Claude Code PreToolUse Bash with rm -rf (risky: held, then answered)", claude("PreToolUse-Bash.json"),
+            PermissionDecision::allowOnce);
+  demo.quick("Claude Code PermissionRequest Bash (judged at its PreToolUse already)",
+             claude("PermissionRequest-Bash.json"));
+  demo.held("Claude Code PreToolUse Write (held, then handed back by its timer)", claude("PreToolUse-Write.json"),
+            std::nullopt);
+  demo.quick("Claude Code PermissionRequest Write (judged at its PreToolUse already)",
+             claude("PermissionRequest-Write.json"));
   const JsonValue largeWrite = {{"tool_input", {{"file_path", (project / "big.txt").string()},
                                                 {"content", std::string(800 * 1000, 'x')}}}};
   demo.quick("Claude Code PreToolUse Write of 800 KB (too large to check: the person is asked)",
-             demo.hook("claude-code", "claude-code/PreToolUse-Write.json", largeWrite));
+             claude("PreToolUse-Write.json", largeWrite));
+  demo.quick("Claude Code PostToolUse Bash (a background task starts)", claude("PostToolUse-Bash.json"));
+  demo.quick("Claude Code Stop", claude("Stop.json"));
+  demo.quick("Claude Code UserPromptSubmit (the background task's notification)", claude("UserPromptSubmit-2.json"));
+  demo.quick("Claude Code Stop", claude("Stop-2.json"));
   // Codex sends Claude-style hook JSON of its own session.
   const JsonValue codexSession = {{"session_id", "0199f3a2-codex-demo"}};
   demo.quick("Codex UserPromptSubmit", demo.hook("codex", "claude-code/UserPromptSubmit.json", codexSession));
   demo.quick("Codex PreToolUse Bash (Codex asks in its own terminal)",
              demo.hook("codex", "claude-style/Codex-PreToolUse-no-session.json", codexSession));
-  demo.quick("Claude Code SessionEnd", demo.hook("claude-code", "claude-code/SessionEnd.json"));
+  demo.quick("Claude Code SessionEnd", claude("SessionEnd.json"));
+
+  // The status line: the person's own command rides along and still shows.
+  std::cout << "\n== Claude Code status line (the person's own command still shows)\n";
+  AtomicFile::write(settings, Json::write({{"statusLine", {{"type", "command"}, {"command", "echo 'my status line'"}}}},
+                                          {.pretty = true, .escapeSlashes = false}));
+  ClaudeStatusLineInstaller(settings).install(hookProgram);
+  const std::string statusCommand = ClaudeSettingsFile::read(settings).at("statusLine").at("command");
+  std::cout << "  command " << statusCommand << "\n";
+  const JsonValue statusInput = {{"session_id", "627c38cf-07ac-4993-adb8-7f1b9301909d"}, {"session_name", "demo"}};
+  Demo::printOutput(Demo::start(HookRun{statusCommand, project, Json::write(statusInput)}).get());
 
   demo.stopWithAHeldGate("Claude Code PreToolUse Bash (still held when the bridge stops)",
-                         demo.hook("claude-code", "claude-code/PreToolUse-Bash-2.json",
-                                   {{"session_id", "7d0e91b4-second-session"}}));
+                         claude("PreToolUse-Bash-2.json", {{"session_id", "7d0e91b4-second-session"}}));
 
   std::cout << "\n== Claude Code PreToolUse Bash with no bridge running\n";
-  Demo::printOutput(Demo::start(demo.hook("claude-code", "claude-code/PreToolUse-Bash.json")).get());
+  Demo::printOutput(Demo::start(claude("PreToolUse-Bash.json")).get());
 
   std::cout << "\n== Claude Code PreToolUse Bash while the host app is frozen (it never answers)\n";
   const Descriptor frozen = frozenBridge(socketPath);
   const auto started = std::chrono::steady_clock::now();
-  const std::string output = Demo::start(demo.hook("claude-code", "claude-code/PreToolUse-Bash.json")).get();
+  const std::string output = Demo::start(claude("PreToolUse-Bash.json")).get();
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "  hook    gave up after " << static_cast<int>(waited + 0.5) << " s without a sign of life\n";
   Demo::printOutput(output);
