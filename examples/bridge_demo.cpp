@@ -1,12 +1,17 @@
-// The bridge end to end: starts the bridge on "bridge-demo.sock" in a
-// temporary folder with a sample policy, sends recorded Claude Code and Codex
-// hook payloads through the hook client, and prints every published agent
-// event and every directive a hook received, with what the hook program
-// would print back to its agent.
+// The bridge end to end, on the road a real agent takes: starts the bridge in
+// a temporary folder with a sample policy, installs the hooks into a Claude
+// Code settings file there, and runs the hook program for each recorded Claude
+// Code and Codex hook exactly as the agent does (one process per hook, its
+// installed command through /bin/sh, the hook JSON on standard input). It
+// prints every published agent event, every decision the policy made, and
+// what the hook program printed back to its agent.
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,13 +24,19 @@
 #include <string>
 #include <vector>
 
+#include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
+#include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
+#include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
+#include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
+#include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Concurrency.hpp"
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/Subprocess.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
-#include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
 
@@ -46,6 +57,13 @@ const char* kSamplePolicy =
     "  - Bash(git status)\n"
     "deny:\n"
     "  - WebFetch\n";
+
+// The project's own file: only its deny rules count, wherever in the
+// repository the agent has moved to.
+const char* kRepositoryPolicy =
+    "version: 1\n"
+    "deny:\n"
+    "  - Read(*.env)\n";
 
 // The recorded payloads: next to the sources, found from the executable's
 // place (build/<kind>/vantrel-demo) or from the working folder.
@@ -93,7 +111,7 @@ std::string describe(const AgentEvent& event) {
   } else if (const auto* k = std::get_if<AgentEvent::Metadata>(&event.kind)) {
     detail = "transcript " + k->transcriptPath;
   } else if (const auto* k = std::get_if<AgentEvent::JumpTargetUpdated>(&event.kind)) {
-    if (k->target.agentPID) detail += "pid " + std::to_string(*k->target.agentPID);
+    if (k->target.agentPID) detail += "agent pid " + std::to_string(*k->target.agentPID);
     if (k->target.tty) detail += (detail.empty() ? "tty " : ", tty ") + *k->target.tty;
   } else if (const auto* k = std::get_if<AgentEvent::TurnEnded>(&event.kind)) {
     if (k->assistantMessage) detail = "\"" + *k->assistantMessage + "\"";
@@ -104,44 +122,45 @@ std::string describe(const AgentEvent& event) {
   return line;
 }
 
+// What the agent does for one hook: its installed command through the shell,
+// in the session's working folder, with the hook JSON on standard input.
+struct HookRun {
+  std::string command;
+  fs::path workingFolder;
+  std::string json;
+};
+
 class Demo {
  public:
-  Demo(BridgeServer& bridge, std::string socketPath, fs::path fixtures)
-      : bridge_(bridge), socketPath_(std::move(socketPath)), fixtures_(std::move(fixtures)) {
+  Demo(BridgeServer& bridge, fs::path fixtures, std::map<std::string, std::string> commands, fs::path project)
+      : bridge_(bridge), fixtures_(std::move(fixtures)), commands_(std::move(commands)), project_(std::move(project)) {
     bridge_.setAutoDecisionHandler([this](const GateRecord& record) {
       std::lock_guard lock(recordsLock_);
       records_.push_back(record);
     });
   }
 
-  // A payload as the hook program builds it for one recorded agent hook.
-  // `changes` replaces fields of the recorded hook JSON.
-  HookPayload payload(const std::string& source, const std::string& fixture,
-                      const JsonValue& changes = JsonValue::object()) const {
+  // A recorded hook with some fields of its JSON replaced, run from `folder`
+  // (the project unless given).
+  HookRun hook(const std::string& source, const std::string& fixture, const JsonValue& changes = JsonValue::object(),
+               std::optional<fs::path> folder = std::nullopt) const {
     JsonValue document = Json::parse(readFile(fixtures_ / fixture));
     for (const auto& [key, value] : changes.items()) document[key] = value;
-    const std::string json = Json::write(document, {.escapeSlashes = false});
-    HookPayload p;
-    p.source = source;
-    p.eventName = Json::optString(document, "hook_event_name");
-    const auto integration = AgentRegistry::shared().integration(source);
-    p.wantsDirective = integration && integration->isBlocking(p.eventName);
-    p.cwd = Json::optString(document, "cwd");
-    if (source == "claude-code") {
-      p.terminal = TerminalInfo{"xterm", "/dev/pts/7", {}, {}};
-      p.agentPID = 4242;
-    }
-    p.payload = json;
-    p.receivedAt = SystemClock::shared().now();
-    return p;
+    const std::string event = Json::optString(document, "hook_event_name").value_or("");
+    const auto command = commands_.find(source + " " + event);
+    if (command == commands_.end()) throw std::runtime_error("no hook installed for " + source + " " + event);
+    return HookRun{command->second, folder.value_or(project_), Json::write(document, {.escapeSlashes = false})};
   }
 
-  // The hook program's call, on its own thread as in its own process.
-  std::future<std::optional<HookDirective>> sendHook(const HookPayload& p) {
-    return std::async(std::launch::async, [path = socketPath_, p] {
-      // A hook that wants no directive still reads the bridge's ack here, so
-      // that the demo's lines come out in order.
-      return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, HookDirective::blockingWait);
+  // The hook program's run, in its own process as the agent starts it.
+  static std::future<std::string> start(const HookRun& run) {
+    return std::async(std::launch::async, [run] {
+      SubprocessRequest request;
+      request.executable = "/bin/sh";
+      request.arguments = {"-c", "cd " + HookCommandLine::quoted(run.workingFolder.string()) + " && " + run.command};
+      request.input = run.json;
+      request.timeout = 60;
+      return Subprocess::run(request).output;
     });
   }
 
@@ -169,39 +188,28 @@ class Demo {
     }
   }
 
-  static void printAnswer(const HookPayload& p, const std::optional<HookDirective>& directive) {
-    if (!directive) {
-      std::cout << "  hook    ack\n";
-      return;
-    }
-    std::cout << "  hook    directive " << HookDirective::rawValue(directive->action);
-    if (directive->reason) std::cout << " \"" << *directive->reason << "\"";
-    std::cout << "\n";
-    const auto integration = AgentRegistry::shared().integration(p.source);
-    const auto output = integration ? integration->directiveOutput(*directive, p.eventName, p.payload) : std::nullopt;
-    if (output) {
-      std::cout << "  prints  " << *output << "\n";
+  static void printOutput(std::string output) {
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    if (output.empty()) {
+      std::cout << "  prints  nothing (the agent goes its own way)\n";
     } else {
-      std::cout << "  prints  nothing (the agent asks in its own terminal)\n";
+      std::cout << "  prints  " << output << "\n";
     }
   }
 
   // A hook whose answer comes at once: acknowledged, or decided by policy.
-  void quick(const std::string& title, const std::string& source, const std::string& fixture,
-             const JsonValue& changes = JsonValue::object()) {
+  void quick(const std::string& title, const HookRun& run) {
     std::cout << "\n== " << title << "\n";
-    const HookPayload p = payload(source, fixture, changes);
-    const auto directive = sendHook(p).get();
+    const std::string output = start(run).get();
     drainEvents();
-    printAnswer(p, directive);
+    printOutput(output);
   }
 
   // A hook held for the person; `answer` decides it once its request is shown,
   // or, without one, the ask timeout hands it back.
-  void held(const std::string& title, const std::string& fixture, std::optional<PermissionDecision> answer) {
+  void held(const std::string& title, const HookRun& run, std::optional<PermissionDecision> answer) {
     std::cout << "\n== " << title << "\n";
-    const HookPayload p = payload("claude-code", fixture);
-    auto hook = sendHook(p);
+    auto hook = start(run);
     const auto requested = eventsUntil(
         [](const AgentEvent& e) { return std::holds_alternative<AgentEvent::PermissionRequested>(e.kind); }, 10);
     if (!requested) throw std::runtime_error("the request was not held");
@@ -216,16 +224,15 @@ class Demo {
           kAskTimeout + 10);
       if (!resolved) throw std::runtime_error("the timer did not hand the gate back");
     }
-    const auto directive = hook.get();
+    const std::string output = hook.get();
     drainEvents();
-    printAnswer(p, directive);
+    printOutput(output);
   }
 
   // Stop hands every held gate back before the event stream ends.
-  void stopWithAHeldGate(const std::string& title, const std::string& fixture, const JsonValue& changes) {
+  void stopWithAHeldGate(const std::string& title, const HookRun& run) {
     std::cout << "\n== " << title << "\n";
-    const HookPayload p = payload("claude-code", fixture, changes);
-    auto hook = sendHook(p);
+    auto hook = start(run);
     if (!eventsUntil([](const AgentEvent& e) { return std::holds_alternative<AgentEvent::PermissionRequested>(e.kind); },
                      10)) {
       throw std::runtime_error("the request was not held");
@@ -234,16 +241,44 @@ class Demo {
     bridge_.stop();
     while (auto event = bridge_.events()->receive(5)) std::cout << describe(*event) << "\n";
     std::cout << "  event stream ended\n";
-    printAnswer(p, hook.get());
+    printOutput(hook.get());
   }
 
  private:
   BridgeServer& bridge_;
-  std::string socketPath_;
   fs::path fixtures_;
+  std::map<std::string, std::string> commands_;  // "<source> <event>" -> installed command
+  fs::path project_;
   std::mutex recordsLock_;
   std::vector<GateRecord> records_;
 };
+
+// The commands the installer wrote into the settings file, by event.
+std::map<std::string, std::string> installedClaudeCommands(const fs::path& settings) {
+  std::map<std::string, std::string> commands;
+  const JsonValue document = ClaudeSettingsFile::read(settings);
+  for (const auto& [event, groups] : document.at("hooks").items()) {
+    for (const auto& group : groups) {
+      for (const auto& hook : group.at("hooks")) commands["claude-code " + event] = hook.at("command").get<std::string>();
+    }
+  }
+  return commands;
+}
+
+// A host app that is frozen: its socket takes connections into its backlog
+// but nothing ever reads them or answers.
+Descriptor frozenBridge(const std::string& path) {
+  ::unlink(path.c_str());
+  Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+  if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd.get(), 16) != 0) {
+    throw std::runtime_error("cannot stand in for a frozen bridge at " + path);
+  }
+  return fd;
+}
 
 int run() {
   const auto fixtures = fixturesFolder();
@@ -266,7 +301,8 @@ int run() {
     }
   } cleanup{root};
 
-  // Everything this run writes stays in the temporary folder.
+  // Everything this run writes stays in the temporary folder; the hook
+  // programs it starts inherit the same places.
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   ::setenv("VANTREL_STATE_HOME", (root / "state").c_str(), 1);
   ::setenv("VANTREL_POLICY_HOME", (root / "policy").c_str(), 1);
@@ -274,35 +310,98 @@ int run() {
   const fs::path policyFile = PolicyStore::defaultGlobalFileURL();
   std::ofstream(policyFile) << kSamplePolicy;
 
-  const std::string socketPath = SocketPath::listening(true);
+  // The agent's project: a repository with its own policy file, and a
+  // sub-folder the agent will `cd` into.
+  const fs::path project = root / "proj";
+  fs::create_directories(project / ".git");
+  fs::create_directories(project / ".vantrel");
+  fs::create_directories(project / "sub");
+  std::ofstream(project / ".vantrel" / "policy.yaml") << kRepositoryPolicy;
+  // Claude Code tells its hooks the project folder.
+  ::setenv("CLAUDE_PROJECT_DIR", project.c_str(), 1);
+
+  const std::string hookProgram = VANTREL_HOOK_PROGRAM;
+  const fs::path settings = root / "home" / ".claude" / "settings.json";
+  ClaudeHookInstaller(settings).install(hookProgram);
+  std::map<std::string, std::string> commands = installedClaudeCommands(settings);
+  for (const char* event : {"UserPromptSubmit", "PreToolUse"}) {
+    commands[std::string("codex ") + event] = HookCommandLine::quoted(hookProgram) + " --source codex --event " + event;
+  }
+
+  const std::string socketPath = SocketPath::defaultPath();
   std::cout << "Vantrel bridge demo\n"
             << "socket  " << socketPath << "\n"
             << "policy  " << policyFile.string() << ": allow Read, Bash(git status); deny WebFetch; ask_timeout "
-            << kAskTimeout << "\n";
+            << kAskTimeout << "\n"
+            << "project " << project.string() << " (a repository; its own policy denies Read(*.env))\n"
+            << "hook    " << commands.at("claude-code PreToolUse") << "\n";
 
   BridgeServer bridge(AgentRegistry::shared(), socketPath, PolicyEngine(PolicyStore(policyFile)),
                       BridgeServer::longestHold);
   bridge.start();
-  Demo demo(bridge, socketPath, *fixtures);
+  Demo demo(bridge, *fixtures, commands, project);
 
-  demo.quick("Claude Code SessionStart (no answer wanted)", "claude-code", "claude-code/SessionStart.json");
-  demo.quick("Claude Code UserPromptSubmit", "claude-code", "claude-code/UserPromptSubmit.json");
-  demo.quick("Claude Code PreToolUse Read (allowed by policy)", "claude-code", "claude-code/PreToolUse-Read.json");
-  demo.quick("Claude Code PreToolUse WebFetch (denied by policy)", "claude-code",
-             "claude-code/PreToolUse-WebFetch.json");
-  demo.held("Claude Code PreToolUse Bash with rm -rf (risky: held, then answered)", "claude-code/PreToolUse-Bash.json",
+  // One recorded Claude Code session, hook by hook.
+  const auto claude = [&](const std::string& fixture, const JsonValue& changes = JsonValue::object()) {
+    return demo.hook("claude-code", "claude-code/" + fixture, changes);
+  };
+  demo.quick("Claude Code SessionStart (no answer wanted)", claude("SessionStart.json"));
+  demo.quick("Claude Code UserPromptSubmit", claude("UserPromptSubmit.json"));
+  demo.quick("Claude Code PreToolUse Read (allowed by policy)", claude("PreToolUse-Read.json"));
+  demo.quick("Claude Code PostToolUse Read", claude("PostToolUse-Read.json"));
+  const JsonValue readSecrets = {{"tool_input", {{"file_path", (project / ".env").string()}}},
+                                 {"cwd", (project / "sub").string()}};
+  demo.quick("Claude Code PreToolUse Read .env after `cd sub` (denied by the repository's own rule)",
+             demo.hook("claude-code", "claude-code/PreToolUse-Read.json", readSecrets, project / "sub"));
+  demo.quick("Claude Code PreToolUse WebFetch (denied by policy)", claude("PreToolUse-WebFetch.json"));
+  demo.quick("Claude Code PermissionRequest WebFetch (judged at its PreToolUse already)",
+             claude("PermissionRequest-WebFetch.json"));
+  demo.held("Claude Code PreToolUse Bash with rm -rf (risky: held, then answered)", claude("PreToolUse-Bash.json"),
             PermissionDecision::allowOnce);
-  demo.held("Claude Code PreToolUse Write (held, then handed back by its timer)",
-            "claude-code/PreToolUse-Write.json", std::nullopt);
+  demo.quick("Claude Code PermissionRequest Bash (judged at its PreToolUse already)",
+             claude("PermissionRequest-Bash.json"));
+  demo.held("Claude Code PreToolUse Write (held, then handed back by its timer)", claude("PreToolUse-Write.json"),
+            std::nullopt);
+  demo.quick("Claude Code PermissionRequest Write (judged at its PreToolUse already)",
+             claude("PermissionRequest-Write.json"));
+  const JsonValue largeWrite = {{"tool_input", {{"file_path", (project / "big.txt").string()},
+                                                {"content", std::string(800 * 1000, 'x')}}}};
+  demo.quick("Claude Code PreToolUse Write of 800 KB (too large to check: the person is asked)",
+             claude("PreToolUse-Write.json", largeWrite));
+  demo.quick("Claude Code PostToolUse Bash (a background task starts)", claude("PostToolUse-Bash.json"));
+  demo.quick("Claude Code Stop", claude("Stop.json"));
+  demo.quick("Claude Code UserPromptSubmit (the background task's notification)", claude("UserPromptSubmit-2.json"));
+  demo.quick("Claude Code Stop", claude("Stop-2.json"));
   // Codex sends Claude-style hook JSON of its own session.
   const JsonValue codexSession = {{"session_id", "0199f3a2-codex-demo"}};
-  demo.quick("Codex UserPromptSubmit", "codex", "claude-code/UserPromptSubmit.json", codexSession);
-  demo.quick("Codex PreToolUse Bash (Codex asks in its own terminal)", "codex",
-             "claude-style/Codex-PreToolUse-no-session.json", codexSession);
-  demo.quick("Claude Code SessionEnd", "claude-code", "claude-code/SessionEnd.json");
+  demo.quick("Codex UserPromptSubmit", demo.hook("codex", "claude-code/UserPromptSubmit.json", codexSession));
+  demo.quick("Codex PreToolUse Bash (Codex asks in its own terminal)",
+             demo.hook("codex", "claude-style/Codex-PreToolUse-no-session.json", codexSession));
+  demo.quick("Claude Code SessionEnd", claude("SessionEnd.json"));
+
+  // The status line: the person's own command rides along and still shows.
+  std::cout << "\n== Claude Code status line (the person's own command still shows)\n";
+  AtomicFile::write(settings, Json::write({{"statusLine", {{"type", "command"}, {"command", "echo 'my status line'"}}}},
+                                          {.pretty = true, .escapeSlashes = false}));
+  ClaudeStatusLineInstaller(settings).install(hookProgram);
+  const std::string statusCommand = ClaudeSettingsFile::read(settings).at("statusLine").at("command");
+  std::cout << "  command " << statusCommand << "\n";
+  const JsonValue statusInput = {{"session_id", "627c38cf-07ac-4993-adb8-7f1b9301909d"}, {"session_name", "demo"}};
+  Demo::printOutput(Demo::start(HookRun{statusCommand, project, Json::write(statusInput)}).get());
 
   demo.stopWithAHeldGate("Claude Code PreToolUse Bash (still held when the bridge stops)",
-                         "claude-code/PreToolUse-Bash-2.json", {{"session_id", "7d0e91b4-second-session"}});
+                         claude("PreToolUse-Bash-2.json", {{"session_id", "7d0e91b4-second-session"}}));
+
+  std::cout << "\n== Claude Code PreToolUse Bash with no bridge running\n";
+  Demo::printOutput(Demo::start(claude("PreToolUse-Bash.json")).get());
+
+  std::cout << "\n== Claude Code PreToolUse Bash while the host app is frozen (it never answers)\n";
+  const Descriptor frozen = frozenBridge(socketPath);
+  const auto started = std::chrono::steady_clock::now();
+  const std::string output = Demo::start(claude("PreToolUse-Bash.json")).get();
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << "  hook    gave up after " << static_cast<int>(waited + 0.5) << " s without a sign of life\n";
+  Demo::printOutput(output);
   return 0;
 }
 

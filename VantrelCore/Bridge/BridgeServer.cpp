@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
 #include "VantrelCore/Transport/HookDirective.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -37,6 +38,19 @@ std::uint64_t wholeMilliseconds(Date at) {
   if (!(ms > 0)) return 0;
   if (ms >= 18'446'744'073'709'549'568.0) return UINT64_MAX;
   return static_cast<std::uint64_t>(ms);
+}
+
+// The project a request belongs to: the agent's project folder when its hook
+// names one, else the top of the repository that holds the working folder,
+// else the working folder. The working folder follows the agent's `cd`; the
+// project, and with it the policy that applies, does not.
+std::optional<std::string> projectRootOf(const HookPayload& payload) {
+  if (payload.projectDir && !payload.projectDir->empty() && payload.projectDir->front() == '/') {
+    return payload.projectDir;
+  }
+  if (!payload.cwd) return std::nullopt;
+  if (auto top = PolicyStore::repositoryTop(*payload.cwd)) return top;
+  return payload.cwd;
 }
 
 const PermissionRequest* permissionRequestOf(const AgentEvent& event) {
@@ -151,6 +165,10 @@ struct BridgeServer::Actor {
     if (const auto* envelope = event.envelope()) {
       // A client's hello, directive or ack gets no reply; the connection stays.
       if (const HookPayload* payload = envelope->envelope.payload()) ingest(*payload, envelope->connection);
+    } else if (const auto* oversized = event.oversized()) {
+      // A payload too large to read: nobody can check it, so the agent asks
+      // the person. A hook that waits for nothing never reads this.
+      replyDirective(oversized->connection, HookDirective::tooLarge());
     } else if (const auto* gone = event.disconnected()) {
       forget(gone->connection);
     }
@@ -162,6 +180,9 @@ struct BridgeServer::Actor {
       connection->close();
       return;
     }
+    // A waiting hook learns at once that the bridge is alive and has its
+    // payload; without this it gives up after a few seconds.
+    if (payload.wantsDirective) connection->send(BridgeEnvelope::hello());
     const AgentRegistry::IntegrationRef integration = registry.integration(payload.source);
     if (!integration) {
       reply(connection, BridgeEnvelope::ack());
@@ -211,20 +232,21 @@ struct BridgeServer::Actor {
     for (AgentEvent& event : list) emit(std::move(event));
 
     const PermissionRequest request = *permissionRequestOf(last);
-    const GateDecision decision = policy.plan(request, payload.cwd);
+    const std::optional<std::string> projectRoot = projectRootOf(payload);
+    const GateDecision decision = policy.plan(request, projectRoot);
 
     if (const auto* allow = std::get_if<PolicyVerdict::Allow>(&decision.verdict.value)) {
       replyDirective(connection, HookDirective::approved(allow->rule));
       const std::string& shown = request.activity ? *request.activity : request.command ? *request.command : request.summary;
       emitActivity(last, Localized::format("Auto-approved \u00B7 %@", {shown}));
-      tellAutoDecision(request, GateOutcome::autoAllowed, payload.source, payload.cwd, allow->rule);
+      tellAutoDecision(request, GateOutcome::autoAllowed, payload.source, projectRoot, allow->rule);
       return;
     }
     if (const auto* deny = std::get_if<PolicyVerdict::Deny>(&decision.verdict.value)) {
       replyDirective(connection, HookDirective::denied(deny->rule));
       const std::string& shown = request.refusal ? *request.refusal : request.command ? *request.command : request.summary;
       emitActivity(last, Localized::format("Auto-denied \u00B7 %@", {shown}));
-      tellAutoDecision(request, GateOutcome::autoDenied, payload.source, payload.cwd, deny->rule);
+      tellAutoDecision(request, GateOutcome::autoDenied, payload.source, projectRoot, deny->rule);
       return;
     }
 
@@ -240,7 +262,7 @@ struct BridgeServer::Actor {
     gate.connection = connection;
     gate.request = request;
     gate.agent = agent;
-    gate.projectRoot = payload.cwd;
+    gate.projectRoot = projectRoot;
     gate.arrivedAt = now;
     gate.askTimeout = decision.askTimeout;
     queue.push_back(std::move(gate));

@@ -6,10 +6,15 @@
 // as a gate until the person answers, a timer hands it back to the agent's
 // terminal, the hook goes away, its session ends, or the server stops.
 //
+// A hook that waits gets a `hello` as soon as its payload is read, so that it
+// can tell a live bridge from a stopped or hung one; a payload too large to
+// read is answered "ask", so the agent never decides alone for want of one.
+//
 // All state belongs to one serial executor (the server's actor); the public
 // calls run on it and wait for it. One thread feeds it the socket's events;
 // each held gate has a timer thread that enters it only to hand its gate back.
-// Every clock read goes through the given Clock.
+// Every clock read of the gates goes through the given Clock; the socket
+// server closes silent connections by the system clock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

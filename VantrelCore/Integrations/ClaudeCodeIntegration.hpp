@@ -4,12 +4,13 @@
 // process, and the `hookSpecificOutput` JSON that answers its PreToolUse and
 // PermissionRequest hooks.
 #include "VantrelCore/Integrations/AgentIntegration.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 
 namespace vantrel {
 
 class ClaudeCodeIntegration final : public AgentIntegration {
  public:
-  static constexpr std::string_view sourceWord = "claude-code";
+  static constexpr std::string_view sourceWord = ClaudeCodeHooks::source;
 
   AgentKind kind() const override { return AgentKind::claudeCode; }
   std::string source() const override { return std::string(sourceWord); }

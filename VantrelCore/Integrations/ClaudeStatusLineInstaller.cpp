@@ -35,7 +35,12 @@ ClaudeStatusLineInstaller::ClaudeStatusLineInstaller(std::optional<std::filesyst
 std::string ClaudeStatusLineInstaller::commandLine(std::string_view bridgeBinaryPath,
                                                    const std::optional<std::string>& chain) {
   std::string line = HookCommandLine::quoted(bridgeBinaryPath) + " --statusline";
-  if (chain) line += " " + std::string(kChainOption) + " " + *chain;
+  if (chain) {
+    line += ' ';
+    line += kChainOption;
+    line += ' ';
+    line += *chain;
+  }
   return line;
 }
 

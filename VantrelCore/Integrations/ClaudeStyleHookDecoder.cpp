@@ -109,8 +109,12 @@ void permissionRequestRules(const JsonValue& hook, const HookContext& context, E
   } else if (tool == "AskUserQuestion") {
     // Questions are held at their PreToolUse.
   } else if (isNonGating(mode)) {
+    // Named, not a temporary: GCC 12 at -O2 takes the destructor of a
+    // temporary empty optional for a read of its unset string (a false
+    // -Wmaybe-uninitialized).
+    const std::optional<std::string> noCallID;
     events.add(AgentEvent::PermissionRequested{
-        permissionRequest(tool, objectValue(hook, "tool_input"), context.receivedAt, std::nullopt)});
+        permissionRequest(tool, objectValue(hook, "tool_input"), context.receivedAt, noCallID)});
   }
   // In the other modes the request was already held at the tool's PreToolUse.
 }
@@ -179,6 +183,14 @@ PermissionRequest permissionRequest(std::string_view tool, const JsonValue& inpu
     request.diff = inputText("new_string");
     if (!request.diff) request.diff = inputText("content");
     request.target = inputText("file_path");
+  } else if (tool == "Read") {
+    // The file read, the notebook changed, the address fetched: what a
+    // policy rule's pattern is matched against, and the risk floor reads.
+    request.target = inputText("file_path");
+  } else if (tool == "NotebookEdit") {
+    request.target = inputText("notebook_path");
+  } else if (tool == "WebFetch") {
+    request.target = inputText("url");
   } else if (tool == "AskUserQuestion") {
     std::vector<QuestionPrompt> questions = QuestionPrompt::parseAll(toolInput);
     request.summary = questions.empty() ? Localized::text("Claude has a question") : questions.front().question;

@@ -1,5 +1,7 @@
 #include "VantrelCore/Integrations/CodexHookInstaller.hpp"
 
+#include <toml++/toml.h>
+
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -58,6 +60,22 @@ std::optional<std::string> readConfig(const std::filesystem::path& file, bool st
   return text;
 }
 
+// Codex refuses to start with a config it cannot read, so a file that would
+// not be valid TOML with the block in it is never written. The likeliest
+// cause is the person's own hooks table beside the block's `[[hooks.X]]`
+// tables; the parser's message names the key.
+void requireValidToml(const std::filesystem::path& file, const std::string& text) {
+  try {
+    (void)toml::parse(text, file.string());
+  } catch (const toml::parse_error& error) {
+    throw ConfigFileError("Vantrel left Codex's configuration file " + file.string() +
+                          " unchanged: with its hooks added it would not be valid TOML, and Codex would not start (" +
+                          std::string(error.description()) + ", line " +
+                          std::to_string(error.source().begin.line) +
+                          "). Keep your own hooks for that event in one place, or remove them, and try again.");
+  }
+}
+
 // A file that cannot be read or decoded: for status and uninstall it holds
 // nothing of ours that we could see or remove.
 std::optional<std::string> readLeniently(const std::filesystem::path& file) { return readConfig(file, false); }
@@ -112,21 +130,28 @@ std::string CodexHookInstaller::block(std::string_view hookBinaryPath) {
 
 std::string CodexHookInstaller::removingManagedBlock(std::string_view text) {
   std::vector<std::string_view> lines = splitLines(text);
-  std::size_t start = 0;
-  while (start < lines.size() && !startsBlock(lines[start])) ++start;
-  if (start == lines.size()) return std::string(text);
-
-  std::size_t end = start + 1;
-  while (end < lines.size() && !endsBlock(lines[end])) ++end;
-  if (end < lines.size()) {
-    ++end;  // the end marker goes with the block
-  } else {
-    // No end marker: take only the block's own lines after the start marker,
-    // so whatever the person wrote below a damaged block stays.
-    end = start + 1;
-    while (end < lines.size() && isBlockLine(lines[end])) ++end;
+  bool removed = false;
+  // Every block goes: one left behind (the earlier name's beside the current
+  // one, or a file merged by a sync tool) would keep the hooks running.
+  for (std::size_t start = 0; start < lines.size();) {
+    if (!startsBlock(lines[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start + 1;
+    while (end < lines.size() && !endsBlock(lines[end])) ++end;
+    if (end < lines.size()) {
+      ++end;  // the end marker goes with the block
+    } else {
+      // No end marker: take only the block's own lines after the start marker,
+      // so whatever the person wrote below a damaged block stays.
+      end = start + 1;
+      while (end < lines.size() && isBlockLine(lines[end])) ++end;
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+    removed = true;
   }
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+  if (!removed) return std::string(text);
 
   while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
   if (lines.empty()) return {};
@@ -145,6 +170,7 @@ void CodexHookInstaller::install(const std::string& hookBinaryPath) const {
   if (!text.empty()) text += '\n';
   text += block(hookBinaryPath);
   text += '\n';
+  requireValidToml(configURL, text);
   ConfigFileWriter::replace(configURL, text);
 }
 

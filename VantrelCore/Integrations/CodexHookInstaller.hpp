@@ -29,19 +29,21 @@ class CodexHookInstaller final : public HookInstaller {
   std::filesystem::path configURL;
 
   std::string configPath() const override;
-  // Replaces the first managed block (or appends one). A missing file counts
-  // as empty; a file that cannot be read or is not UTF-8 is left alone and
+  // Replaces every managed block by one at the end. A missing file counts as
+  // empty; a file that cannot be read or is not UTF-8, or that would not be
+  // valid TOML with the block (Codex would not start), is left alone and
   // ConfigFileError is thrown.
   void install(const std::string& hookBinaryPath) const override;
   // `installed` with a start marker; `conflict` when the file runs the hook
   // program outside any block; else (also unreadable) `notInstalled`.
   HookInstallStatus status() const override;
-  // Removes the first managed block; an unreadable file is left alone.
+  // Removes every managed block; an unreadable file is left alone.
   void uninstall() const override;
 
   // The block's lines, joined with line breaks (no final one).
   static std::string block(std::string_view hookBinaryPath);
-  // The text without its first managed block (see the .cpp for the rules).
+  // The text without any managed block (see the .cpp for the rules); removing
+  // twice gives what removing once gives.
   static std::string removingManagedBlock(std::string_view text);
   // `text` as a TOML basic string, quotes included.
   static std::string tomlString(std::string_view text);

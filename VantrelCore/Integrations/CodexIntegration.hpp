@@ -3,12 +3,13 @@
 // none of its hooks waits for the bridge and none gets any output; its hook
 // JSON is Claude-style and decoded with permission gating off.
 #include "VantrelCore/Integrations/AgentIntegration.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 
 namespace vantrel {
 
 class CodexIntegration final : public AgentIntegration {
  public:
-  static constexpr std::string_view sourceWord = "codex";
+  static constexpr std::string_view sourceWord = CodexHooks::source;
 
   AgentKind kind() const override { return AgentKind::codex; }
   std::string source() const override { return std::string(sourceWord); }

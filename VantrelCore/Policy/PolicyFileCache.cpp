@@ -119,6 +119,29 @@ std::shared_ptr<const PolicyFileCache::FileResult> PolicyFileCache::file(const s
   return result;
 }
 
+bool PolicyFileCache::toolHasSubject(std::string_view tool) {
+  // The tools whose requests the hook decoder gives a target or a command.
+  static constexpr std::string_view kTools[] = {"Bash",        "Edit", "Write",   "MultiEdit",
+                                                "NotebookEdit", "Read", "WebFetch"};
+  for (std::string_view known : kTools) {
+    if (known == tool) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> PolicyFileCache::neverMatching(const std::filesystem::path& path,
+                                                        const std::vector<PolicyRule>& rules) {
+  std::vector<std::string> notes;
+  for (const PolicyRule& rule : rules) {
+    if (!rule.pattern || toolHasSubject(rule.tool)) continue;
+    notes.push_back(problemText(
+        path, Localized::format("%@ never matches: a %@ request has no command, file path or web address for its "
+                                "pattern to match",
+                                {rule.text, rule.tool})));
+  }
+  return notes;
+}
+
 std::shared_ptr<const PolicyFileCache::Merged> PolicyFileCache::compile(Policy policy,
                                                                        std::vector<std::string> problems) {
   auto merged = std::make_shared<Merged>();
@@ -148,20 +171,33 @@ std::shared_ptr<const PolicyFileCache::Merged> PolicyFileCache::merged(const std
   if (entry && entry->identities == identities) return entry->merged;
 
   std::size_t next = 0;
+  std::vector<std::string> problems;
+  // A file's failure, else the rules of it that count but can never match.
+  const auto report = [&](const std::filesystem::path& path, const FileResult& result, bool denyOnly) {
+    if (result.problem) {
+      problems.push_back(*result.problem);
+      return;
+    }
+    std::vector<std::string> notes = neverMatching(path, result.policy.deny);
+    if (!denyOnly) {
+      std::vector<std::string> allowNotes = neverMatching(path, result.policy.allow);
+      notes.insert(notes.begin(), allowNotes.begin(), allowNotes.end());
+    }
+    problems.insert(problems.end(), notes.begin(), notes.end());
+  };
   const auto global = file(where.global, identities[next++]);
   Policy policy = global->policy;
-  std::vector<std::string> problems;
-  if (global->problem) problems.push_back(*global->problem);
+  report(where.global, *global, false);
   if (where.project) {
     const auto project = file(*where.project, identities[next++]);
     policy = policy.merging(project->policy);
-    if (project->problem) problems.push_back(*project->problem);
+    report(*where.project, *project, false);
   }
   if (where.repository) {
     // Nothing inside a project can allow anything: only its deny rules count.
     const auto repository = file(*where.repository, identities[next++]);
     policy.deny.insert(policy.deny.end(), repository->policy.deny.begin(), repository->policy.deny.end());
-    if (repository->problem) problems.push_back(*repository->problem);
+    report(*where.repository, *repository, true);
   }
   auto fresh = std::make_shared<MergedEntry>();
   fresh->sources = std::move(where);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +63,14 @@ class PolicyFileCache {
 
   // Compiles the globs of a policy (for a policy that did not come from files).
   static std::shared_ptr<const Merged> compile(Policy policy, std::vector<std::string> problems = {});
+
+  // Whether a request of `tool` can carry a subject (a shell command, a file
+  // path or a web address) for a rule's pattern to match.
+  static bool toolHasSubject(std::string_view tool);
+  // "<path>, <rule> never matches: …" for each pattern rule among `rules`
+  // whose tool never has a subject, in order.
+  static std::vector<std::string> neverMatching(const std::filesystem::path& path,
+                                                const std::vector<PolicyRule>& rules);
 
  private:
   struct Identity {

@@ -86,6 +86,14 @@ fs::path PolicyStore::repositoryFileURL(std::string_view projectRoot) {
   return fs::path(std::string(projectRoot)) / ".vantrel" / "policy.yaml";
 }
 
+std::optional<std::string> PolicyStore::repositoryTop(std::string_view folder) {
+  if (folder.empty() || folder.front() != '/') return std::nullopt;
+  for (fs::path at = standardizedPath(folder);; at = at.parent_path()) {
+    if (Files::exists(at / ".git")) return at.string();
+    if (at == at.root_path()) return std::nullopt;
+  }
+}
+
 std::shared_ptr<const PolicyFileCache::Merged> PolicyStore::compiled(
     const std::optional<std::string>& projectRoot) const {
   return cache_->merged(projectRoot, [&] {
@@ -93,7 +101,8 @@ std::shared_ptr<const PolicyFileCache::Merged> PolicyStore::compiled(
     sources.global = globalFileURL;
     if (projectRoot) {
       sources.project = projectFileURL(*projectRoot);
-      const fs::path repository = repositoryFileURL(*projectRoot);
+      // The repository's file lies at its top, wherever in it the agent works.
+      const fs::path repository = repositoryFileURL(repositoryTop(*projectRoot).value_or(*projectRoot));
       // A project rooted where the global file lies has no file of its own.
       if (standardizedPath(repository.string()) != standardizedPath(globalFileURL.string())) {
         sources.repository = repository;
@@ -111,7 +120,14 @@ PolicyStore::LoadResult PolicyStore::load(const std::optional<std::string>& proj
 PolicyStore::LoadResult PolicyStore::loadFile(const fs::path& fileAt) const {
   const auto result = cache_->file(fileAt);
   LoadResult loaded{result->policy, {}};
-  if (result->problem) loaded.problems.push_back(*result->problem);
+  if (result->problem) {
+    loaded.problems.push_back(*result->problem);
+  } else {
+    loaded.problems = PolicyFileCache::neverMatching(fileAt, result->policy.allow);
+    for (std::string& note : PolicyFileCache::neverMatching(fileAt, result->policy.deny)) {
+      loaded.problems.push_back(std::move(note));
+    }
+  }
   return loaded;
 }
 

@@ -40,11 +40,17 @@ struct PolicyStore {
   std::filesystem::path projectFileURL(std::string_view projectRoot) const;
   // <root>/.vantrel/policy.yaml, not standardised.
   static std::filesystem::path repositoryFileURL(std::string_view projectRoot);
+  // The nearest folder at or above `folder` that holds ".git" (a folder, or
+  // the file of a worktree or submodule): the top of its repository. Nothing
+  // for a relative path or outside any repository.
+  static std::optional<std::string> repositoryTop(std::string_view folder);
 
   // The policy that applies to the project (global, then per project, then
-  // the repository's deny rules), or the global policy alone. Never throws;
-  // a file that fails contributes no rules and is listed in `problems`.
-  // Files are read again only when they changed.
+  // the deny rules of the repository's own file, at the top of the repository
+  // that holds the root, else in the root), or the global policy alone.
+  // Never throws; a file that fails contributes no rules and is listed in
+  // `problems`, as is every pattern rule that can never match. Files are read
+  // again only when they changed.
   LoadResult load(const std::optional<std::string>& projectRoot) const;
   LoadResult loadFile(const std::filesystem::path& file) const;
 

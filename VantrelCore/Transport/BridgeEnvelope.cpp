@@ -10,6 +10,7 @@ JsonValue HookPayload::toJson() const {
   Json::putOpt(object, "eventName", eventName);
   object["wantsDirective"] = wantsDirective;
   Json::putOpt(object, "cwd", cwd);
+  Json::putOpt(object, "projectDir", projectDir);
   if (terminal) object["terminal"] = terminal->toJson();
   Json::putOpt(object, "agentPID", agentPID);
   object["payload"] = Base64::encode(payload);
@@ -24,6 +25,7 @@ HookPayload HookPayload::fromJson(const JsonValue& value) {
   out.eventName = Json::optString(object, "eventName");
   out.wantsDirective = Json::boolean(object, "wantsDirective");
   out.cwd = Json::optString(object, "cwd");
+  out.projectDir = Json::optString(object, "projectDir");
   if (const JsonValue* terminal = Json::member(object, "terminal")) out.terminal = TerminalInfo::fromJson(*terminal);
   out.agentPID = Json::optInt32(object, "agentPID");
   const std::string encoded = Json::string(object, "payload");

@@ -33,6 +33,10 @@ HookDirective HookDirective::answered(const std::map<std::string, std::string>& 
   return {Action::allow, std::move(reason), answers};
 }
 
+HookDirective HookDirective::tooLarge() {
+  return {Action::ask, "Too large for Vantrel to check \u2014 asking here instead", std::nullopt};
+}
+
 std::string_view HookDirective::rawValue(Action action) {
   switch (action) {
     case Action::allow: return "allow";

@@ -30,6 +30,10 @@ struct HookDirective {
   // The person answered a question; without structured answers it is a denial
   // that carries the reply.
   static HookDirective answered(const std::map<std::string, std::string>& answers, std::string_view reply);
+  // A waiting hook whose payload is too large to go over the wire or to be
+  // held by the bridge: nobody can check it, so the agent asks the person in
+  // its own way ("ask"), never proceeding on its own.
+  static HookDirective tooLarge();
 
   // How long a blocking hook waits for its answer: one day.
   static constexpr double blockingWait = 86'400;

@@ -1,6 +1,7 @@
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
 
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <deque>
 #include <map>
 #include <thread>
 #include <vector>
@@ -22,19 +24,6 @@
 namespace vantrel {
 
 namespace {
-
-std::string describe(const SocketError::Reason& reason) {
-  struct Describe {
-    std::string operator()(const SocketError::Create& e) const { return "socket failed: errno " + std::to_string(e.code); }
-    std::string operator()(const SocketError::Bind& e) const { return "bind failed: errno " + std::to_string(e.code); }
-    std::string operator()(const SocketError::Listen& e) const { return "listen failed: errno " + std::to_string(e.code); }
-    std::string operator()(const SocketError::Connect& e) const { return "connect failed: errno " + std::to_string(e.code); }
-    std::string operator()(const SocketError::PathTooLong& e) const {
-      return "socket path of " + std::to_string(e.length) + " bytes does not fit " + std::to_string(e.capacity);
-    }
-  };
-  return std::visit(Describe{}, reason);
-}
 
 // Failures of accept that say nothing about the listening socket itself: the
 // loop waits a moment and accepts again instead of giving up for good.
@@ -56,69 +45,6 @@ constexpr auto kAcceptBackOff = std::chrono::milliseconds(50);
 constexpr std::size_t kReadChunk = 65'536;
 
 }  // namespace
-
-SocketError::SocketError(Reason r) : std::runtime_error(describe(r)), reason(r) {}
-
-// --- Paths --------------------------------------------------------------------
-
-namespace SocketPath {
-
-std::string defaultPath() { return listening(false); }
-
-std::string listening(bool demo) {
-  return (Folders::appSupportFolder() / (demo ? "bridge-demo.sock" : "bridge.sock")).string();
-}
-
-}  // namespace SocketPath
-
-namespace SocketSupport {
-
-sockaddr_un address(std::string_view path) {
-  if (static_cast<std::int64_t>(path.size()) > SocketError::addressCapacity - 1) {
-    throw SocketError::pathTooLong(static_cast<std::int64_t>(path.size()));
-  }
-  sockaddr_un addr;
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  static_assert(sizeof addr.sun_path >= SocketError::addressCapacity);
-  std::memcpy(addr.sun_path, path.data(), path.size());
-  return addr;
-}
-
-std::optional<uid_t> peerUser(int fd) {
-  ucred credentials{};
-  socklen_t length = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials) {
-    return std::nullopt;
-  }
-  return credentials.uid;
-}
-
-}  // namespace SocketSupport
-
-// --- Writing --------------------------------------------------------------------
-
-bool writeAll(int fd, std::string_view bytes) {
-  const char* cursor = bytes.data();
-  std::size_t left = bytes.size();
-  bool socket = true;
-  while (left > 0) {
-    // MSG_NOSIGNAL: a peer that has gone gives EPIPE instead of the signal.
-    const ssize_t written = socket ? ::send(fd, cursor, left, MSG_NOSIGNAL) : ::write(fd, cursor, left);
-    if (written > 0) {
-      cursor += written;
-      left -= static_cast<std::size_t>(written);
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == ENOTSOCK && socket) {
-      socket = false;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
 
 // --- Connections ----------------------------------------------------------------
 
@@ -164,31 +90,70 @@ namespace {
 // more than a whole hook round trip on some machines.
 constexpr auto kParkTime = std::chrono::seconds(30);
 constexpr std::size_t kMaxParked = 8;
+
+// The connection cap, kept to a quarter of the descriptors this process may
+// open, so that accept always has a descriptor to turn a peer away with.
+std::size_t connectionCap(std::size_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    wanted = std::min<std::size_t>(wanted, static_cast<std::size_t>(limit.rlim_cur / 4));
+  }
+  return std::max<std::size_t>(wanted, 1);
+}
 }  // namespace
 
 struct UnixSocketServer::State {
-  explicit State(std::string p) : path(std::move(p)), events(std::make_shared<Channel<TransportEvent>>()) {}
+  State(std::string p, Limits l, Clock& c)
+      : path(std::move(p)), limits(l), clock(c), events(std::make_shared<Channel<TransportEvent>>()) {}
 
   // A reader thread between connections; the accept thread hands it the next one.
   struct ParkedReader {
     std::shared_ptr<ClientConnection> next;
     std::condition_variable wake;  // notified under `lock`: the waiter owns this record
   };
+  // A connection that has until `deadline` to send its first hook payload.
+  struct Pending {
+    Date deadline;
+    std::weak_ptr<ClientConnection> connection;
+  };
 
   const std::string path;
+  const Limits limits;
+  Clock& clock;
   std::mutex lock;
   int listenFD = -1;
   std::map<std::int64_t, std::shared_ptr<ClientConnection>> connections;
   std::int64_t nextID = 0;
+  std::size_t maxConnections = 1;      // the limit as the descriptor limit allows, fixed at start
+  std::size_t bufferedBytes = 0;       // unfinished lines held by every reader together
   bool started = false;
   bool stopping = false;
-  int runningThreads = 0;              // the accept thread and every reader thread, parked ones included
+  int runningThreads = 0;              // accept, watchdog and every reader thread, parked ones included
   std::condition_variable changed;     // runningThreads dropped, or stopping set
   std::vector<ParkedReader*> parked;   // readers waiting for a connection
+  std::deque<Pending> pending;         // in acceptance order, so deadlines only grow
+  std::condition_variable watch;       // a connection became pending, or stopping set
+  std::stop_source stopWatching;
   const std::shared_ptr<Channel<TransportEvent>> events;
+
+  // Counts `count` more buffered bytes; false (counting nothing) when that
+  // would pass the limit.
+  bool hold(std::size_t count) {
+    std::lock_guard guard(lock);
+    if (count > limits.maxBufferedBytes - std::min(bufferedBytes, limits.maxBufferedBytes)) return false;
+    bufferedBytes += count;
+    return true;
+  }
+  void letGo(std::size_t count) {
+    std::lock_guard guard(lock);
+    bufferedBytes -= std::min(count, bufferedBytes);
+  }
 };
 
-UnixSocketServer::UnixSocketServer(std::string path) : state_(std::make_shared<State>(std::move(path))) {}
+UnixSocketServer::UnixSocketServer(std::string path) : UnixSocketServer(std::move(path), Limits{}) {}
+
+UnixSocketServer::UnixSocketServer(std::string path, Limits limits, Clock& clock)
+    : state_(std::make_shared<State>(std::move(path), limits, clock)) {}
 
 UnixSocketServer::~UnixSocketServer() { stop(); }
 
@@ -225,14 +190,23 @@ void UnixSocketServer::start() {
   std::unique_lock guard(state_->lock);
   if (state_->stopping || state_->started) throw std::logic_error("the socket server was stopped while starting");
   state_->listenFD = fd.get();
+  state_->maxConnections = connectionCap(state_->limits.maxConnections);
   state_->started = true;
-  ++state_->runningThreads;
+  state_->runningThreads += 2;
+  try {
+    std::thread(watchdogLoop, state_, state_->stopWatching.get_token()).detach();
+  } catch (...) {
+    state_->runningThreads -= 2;
+    state_->listenFD = -1;
+    state_->started = false;
+    throw;
+  }
   try {
     std::thread(acceptLoop, state_, fd.get()).detach();
   } catch (...) {
+    // The watchdog is running: it ends with the stop that the destructor makes.
     --state_->runningThreads;
     state_->listenFD = -1;
-    state_->started = false;
     throw;
   }
   fd.release();
@@ -264,8 +238,16 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
         ::close(accepted);
         break;
       }
+      if (state->connections.size() >= state->maxConnections) {
+        // Full: turned away at once, so its hook goes its own way now rather
+        // than after its wait for a sign of life.
+        ::close(accepted);
+        continue;
+      }
       connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
       state->connections.emplace(connection->id(), connection);
+      state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
+      state->watch.notify_one();
       if (!state->parked.empty()) {
         State::ParkedReader* reader = state->parked.back();
         state->parked.pop_back();
@@ -302,6 +284,37 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
   state->changed.notify_all();
 }
 
+void UnixSocketServer::watchdogLoop(const std::shared_ptr<State>& state, std::stop_token stop) {
+  std::unique_lock guard(state->lock);
+  while (!state->stopping) {
+    if (state->pending.empty()) {
+      state->watch.wait(guard, [&] { return state->stopping || !state->pending.empty(); });
+      continue;
+    }
+    const Date deadline = state->pending.front().deadline;
+    guard.unlock();
+    const bool reached = state->clock.sleepUntil(deadline, stop);
+    guard.lock();
+    if (!reached) continue;
+    std::vector<std::shared_ptr<ClientConnection>> silent;
+    const Date now = state->clock.now();
+    while (!state->pending.empty() && state->pending.front().deadline <= now) {
+      if (auto connection = state->pending.front().connection.lock()) {
+        if (!connection->spoke_.load()) silent.push_back(std::move(connection));
+      }
+      state->pending.pop_front();
+    }
+    // Closed outside the server's lock: no code holds it and a write lock at once.
+    guard.unlock();
+    for (const auto& connection : silent) connection->close();
+    silent.clear();
+    guard.lock();
+  }
+  --state->runningThreads;
+  guard.unlock();
+  state->changed.notify_all();
+}
+
 void UnixSocketServer::readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection) {
   std::unique_lock guard(state->lock, std::defer_lock);
   for (;;) {
@@ -328,26 +341,76 @@ void UnixSocketServer::readerThread(const std::shared_ptr<State>& state, std::sh
 }
 
 void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnection>& connection) {
-  std::string buffer;
+  std::string buffer;          // the unfinished line
+  std::size_t held = 0;        // what of it is counted in state.bufferedBytes
+  bool skipping = false;       // reading past a line too large to hold, up to its line feed
   std::vector<char> scratch(kReadChunk);
+
+  const auto settle = [&] {
+    if (buffer.size() < held) state.letGo(held - buffer.size());
+    held = std::min(held, buffer.size());
+  };
+  const auto startSkipping = [&] {
+    buffer = std::string();  // gives the memory back, not just the length
+    settle();
+    skipping = true;
+  };
+  // The line being skipped has ended: the bridge may answer now that the hook
+  // has written all of it and reads.
+  const auto lineSkipped = [&] {
+    skipping = false;
+    connection->spoke_ = true;
+    state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
+  };
+
   for (;;) {
     const ssize_t count = ::read(connection->fd(), scratch.data(), scratch.size());
-    if (count > 0) {
-      buffer.append(scratch.data(), static_cast<std::size_t>(count));
-      std::vector<BridgeEnvelope> envelopes;
-      try {
-        envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
-      } catch (...) {
-        break;  // an undecodable or over-long line ends the connection
-      }
-      for (auto& envelope : envelopes) {
-        state.events->send(TransportEvent{TransportEvent::Envelope{std::move(envelope), connection}});
-      }
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;  // the peer hung up, the connection was closed, or the read failed
+    std::string_view chunk(scratch.data(), static_cast<std::size_t>(count));
+
+    if (skipping) {
+      const std::size_t end = chunk.find('\n');
+      if (end == std::string_view::npos) continue;
+      lineSkipped();
+      chunk.remove_prefix(end + 1);
+    }
+    if (!state.hold(chunk.size())) {
+      // All readers together may hold only so much: this line is dropped as
+      // if it were over the cap, and its hook is answered all the same.
+      // Whatever follows it in this read goes with it.
+      startSkipping();
+      if (chunk.find('\n') != std::string_view::npos) lineSkipped();
       continue;
     }
-    if (count < 0 && errno == EINTR) continue;
-    break;  // the peer hung up, the connection was closed, or the read failed
+    held += chunk.size();
+    buffer.append(chunk);
+    std::vector<BridgeEnvelope> envelopes;
+    bool overCap = false;
+    try {
+      envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
+    } catch (const BridgeCodec::CodecError&) {
+      // A line over the cap: it has ended and is gone from the buffer, or its
+      // start is all the buffer holds and the rest is still to come.
+      overCap = true;
+    } catch (...) {
+      break;  // an undecodable line ends the connection
+    }
+    settle();
+    for (auto& envelope : envelopes) {
+      if (envelope.payload()) connection->spoke_ = true;
+      state.events->send(TransportEvent{TransportEvent::Envelope{std::move(envelope), connection}});
+    }
+    if (overCap) {
+      if (buffer.size() > BridgeCodec::maxLineBytes) {
+        startSkipping();
+      } else {
+        lineSkipped();
+      }
+    }
   }
+  buffer = std::string();
+  settle();
   drop(state, connection);
 }
 
@@ -370,9 +433,12 @@ void UnixSocketServer::stop() {
       if (state_->listenFD >= 0) ::shutdown(state_->listenFD, SHUT_RDWR);
       state_->listenFD = -1;
       taken.swap(state_->connections);
+      state_->pending.clear();
       for (State::ParkedReader* reader : state_->parked) reader->wake.notify_one();
     }
   }
+  state_->stopWatching.request_stop();
+  state_->watch.notify_all();
   state_->changed.notify_all();
   for (auto& [id, connection] : taken) connection->close();
   state_->events->finish();

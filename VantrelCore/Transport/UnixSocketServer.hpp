@@ -1,78 +1,32 @@
 #pragma once
-// The bridge's Unix stream socket: where it lives, its errors, the listening
-// server with one accept thread and one reader thread per connection, and the
+// The bridge's Unix stream socket: the listening server with one accept
+// thread, one reader thread per connection and one watchdog thread, and the
 // accepted connection through which the bridge answers.
 //
 // Only peers running as this process's user are admitted. Every descriptor is
-// close-on-exec, and writes never raise SIGPIPE.
+// close-on-exec, and writes never raise SIGPIPE. No peer can hold the server's
+// threads, descriptors or memory for long: a connection that has not sent a
+// hook payload a few seconds after it was accepted is closed, the number of
+// connections and the bytes of unfinished lines held across all of them are
+// capped, and a line too large to hold is read past and reported instead.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "VantrelCore/Platform/Concurrency.hpp"
+#include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
+#include "VantrelCore/Transport/SocketError.hpp"
 
 namespace vantrel {
-
-// A failing socket call. The errno of the call rides with the first four.
-struct SocketError : std::runtime_error {
-  struct Create {
-    std::int32_t code = 0;
-    bool operator==(const Create&) const = default;
-  };
-  struct Bind {
-    std::int32_t code = 0;
-    bool operator==(const Bind&) const = default;
-  };
-  struct Listen {
-    std::int32_t code = 0;
-    bool operator==(const Listen&) const = default;
-  };
-  struct Connect {
-    std::int32_t code = 0;
-    bool operator==(const Connect&) const = default;
-  };
-  // The path does not fit the socket address: `length` UTF-8 bytes against a
-  // field of `capacity` (104) that also holds the terminating zero byte.
-  struct PathTooLong {
-    std::int64_t length = 0;
-    std::int64_t capacity = 0;
-    bool operator==(const PathTooLong&) const = default;
-  };
-  using Reason = std::variant<Create, Bind, Listen, Connect, PathTooLong>;
-
-  Reason reason;
-
-  explicit SocketError(Reason reason);
-  static SocketError create(std::int32_t code) { return SocketError(Create{code}); }
-  static SocketError bind(std::int32_t code) { return SocketError(Bind{code}); }
-  static SocketError listen(std::int32_t code) { return SocketError(Listen{code}); }
-  static SocketError connect(std::int32_t code) { return SocketError(Connect{code}); }
-  static SocketError pathTooLong(std::int64_t length, std::int64_t capacity = addressCapacity) {
-    return SocketError(PathTooLong{length, capacity});
-  }
-
-  // The size of the address's path field; the longest usable path is one less.
-  static constexpr std::int64_t addressCapacity = 104;
-};
-
-namespace SocketPath {
-// "bridge.sock" in the Application Support folder's "Vantrel" folder (never
-// VANTREL_STATE_HOME): the ordinary bridge socket.
-std::string defaultPath();
-// Where the bridge listens: "bridge-demo.sock" for the demo, else "bridge.sock".
-std::string listening(bool demo);
-}  // namespace SocketPath
-
-// Writes every byte, retrying interrupted writes; false when a write returns 0
-// or fails (a vanished peer gives EPIPE, never the signal). Nothing to write
-// is true.
-bool writeAll(int fd, std::string_view bytes);
 
 // One accepted peer. Equal when the ids are equal.
 class ClientConnection {
@@ -104,28 +58,52 @@ class ClientConnection {
   const int fd_;
   mutable std::mutex writeLock_;
   bool closed_ = false;
+  // Set by the reader once a hook payload (or a line too large to read) came:
+  // from then on the watchdog leaves the connection alone.
+  std::atomic<bool> spoke_{false};
 };
 
-// What the server reports: each decoded line with its connection, and the
-// end of each connection (after all of its lines).
+// What the server reports: each decoded line with its connection, each line
+// that was too large to hold (read past up to its line feed, so that a hook
+// still writing it can then read an answer), and the end of each connection
+// (after all of its lines).
 struct TransportEvent {
   struct Envelope {
     BridgeEnvelope envelope;
     std::shared_ptr<ClientConnection> connection;
   };
+  struct Oversized {
+    std::shared_ptr<ClientConnection> connection;
+  };
   struct Disconnected {
     std::shared_ptr<ClientConnection> connection;
   };
-  std::variant<Envelope, Disconnected> value;
+  std::variant<Envelope, Oversized, Disconnected> value;
 
   const Envelope* envelope() const { return std::get_if<Envelope>(&value); }
+  const Oversized* oversized() const { return std::get_if<Oversized>(&value); }
   const Disconnected* disconnected() const { return std::get_if<Disconnected>(&value); }
 };
 
 class UnixSocketServer {
  public:
-  // Keeps the path; nothing listens until start.
+  struct Limits {
+    // Seconds from accepting a connection to its first hook payload; a peer
+    // that stays idle or trickles bytes is closed then.
+    double firstPayloadWait = 5;
+    // Connections at once, and never more than a quarter of the descriptors
+    // the process may open: beyond it a new connection is closed at once, so
+    // its hook falls back to the agent's own flow without waiting.
+    std::size_t maxConnections = 256;
+    // Bytes of unfinished lines held across all connections; a line that
+    // would pass it is read past and reported like one over the line cap.
+    std::size_t maxBufferedBytes = 32 * BridgeCodec::maxLineBytes;
+  };
+
+  // Keeps the path; nothing listens until start. The watchdog reads `clock`,
+  // which must outlive the server.
   explicit UnixSocketServer(std::string path);
+  UnixSocketServer(std::string path, Limits limits, Clock& clock = SystemClock::shared());
   // Stops the server (and waits for its threads) when still running.
   ~UnixSocketServer();
   UnixSocketServer(const UnixSocketServer&) = delete;
@@ -156,6 +134,8 @@ class UnixSocketServer {
   static void readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection);
   static void readLoop(State& state, const std::shared_ptr<ClientConnection>& connection);
   static void drop(State& state, const std::shared_ptr<ClientConnection>& connection);
+  // Closes the connections that have not spoken by their deadline.
+  static void watchdogLoop(const std::shared_ptr<State>& state, std::stop_token stop);
 
   std::shared_ptr<State> state_;
 };

@@ -100,11 +100,13 @@ class BridgeFixture : public ::testing::Test {
 
   // The hook program's call on its own thread; the future holds its directive.
   // It always waits for the reply, also for a payload that wants none (whose
-  // `ack` gives nothing), so a test knows when the bridge is done with it.
+  // `ack` gives nothing), so a test knows when the bridge is done with it. Its
+  // wait for a sign of life is as long as its time-out: a slow machine must
+  // not make a hook give up here.
   std::shared_future<std::optional<HookDirective>> send(const HookPayload& p, double timeout = 30) {
     const std::string path = socketPath();
     auto future = std::async(std::launch::async, [path, p, timeout] {
-                    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, timeout);
+                    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, timeout, timeout);
                   }).share();
     hooks.push_back(future);
     return future;

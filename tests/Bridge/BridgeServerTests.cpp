@@ -43,7 +43,9 @@ TEST_F(BridgeIngest, UnknownSourceIsAcknowledgedWithoutEvents) {
 TEST_F(BridgeIngest, UndecodablePayloadIsAcknowledgedWithoutEvents) {
   startBridge();
   const auto p = payload("{not json", clock.now(), "claude-code", true);
-  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}), "{\"ack\":{}}\n");
+  // A waiting hook hears `hello` first, whatever the answer.
+  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}),
+            "{\"hello\":{\"protocolVersion\":1}}\n{\"ack\":{}}\n");
   EXPECT_FALSE(bridge->events()->tryReceive().has_value());
 }
 
@@ -112,14 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BridgeIngest, BlockingPayloadWithoutAPermissionRequestIsAcknowledged) {
   startBridge();
   const auto p = payload(readFixture("claude-code/UserPromptSubmit.json"), clock.now(), "claude-code", true);
-  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}), "{\"ack\":{}}\n");
+  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}),
+            "{\"hello\":{\"protocolVersion\":1}}\n{\"ack\":{}}\n");
   EXPECT_EQ(bridge->heldGateCount(), 0u);
 }
 
 TEST_F(BridgeIngest, CodexToolUseIsPublishedAndAcknowledgedNeverHeld) {
   startBridge();
   const auto p = payload(readFixture("claude-style/Codex-PreToolUse-no-session.json"), 1'765'746'000.5, "codex", true);
-  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}), "{\"ack\":{}}\n");
+  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}),
+            "{\"hello\":{\"protocolVersion\":1}}\n{\"ack\":{}}\n");
   auto event = nextEvent();
   ASSERT_TRUE(event.has_value());
   EXPECT_EQ(event->agent, AgentKind::codex);

@@ -116,15 +116,15 @@ std::vector<Case> recordedCases() {
        }},
       {"PreToolUseRead", "claude-code/PreToolUse-Read.json", CC, true,
        [] {
-         return numbered(kRecorded, CC,
-                         {AgentEvent::PermissionRequested{
-                             request("Read", toolInput("claude-code/PreToolUse-Read.json"), "toolu_msg_1")}});
+         PermissionRequest r = request("Read", toolInput("claude-code/PreToolUse-Read.json"), "toolu_msg_1");
+         r.target = "/home/dev/proj/README.md";
+         return numbered(kRecorded, CC, {AgentEvent::PermissionRequested{r}});
        }},
       {"PreToolUseWebFetch", "claude-code/PreToolUse-WebFetch.json", CC, true,
        [] {
-         return numbered(kRecorded, CC,
-                         {AgentEvent::PermissionRequested{
-                             request("WebFetch", toolInput("claude-code/PreToolUse-WebFetch.json"), "toolu_msg_8")}});
+         PermissionRequest r = request("WebFetch", toolInput("claude-code/PreToolUse-WebFetch.json"), "toolu_msg_8");
+         r.target = "https://www.example.com/docs";
+         return numbered(kRecorded, CC, {AgentEvent::PermissionRequested{r}});
        }},
       // In the default mode the request was already held at its PreToolUse.
       {"PermissionRequestBashDefaultMode", "claude-code/PermissionRequest-Bash.json", CC, true, [] {
@@ -357,6 +357,44 @@ TEST(ClaudeStyleDecoder, PermissionRequestFillsTheFieldsOfEachTool) {
   EXPECT_EQ(asked.question->question, "Which database should we use?");
   ASSERT_TRUE(asked.laterQuestions.has_value());
   EXPECT_EQ(asked.laterQuestions->front().question, "Add migrations now?");
+}
+
+// What a policy rule's pattern is matched against: the file a tool reads or
+// changes, the address it fetches; tools whose input names neither carry none.
+TEST(ClaudeStyleDecoder, ToolsThatNameAFileOrAnAddressCarryItAsTheirTarget) {
+  struct Case {
+    const char* tool;
+    const char* input;
+    std::optional<std::string> target;
+  };
+  const std::vector<Case> cases = {
+      {"Read", "{\"file_path\":\"/p/.env\",\"offset\":1}", "/p/.env"},
+      {"NotebookEdit", "{\"notebook_path\":\"/p/a.ipynb\",\"new_source\":\"x\"}", "/p/a.ipynb"},
+      {"WebFetch", "{\"url\":\"https://example.com/a\",\"prompt\":\"x\"}", "https://example.com/a"},
+      // Near misses: the wrong key for the tool, the wrong type, no input.
+      {"NotebookEdit", "{\"file_path\":\"/p/a.ipynb\"}", std::nullopt},
+      {"Read", "{\"path\":\"/p/.env\"}", std::nullopt},
+      {"Read", "{\"file_path\":7}", std::nullopt},
+      {"WebFetch", "null", std::nullopt},
+      {"Glob", "{\"pattern\":\"*.env\",\"path\":\"/p\"}", std::nullopt},
+      {"WebSearch", "{\"query\":\"https://example.com\"}", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto r = Decoder::permissionRequest(c.tool, Json::parse(c.input), kReceived, "c");
+    EXPECT_EQ(r.target, c.target) << c.tool << " " << c.input;
+    EXPECT_EQ(r.command, std::nullopt) << c.tool;
+    EXPECT_EQ(r.diff, std::nullopt) << c.tool;
+  }
+
+  // As Claude Code sends them.
+  const HookContext context{"claude-code", {}, {}, {}, kReceived};
+  for (const auto& [recorded, target] : std::vector<std::pair<std::string, std::string>>{
+           {"claude-code/PreToolUse-Read.json", "/home/dev/proj/README.md"},
+           {"claude-code/PreToolUse-WebFetch.json", "https://www.example.com/docs"}}) {
+    const auto events = Decoder::decode(fixture(recorded), context, AgentKind::claudeCode, true);
+    ASSERT_EQ(events.size(), 1u) << recorded;
+    EXPECT_EQ(std::get<AgentEvent::PermissionRequested>(events[0].kind).request.target, target) << recorded;
+  }
 }
 
 TEST(ClaudeStyleDecoder, PassiveSummaryPrefixesOnlyThePlanMode) {

@@ -166,11 +166,52 @@ TEST_F(CodexHookInstallerTest, EntriesOutsideABlockAreAConflictAndUninstallLeave
   EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(codexConfig())));
 }
 
-TEST_F(CodexHookInstallerTest, OnlyTheFirstOfTwoBlocksIsRemoved) {
+TEST_F(CodexHookInstallerTest, EveryBlockIsRemovedAndInstallLeavesExactlyOne) {
+  // The earlier name's block beside the current one, and a copy a sync tool
+  // merged in: any block left behind would keep a hook running, or run it twice.
+  const std::string earlier =
+      "# >>> brumello hooks (managed block \xE2\x80\x94 do not edit)\n[[hooks.Stop]]\n"
+      "hooks = [{ type = \"command\", command = \"/b/brumello-hook --source codex --event Stop\" }]\n"
+      "# <<< brumello hooks";
   const std::string block = CodexHookInstaller::block("/h/vantrel-hook");
-  writeBytes(codexConfig(), "a = 1\n" + block + "\nb = 2\n" + block + "\n");
+  const std::string twice = "a = 1\n" + block + "\nb = 2\n" + earlier + "\n" + block + "\n";
+  writeBytes(codexConfig(), twice);
   installer.uninstall();
-  EXPECT_EQ(config(), "a = 1\nb = 2\n" + block + "\n");
+  EXPECT_EQ(config(), "a = 1\nb = 2\n");
+  EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+
+  writeBytes(codexConfig(), twice);
+  installer.install(program());
+  const std::string text = config();
+  EXPECT_EQ(text, "a = 1\nb = 2\n\n" + CodexHookInstaller::block(program()) + "\n");
+  const JsonValue document = parseToml(text);
+  for (const std::string& event : kEvents) {
+    EXPECT_EQ(commandFor(document, event), "'" + program() + "' --source codex --event " + event);
+  }
+}
+
+TEST_F(CodexHookInstallerTest, AFileThatWouldNotBeValidTomlWithTheBlockIsLeftAloneAndInstallSaysWhy) {
+  // The person keeps their own hooks as a table; the block's [[hooks.Stop]]
+  // would define that key a second time, and Codex would refuse to start.
+  const std::string own =
+      "model = \"o3\"\n\n[hooks]\nStop = [{ hooks = [{ type = \"command\", command = \"notify-send done\" }] }]\n";
+  writeBytes(codexConfig(), own);
+  try {
+    installer.install(program());
+    ADD_FAILURE() << "wrote a config Codex cannot read";
+  } catch (const ConfigFileError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("hooks.Stop"), std::string::npos) << text;
+    EXPECT_NE(text.find(codexConfig().string()), std::string::npos) << text;
+  }
+  EXPECT_EQ(config(), own);
+  EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(codexConfig())));
+  EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+
+  // Hooks of other events as a table do not clash with the block's tables.
+  const std::string other = "[hooks]\nNotification = []\n";
+  writeBytes(codexConfig(), other);
+  EXPECT_NO_THROW(installer.install(program()));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 }
 
@@ -220,9 +261,14 @@ TEST(CodexManagedBlock, RemovalRules) {
       {kStart + "\nx = 1\n# <<< brumello hooks\ny = 2\n", "y = 2\n"},
       // Markers count at the start of a line only.
       {"# note: " + kStart + "\n", "# note: " + kStart + "\n"},
+      // Every block goes, the damaged ones too.
+      {"a = 1\n" + block + "\nb = 2\n" + block + "\n", "a = 1\nb = 2\n"},
+      {kStart + "\n" + block + "\nc = 3\n", "c = 3\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CodexHookInstaller::removingManagedBlock(c.text), c.expected) << c.text;
+    const std::string once = CodexHookInstaller::removingManagedBlock(c.text);
+    EXPECT_EQ(once, c.expected) << c.text;
+    EXPECT_EQ(CodexHookInstaller::removingManagedBlock(once), once) << c.text;
   }
 }
 

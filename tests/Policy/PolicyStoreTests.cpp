@@ -154,6 +154,76 @@ TEST_F(PolicyStoreTest, RepositoryFileIsSkippedWhenItIsTheGlobalFile) {
   EXPECT_EQ(homeStore.load(home.path().string() + "/").policy.deny.size(), 1u);
 }
 
+TEST_F(PolicyStoreTest, RepositoryTopIsTheNearestFolderHoldingGit) {
+  const auto repo = home / "repo";
+  std::filesystem::create_directories(repo / ".git");
+  std::filesystem::create_directories(repo / "a" / "b");
+  std::filesystem::create_directories(repo / "worktree" / "src");
+  writeFile(repo / "worktree" / ".git", "gitdir: /elsewhere/.git/worktrees/w\n");  // a worktree's file
+  std::filesystem::create_directories(home / "plain" / "folder");
+  struct Case {
+    std::string folder;
+    std::optional<std::string> top;
+  };
+  const std::string r = repo.string();
+  for (const Case& c : std::vector<Case>{{r, r},
+                                         {r + "/", r},
+                                         {r + "/a/b", r},
+                                         {r + "/a/../a/./b", r},
+                                         {r + "/worktree/src", r + "/worktree"},
+                                         {r + "/not/made/yet", r},
+                                         {(home / "plain" / "folder").string(), std::nullopt},
+                                         {"relative/repo", std::nullopt},
+                                         {"", std::nullopt}}) {
+    EXPECT_EQ(PolicyStore::repositoryTop(c.folder), c.top) << c.folder;
+  }
+}
+
+TEST_F(PolicyStoreTest, TheRepositoryFileIsTheOneAtTheTopOfTheRepositoryHoldingTheRoot) {
+  std::filesystem::create_directories(projectRoot / ".git");
+  const auto sub = projectRoot / "packages" / "web";
+  std::filesystem::create_directories(sub);
+  writeFile(PolicyStore::repositoryFileURL(root()), "deny:\n  - Bash(curl *)\n");
+  writeFile(PolicyStore::repositoryFileURL(sub.string()), "deny:\n  - Write\n");  // not the repository's own
+  const PolicyStore::LoadResult loaded = store.load(sub.string());
+  ASSERT_EQ(loaded.policy.deny.size(), 1u);
+  EXPECT_EQ(loaded.policy.deny[0].text, "Bash(curl *)");
+
+  // Outside any repository the root's own file is the one.
+  const auto loose = home / "loose";
+  writeFile(PolicyStore::repositoryFileURL(loose.string()), "deny:\n  - Write\n");
+  ASSERT_EQ(store.load(loose.string()).policy.deny.size(), 1u);
+  EXPECT_EQ(store.load(loose.string()).policy.deny[0].text, "Write");
+}
+
+TEST_F(PolicyStoreTest, PatternRulesThatCanNeverMatchAreReportedAndStillLoaded) {
+  // Glob, Grep, WebSearch, Task and MCP tools give their requests no command,
+  // path or address: a pattern for them never matches. Their bare names do.
+  writeFile(globalFile, "allow:\n  - Glob(*.md)\n  - Glob\n  - Read(*.md)\n  - mcp__x__y(a*)\ndeny:\n  - Grep(secret)\n");
+  writeFile(store.projectFileURL(root()), "deny:\n  - WebFetch(*evil*)\n  - WebSearch(x)\n");
+  writeFile(PolicyStore::repositoryFileURL(root()), "allow:\n  - Task(x)\ndeny:\n  - NotebookEdit(*.ipynb)\n  - TodoWrite(y)\n");
+  const auto never = [](const std::filesystem::path& file, const std::string& rule, const std::string& tool) {
+    return file.string() + ", " + rule + " never matches: a " + tool +
+           " request has no command, file path or web address for its pattern to match";
+  };
+  const PolicyStore::LoadResult loaded = store.load(root());
+  EXPECT_EQ(loaded.problems, (std::vector<std::string>{
+                                 never(globalFile, "Glob(*.md)", "Glob"),
+                                 never(globalFile, "mcp__x__y(a*)", "mcp__x__y"),
+                                 never(globalFile, "Grep(secret)", "Grep"),
+                                 never(store.projectFileURL(root()), "WebSearch(x)", "WebSearch"),
+                                 // The repository's allow rules do not count, so none is reported.
+                                 never(PolicyStore::repositoryFileURL(root()), "TodoWrite(y)", "TodoWrite"),
+                             }));
+  EXPECT_EQ(loaded.policy.allow.size(), 4u);
+  EXPECT_EQ(loaded.policy.deny.size(), 5u);
+
+  EXPECT_EQ(store.loadFile(globalFile).problems,
+            (std::vector<std::string>{never(globalFile, "Glob(*.md)", "Glob"),
+                                      never(globalFile, "mcp__x__y(a*)", "mcp__x__y"),
+                                      never(globalFile, "Grep(secret)", "Grep")}));
+}
+
 TEST_F(PolicyStoreTest, AddCreatesTheProjectFileAndInsertsBelowAllow) {
   ASSERT_TRUE(store.add("Read", PolicyRuleKind::allow, root()));
   const auto file = store.projectFileURL(root());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -107,7 +108,7 @@ TEST(TransportClient, WaitsForTheDirectiveThroughOtherLinesAndSplitReads) {
     TempFolder folder;
     const std::string path = folder.file("b.sock");
     ScriptedBridge bridge(path, 2, c.chunks, true);
-    EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30), c.expected) << c.name;
+    EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30, 30), c.expected) << c.name;
     EXPECT_EQ(bridge.received(), line(kEnvelopes[0]) + line(kEnvelopes[1])) << c.name;
   }
 }
@@ -141,7 +142,7 @@ TEST(TransportClient, AnEnormousTimeoutStillWaitsForTheAnswer) {
   TempFolder folder;
   const std::string path = folder.file("b.sock");
   ScriptedBridge bridge(path, 2, {line(BridgeEnvelope::directive(kAllow))}, true);
-  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 1e12), kAllow);
+  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 1e12, 30), kAllow);
 }
 
 TEST(TransportClient, NothingListeningIsAConnectError) {
@@ -172,8 +173,110 @@ TEST(TransportClient, TalksWithTheRealServerAtAPathOfExactly103Bytes) {
       }
     }
   });
-  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30), kAllow);
+  EXPECT_EQ(UnixSocketClient::send(path, kEnvelopes, true, 30, 30), kAllow);
   answer.join();
+}
+
+TEST(TransportClient, APayloadTooLargeForTheWireIsNeverSentAndAWaitingHookIsToldToAsk) {
+  HookPayload large = blockingPayload();
+  large.payload = std::string(800 * 1000, 'x');  // over the line cap once in Base64
+  TempFolder folder;
+  // Nothing listens at the path: the client did not even try to connect.
+  const std::string nowhere = folder.file("none.sock");
+  EXPECT_EQ(UnixSocketClient::send(nowhere, {BridgeEnvelope::hookPayload(large)}, true, 30), HookDirective::tooLarge());
+  EXPECT_EQ(HookDirective::tooLarge().action, HookDirective::Action::ask);
+  EXPECT_EQ(UnixSocketClient::send(nowhere, {BridgeEnvelope::hookPayload(large)}, false, 30), std::nullopt);
+
+  // A large payload within the cap goes as usual.
+  large.payload = std::string(64 * 1024, 'x');
+  const std::string path = folder.file("b.sock");
+  ScriptedBridge bridge(path, 1, {line(BridgeEnvelope::directive(kAllow))}, true);
+  EXPECT_EQ(UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(large)}, true, 30, 30), kAllow);
+}
+
+// A bridge that shows no life (a stopped or hung host app) holds a hook for
+// the liveness wait at most, whatever its time-out; it prints nothing then.
+TEST(TransportClient, GivesUpWhenTheBridgeShowsNoLifeWithinTheLivenessWait) {
+  struct Case {
+    const char* name;
+    bool accepts;
+    std::size_t payloadBytes;
+  };
+  for (const Case& c : {Case{"neverAccepts", false, 100}, Case{"acceptsButNeverAnswers", true, 100},
+                        Case{"acceptsButNeverReadsALargePayload", true, 700'000}}) {
+    TempFolder folder;
+    const std::string path = folder.file("b.sock");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = testing::addressOf(path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    int accepted = -1;
+    std::thread host;
+    if (c.accepts) {
+      host = std::thread([&] {
+        accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        // A small payload sits in the socket buffer unread; a large one
+        // cannot all be written.
+      });
+    }
+    HookPayload p = blockingPayload();
+    p.payload = std::string(c.payloadBytes, 'x');
+    EXPECT_EQ(UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, 1e6, 0.2), std::nullopt) << c.name;
+    if (host.joinable()) host.join();
+    if (accepted >= 0) ::close(accepted);
+    ::close(listener);
+  }
+}
+
+TEST(TransportClient, OnceTheBridgeSaysHelloItWaitsTheWholeTimeout) {
+  TempFolder folder;
+  const std::string path = folder.file("b.sock");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = testing::addressOf(path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  std::promise<void> decided;
+  std::thread host([&, decision = decided.get_future()]() mutable {
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    char c;
+    while (::read(fd, &c, 1) == 1 && c != '\n') {
+    }
+    writeAll(fd, line(BridgeEnvelope::hello()));
+    decision.wait();  // the person takes their time
+    writeAll(fd, line(BridgeEnvelope::directive(kAllow)));
+    testing::readUntilClosed(fd, 30);
+    ::close(fd);
+  });
+  constexpr double kLiveness = 0.05;
+  auto hook = std::async(std::launch::async, [&] {
+    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(blockingPayload())}, true, 1e6, kLiveness);
+  });
+  EXPECT_EQ(hook.wait_for(Seconds(kLiveness * 10)), std::future_status::timeout);
+  decided.set_value();
+  EXPECT_EQ(hook.get(), kAllow);
+  host.join();
+  ::close(listener);
+}
+
+TEST(TransportClient, ABridgeWhoseBacklogIsFullIsAConnectErrorAfterTheLivenessWait) {
+  TempFolder folder;
+  const std::string path = folder.file("b.sock");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = testing::addressOf(path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);  // one waiting connection fills it; nothing accepts
+  const int first = testing::rawConnect(path);
+  ASSERT_GE(first, 0);
+  const int before = testing::openDescriptorCount();
+  try {
+    UnixSocketClient::send(path, kEnvelopes, true, 1e6, 0.05);
+    ADD_FAILURE() << "connected past a full backlog";
+  } catch (const SocketError& error) {
+    EXPECT_EQ(error.reason, SocketError::Reason(SocketError::Connect{EAGAIN}));
+  }
+  EXPECT_EQ(testing::openDescriptorCount(), before);
+  ::close(first);
+  ::close(listener);
 }
 
 TEST(TransportClient, RefusesABridgeSocketOwnedByAnotherUser) {

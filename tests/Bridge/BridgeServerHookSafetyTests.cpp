@@ -1,0 +1,175 @@
+// What keeps a hook from slipping past the person's policy or holding up its
+// agent: a waiting hook hears from a live bridge at once, a payload too large
+// to check is put to the person, and the repository's rules follow the
+// project wherever in it the agent has moved.
+#include <poll.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Bridge/BridgeServerTestSupport.hpp"
+#include "VantrelCore/Integrations/ClaudeCodeIntegration.hpp"
+#include "VantrelCore/Policy/PolicyFileCache.hpp"
+#include "VantrelCore/Transport/BridgeCodec.hpp"
+
+namespace vantrel {
+namespace {
+
+using testing::BridgeFixture;
+using testing::fixtureWith;
+using testing::kSessionID;
+using testing::readFixture;
+
+using BridgeHookSafety = BridgeFixture;
+
+// The next whole line the bridge writes on a raw connection.
+std::string nextLine(int fd, std::string& buffer) {
+  for (;;) {
+    const std::size_t end = buffer.find('\n');
+    if (end != std::string::npos) {
+      std::string line = buffer.substr(0, end + 1);
+      buffer.erase(0, end + 1);
+      return line;
+    }
+    pollfd wanted{fd, POLLIN, 0};
+    if (::poll(&wanted, 1, 10'000) <= 0) return {};
+    char chunk[4096];
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got <= 0) return {};
+    buffer.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAnswer) {
+  startBridge();
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  // A risky command: held for the person, so no answer comes for now.
+  const auto held = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
+  ASSERT_TRUE(testing::sendRaw(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
+  std::string buffer;
+  EXPECT_EQ(nextLine(fd, buffer), "{\"hello\":{\"protocolVersion\":1}}\n");
+  const auto request = nextRequest();
+  ASSERT_TRUE(request.has_value());
+
+  ASSERT_TRUE(bridge->resolve(kSessionID, requestOf(*request).id, PermissionDecision::deny));
+  EXPECT_EQ(nextLine(fd, buffer),
+            BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::from(PermissionDecision::deny))));
+  EXPECT_EQ(nextLine(fd, buffer), "");  // and the connection is closed
+  ::close(fd);
+}
+
+TEST_F(BridgeHookSafety, ALargeWriteUnderADenyRuleIsPutToThePersonNeverLeftToTheAgent) {
+  writePolicy("version: 1\nallow:\n  - Write\ndeny:\n  - Write(*.env)\n");
+  startBridge();
+  const JsonValue secrets = {{"file_path", "/home/dev/proj/.env"}, {"content", "KEY=1\n"}};
+  const auto small = payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", secrets}}), clock.now());
+  const auto denied = sendAndWait(small);
+  ASSERT_TRUE(denied.has_value());
+  EXPECT_EQ(denied->action, HookDirective::Action::deny);
+
+  // 800 KB of content: over the wire's line cap once wrapped.
+  const JsonValue large = {{"file_path", "/home/dev/proj/.env"}, {"content", std::string(800 * 1000, 'k')}};
+  const auto big = payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", large}}), clock.now());
+  const auto asked = sendAndWait(big);
+  EXPECT_EQ(asked, HookDirective::tooLarge());
+  const auto printed = ClaudeCodeIntegration().directiveOutput(*asked, big.eventName, big.payload);
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_EQ(Json::parse(*printed)["hookSpecificOutput"]["permissionDecision"], "ask");
+
+  // A hook program that sends it anyway gets the same answer from the bridge.
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  std::thread writer([&] { (void)testing::sendRaw(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(big))); });
+  EXPECT_EQ(testing::readUntilClosed(fd), BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::tooLarge())));
+  writer.join();
+  ::close(fd);
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+// The repository's own rules apply wherever in the repository the agent
+// works, and to the project Claude Code names even when the agent has left it.
+struct Place {
+  const char* name;
+  const char* cwd;         // under the test folder
+  const char* projectDir;  // under the test folder; empty for none
+  bool denied;
+  const char* projectRoot;  // the record's, under the test folder
+};
+
+class BridgeRepositoryRules : public BridgeFixture, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(BridgeRepositoryRules, FollowTheProjectNotTheWorkingFolder) {
+  const std::filesystem::path repo = folder.path() / "repo";
+  for (const char* sub : {".git", ".vantrel", "sub/deeper", "vendor/lib/.git"}) {
+    std::filesystem::create_directories(repo / sub);
+  }
+  std::filesystem::create_directories(folder.path() / "elsewhere");
+  std::ofstream(repo / ".vantrel" / "policy.yaml") << "version: 1\ndeny:\n  - Read(*.env)\n";
+  startBridge();
+
+  const Place& place = GetParam();
+  const JsonValue input = {{"file_path", (repo / ".env").string()}};
+  auto p = payload(fixtureWith("claude-code/PreToolUse-Read.json", {{"tool_input", input}}), clock.now());
+  p.cwd = folder.file(place.cwd);
+  if (*place.projectDir) p.projectDir = folder.file(place.projectDir);
+  const auto directive = sendAndWait(p);
+  ASSERT_TRUE(directive.has_value());
+  EXPECT_EQ(directive->action, place.denied ? HookDirective::Action::deny : HookDirective::Action::allow);
+  const auto seen = recordsSoFar();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].decidingRule, place.denied ? "Read(*.env)" : "Read");
+  EXPECT_EQ(seen[0].projectRoot, folder.file(place.projectRoot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, BridgeRepositoryRules,
+    ::testing::Values(Place{"AtTheTop", "repo", "", true, "repo"},
+                      Place{"AfterCdSub", "repo/sub", "", true, "repo"},
+                      Place{"TwoLevelsDown", "repo/sub/deeper", "", true, "repo"},
+                      Place{"AfterCdSubWithTheProjectNamed", "repo/sub", "repo", true, "repo"},
+                      Place{"LeftTheProjectNamed", "elsewhere", "repo", true, "repo"},
+                      Place{"InANestedRepositoryOfTheProjectNamed", "repo/vendor/lib", "repo", true, "repo"},
+                      // Near misses: with nothing naming the project, only the
+                      // repository that holds the working folder counts.
+                      Place{"InANestedRepositoryUnnamed", "repo/vendor/lib", "", false, "repo/vendor/lib"},
+                      Place{"OutsideAnyRepository", "elsewhere", "", false, "elsewhere"}),
+    [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+// The decoder gives a tool's requests a subject exactly when the policy
+// counts the tool as having one; otherwise the policy's report would call a
+// working rule dead, or miss a dead one.
+TEST(BridgeToolSubjects, TheDecoderAndThePolicyAgreeOnWhichToolsHaveOne) {
+  const std::vector<std::pair<std::string, JsonValue>> uses = {
+      {"Bash", {{"command", "ls"}}},
+      {"Edit", {{"file_path", "/a"}, {"old_string", "x"}, {"new_string", "y"}}},
+      {"Write", {{"file_path", "/a"}, {"content", "x"}}},
+      {"MultiEdit", {{"file_path", "/a"}, {"edits", JsonValue::array()}}},
+      {"NotebookEdit", {{"notebook_path", "/a.ipynb"}, {"new_source", "x"}}},
+      {"Read", {{"file_path", "/a"}}},
+      {"WebFetch", {{"url", "https://example.com/"}, {"prompt", "x"}}},
+      {"Glob", {{"pattern", "*.md"}, {"path", "/a"}}},
+      {"Grep", {{"pattern", "x"}, {"path", "/a"}}},
+      {"WebSearch", {{"query", "x"}}},
+      {"Task", {{"prompt", "x"}, {"description", "y"}}},
+      {"TodoWrite", {{"todos", JsonValue::array()}}},
+      {"mcp__github__create_issue", {{"title", "x"}}},
+  };
+  for (const auto& [tool, input] : uses) {
+    const JsonValue hook = {{"session_id", "s"}, {"hook_event_name", "PreToolUse"}, {"tool_name", tool},
+                            {"tool_input", input}, {"tool_use_id", "t"}};
+    const auto events = ClaudeCodeIntegration().decodeEvents(Json::write(hook), HookContext{"claude-code", {}, {}, {}, 1});
+    ASSERT_FALSE(events.empty()) << tool;
+    const auto* requested = std::get_if<AgentEvent::PermissionRequested>(&events.back().kind);
+    ASSERT_NE(requested, nullptr) << tool;
+    const bool hasSubject = requested->request.target || requested->request.command;
+    EXPECT_EQ(hasSubject, PolicyFileCache::toolHasSubject(tool)) << tool;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
