@@ -42,6 +42,13 @@ TEST(MeetingText, CleanTakesOffCitationsBulletsAndBoxes) {
   for (const auto& [text, cleaned] : cases) EXPECT_EQ(MeetingText::clean(text), cleaned) << text;
 }
 
+TEST(MeetingText, CleanCopesWithLongRunsOfSpaces) {
+  // Runs like these once made the citation search run out of its time limit.
+  const std::string run(20000, ' ');
+  EXPECT_EQ(MeetingText::clean("(" + run + "x" + run + "[S1]"), "( x");
+  EXPECT_EQ(MeetingText::clean("Plan" + run + "(S1," + run + "S2" + run + ")"), "Plan");
+}
+
 TEST(MeetingText, LineDropsOneFullStop) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"- [ ] Send the deck (S12, S14).", "Send the deck"},
