@@ -21,6 +21,12 @@ struct OngoingCall {
 
   bool operator==(const OngoingCall&) const = default;
 
+  // The call of a meeting in the room that began at `at`. Not started by hand
+  // as a field, though `isByHand` holds for it.
+  static OngoingCall inPerson(Date at) {
+    return OngoingCall{.bundleID = inPersonBundleID, .appName = "In person", .startedAt = at};
+  }
+
   bool isInPerson() const { return bundleID == inPersonBundleID; }
   // An in-person meeting always counts as started by the person.
   bool isByHand() const { return byHand || isInPerson(); }

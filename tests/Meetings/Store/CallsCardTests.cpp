@@ -154,7 +154,7 @@ TEST(CallsCard, Search) {
 }
 
 TEST(CallsCard, HandButtonTexts) {
-  using MeetingNotesFlow::HandButton;
+  using HandButton = MeetingNotesFlow::HandButton;
   EXPECT_EQ(CallsCard::handLabel(HandButton::takeNotes), "Take notes");
   EXPECT_EQ(CallsCard::handLabel(HandButton::takeNotesOfCall), "Take notes");
   EXPECT_EQ(CallsCard::handLabel(HandButton::stop), "Stop notes");
