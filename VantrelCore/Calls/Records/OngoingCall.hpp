@@ -6,6 +6,8 @@
 
 #include "VantrelCore/Calls/Records/MeetingLink.hpp"
 #include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
@@ -30,6 +32,20 @@ struct OngoingCall {
   bool isInPerson() const { return bundleID == inPersonBundleID; }
   // An in-person meeting always counts as started by the person.
   bool isByHand() const { return byHand || isInPerson(); }
+
+  // The time from the start to `at` for the live display: "0:00", "4:07",
+  // "59:59", then "1h00", "12h05"; a time before the start shows as 0:00.
+  std::string elapsedLabel(Date at) const;
+  // The same in a shorter form for tight places: "0s", "45s", "1m", "59m",
+  // then as elapsedLabel.
+  std::string shortElapsedLabel(Date at) const;
+
+  // Keys in the order bundleID, appName, startedAt, site, byHand; the date in
+  // the caller's coding. "site" is left out when absent; "byHand" is always
+  // written and reads false when missing. A missing required key, a wrong
+  // type or a "site" naming no provider throws DecodingError naming the key.
+  OrderedJsonValue toJson(const Json::Choices& choices) const;
+  static OngoingCall fromJson(const JsonValue& json, const Json::Choices& choices);
 };
 
 }  // namespace vantrel

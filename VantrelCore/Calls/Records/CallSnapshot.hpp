@@ -1,0 +1,35 @@
+#pragma once
+// What the call detector needs to resume a call after it was created again
+// (for example after the host app was relaunched): the call and the look at
+// which it was last seen running. The host keeps the latest one in a file of
+// its choice, in the date coding of its choice.
+#include <filesystem>
+#include <optional>
+
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
+#include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
+
+namespace vantrel {
+
+struct CallSnapshot {
+  OngoingCall call{};
+  Date seenAt = 0;
+
+  bool operator==(const CallSnapshot&) const = default;
+
+  // Keys "call" then "seenAt", both required; DecodingError names the key.
+  OrderedJsonValue toJson(const Json::Choices& choices) const;
+  static CallSnapshot fromJson(const JsonValue& json, const Json::Choices& choices);
+
+  // Written whole and atomically as a private file (0600), its folder made
+  // 0700 when missing. Throws std::system_error when it cannot be written.
+  void save(const std::filesystem::path& file, Json::DateStyle dates) const;
+  // Nothing when the file is missing or cannot be read. A file that does not
+  // decode is moved aside (to NAME.corrupt) and reads as nothing, so the
+  // detector starts empty and the next save keeps the bad copy.
+  static std::optional<CallSnapshot> load(const std::filesystem::path& file, Json::DateStyle dates);
+};
+
+}  // namespace vantrel
