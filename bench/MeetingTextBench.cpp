@@ -18,9 +18,9 @@ using namespace vantrel;
 // citation or a bullet now and then, a question now and then.
 std::vector<std::string> transcript(std::size_t count) {
   static const std::vector<std::string> words = {
-      "we",     "should", "ship",   "the",         "beta",     "by",       "Friday",  "and",
-      "Maria",  "sends",  "deck",   "presupuesto", "reuni\u00F3n", "ma\u00F1ana", "Q3",  "API",
-      "budget", "review", "team",   "roadmap",     "dise\u00F1o", "pr\u00F3ximo", "HR", "launch"};
+      "we",     "should", "ship", "the",         "beta",         "by",           "Friday", "and",
+      "Maria",  "sends",  "deck", "presupuesto", "reuni\u00F3n", "ma\u00F1ana",  "Q3",     "API",
+      "budget", "review", "team", "roadmap",     "dise\u00F1o",  "pr\u00F3ximo", "HR",     "launch"};
   std::vector<std::string> lines;
   lines.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -67,7 +67,11 @@ BENCHMARK(BM_MeetingTextKey)->Arg(10000)->Arg(20000)->Unit(benchmark::kMilliseco
 void BM_MeetingTextMeaningfulWords(benchmark::State& state) {
   overLines(state, [](const std::string& line) { return MeetingText::meaningfulWords(line).size(); });
 }
-BENCHMARK(BM_MeetingTextMeaningfulWords)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MeetingTextMeaningfulWords)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_MeetingTextStems(benchmark::State& state) {
   overLines(state, [](const std::string& line) { return MeetingText::stems(line, MeetingText::vagueWords()).size(); });
@@ -81,6 +85,10 @@ void BM_MeetingTextCleanSpaceRun(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(MeetingText::clean(line));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MeetingTextCleanSpaceRun)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MeetingTextCleanSpaceRun)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(MeetingNotesFlowMarks, ANewOfferAsksForTenSeconds) {
   Flow flow(Flow::shortestKept);
   flow.apply(Event::CallStarted{zoom(), T}, kOn);
   const std::vector<std::pair<Date, Mark>> cases{
-      {T - 1, Mark::Offer{}},  {T, Mark::Ask{}},        {T + 9.9, Mark::Ask{}},
+      {T - 1, Mark::Offer{}},  {T, Mark::Ask{}},         {T + 9.9, Mark::Ask{}},
       {T + 10, Mark::Offer{}}, {T + 600, Mark::Offer{}},
   };
   for (const auto& [now, mark] : cases) EXPECT_EQ(flow.pillMark(now, false), mark) << now - T;

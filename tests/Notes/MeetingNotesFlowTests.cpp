@@ -177,7 +177,8 @@ TEST(MeetingNotesFlow, SwitchedOffNothingStarts) {
     for (const auto& eventName : {"callStarted", "takeNotesInPerson", "takeNotesOfApp"}) {
       SCOPED_TRACE(startName + " + " + eventName);
       Flow flow = start;
-      const auto event = std::find_if(events().begin(), events().end(), [&](const auto& e) { return e.first == eventName; });
+      const auto event =
+          std::find_if(events().begin(), events().end(), [&](const auto& e) { return e.first == eventName; });
       EXPECT_EQ(flow.apply(event->second, kOff), Effects{});
       EXPECT_EQ(flow, start);
     }

@@ -109,8 +109,8 @@ std::optional<MeetingNotes::Topic> tidied(const MeetingNotes::Topic& topic) {
     std::string text = MeetingText::line(point.text);
     if (text.empty()) continue;
     if (!keys.insert(MeetingText::key(text)).second) continue;
-    points.push_back(
-        MeetingNotes::Point{.text = std::move(text), .decided = point.decided, .sources = point.sources, .at = point.at});
+    points.push_back(MeetingNotes::Point{
+        .text = std::move(text), .decided = point.decided, .sources = point.sources, .at = point.at});
   }
   std::string title = MeetingText::line(topic.title);
   if (title.empty() || points.empty()) return std::nullopt;
@@ -133,8 +133,8 @@ std::optional<MeetingNotes::Word> tidied(const MeetingNotes::Word& word) {
 // --- The title rule ----------------------------------------------------------
 
 // Quote marks that a model wraps a title in; also "*" and "_" of Markdown.
-constexpr std::array<std::string_view, 12> kQuoteMarks{"\"", "'", "\u201C", "\u201D", "\u2018", "\u2019",
-                                                       "\u00AB", "\u00BB", "\u300C", "\u300D", "*", "_"};
+constexpr std::array<std::string_view, 12> kQuoteMarks{"\"",     "'",      "\u201C", "\u201D", "\u2018", "\u2019",
+                                                       "\u00AB", "\u00BB", "\u300C", "\u300D", "*",      "_"};
 constexpr std::array<std::string_view, 2> kFullStops{".", "\u3002"};
 // What may not end a title that was cut short, besides white space.
 constexpr std::array<std::string_view, 6> kCutEnds{",", ";", ":", "-", "\u2013", "\u2014"};
@@ -173,7 +173,8 @@ MeetingNotes::Stretch::Stretch(double start, double end) : start(start), end(end
 
 std::vector<MeetingNotes::Stretch> MeetingNotes::Stretch::merged(const std::vector<Stretch>& stretches) {
   std::vector<Stretch> sorted = stretches;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Stretch& a, const Stretch& b) { return earlier(a.start, b.start); });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Stretch& a, const Stretch& b) { return earlier(a.start, b.start); });
   std::vector<Stretch> result;
   for (const Stretch& stretch : sorted) {
     if (!result.empty() && stretch.start <= result.back().end + 1) {
@@ -194,15 +195,14 @@ std::string MeetingNotes::Stretch::sentence(const std::function<std::string(doub
 // --- The record --------------------------------------------------------------
 
 const std::unordered_set<std::string>& MeetingNotes::titleLabels() {
-  static const std::unordered_set<std::string> labels{"title", "título", "titulo", "títol",
-                                                      "titre", "titel",  "titolo"};
+  static const std::unordered_set<std::string> labels{"title", "título", "titulo", "títol", "titre", "titel", "titolo"};
   return labels;
 }
 
 const std::unordered_set<std::string>& MeetingNotes::titlePlaceholders() {
-  static const std::unordered_set<std::string> placeholders{
-      "meeting", "call",    "untitled", "no title", "none",    "n/a",
-      "reunión", "llamada", "sin título", "reunió", "trucada", "sense títol"};
+  static const std::unordered_set<std::string> placeholders{"meeting",    "call",   "untitled", "no title",
+                                                            "none",       "n/a",    "reunión",  "llamada",
+                                                            "sin título", "reunió", "trucada",  "sense títol"};
   return placeholders;
 }
 

@@ -19,9 +19,9 @@ struct MeetingNotes {
   // A to-do, decision, open question or key point.
   struct Item {
     std::string text{};
-    std::optional<std::string> owner{};  // who it belongs to (a to-do's owner)
-    std::vector<int> sources{};          // the transcript turns it rests on
-    std::optional<double> at{};          // seconds from the start where it was said
+    std::optional<std::string> owner{};    // who it belongs to (a to-do's owner)
+    std::vector<int> sources{};            // the transcript turns it rests on
+    std::optional<double> at{};            // seconds from the start where it was said
     std::optional<std::string> context{};  // a short aside that goes with it
     bool operator==(const Item&) const = default;
   };
@@ -102,9 +102,9 @@ struct MeetingNotes {
   // takes the owner of a later repeat); decisions that repeat a to-do, and key
   // points that repeat a to-do, a decision or a question, dropped; the summary
   // on one line; the unwritten stretches merged. Never fails.
-  MeetingNotes(std::string summary, std::vector<Item> todos, std::vector<Item> decisions,
-               std::vector<Item> questions, std::vector<Item> keyPoints, std::vector<Stretch> unwritten,
-               std::optional<std::string> title, std::vector<Topic> topics, std::vector<Word> words);
+  MeetingNotes(std::string summary, std::vector<Item> todos, std::vector<Item> decisions, std::vector<Item> questions,
+               std::vector<Item> keyPoints, std::vector<Stretch> unwritten, std::optional<std::string> title,
+               std::vector<Topic> topics, std::vector<Word> words);
 
   // Always clean: the setter stores the cleaned form. The other fields store
   // what is assigned, untidied.

@@ -78,8 +78,8 @@ std::vector<Word> cutWords(std::string_view text, Apostrophes apostrophes) {
   Word word;
   eachCharacter(text, [&](std::string_view character) {
     const bool number = Text::isNumber(character);
-    const bool part = number || Text::isLetter(character) ||
-                      (apostrophes == Apostrophes::insideWords && isApostrophe(character));
+    const bool part =
+        number || Text::isLetter(character) || (apostrophes == Apostrophes::insideWords && isApostrophe(character));
     if (part) {
       if (!inWord) {
         inWord = true;
@@ -175,21 +175,18 @@ bool isAcronym(std::string_view word) {
 std::string_view firstPiece(std::string_view folded) {
   constexpr std::string_view rightQuote = "\u2019";
   std::size_t start = 0;
-  for (std::size_t i = 0;; ) {
-    std::size_t mark = 0;
-    if (i < folded.size()) {
-      if (folded[i] == '\'') mark = 1;
-      else if (folded.substr(i).starts_with(rightQuote)) mark = rightQuote.size();
-      else {
-        ++i;
-        continue;
-      }
+  std::size_t i = 0;
+  while (i < folded.size()) {
+    const std::size_t mark = folded[i] == '\'' ? 1 : folded.substr(i).starts_with(rightQuote) ? rightQuote.size() : 0;
+    if (mark == 0) {
+      ++i;
+      continue;
     }
     if (i > start) return folded.substr(start, i - start);
-    if (i == folded.size()) return folded;
     i += mark;
     start = i;
   }
+  return start < folded.size() ? folded.substr(start) : folded;
 }
 
 bool saysWhatAboutWellFormed(std::string_view text) {
@@ -211,27 +208,29 @@ constexpr std::array<std::string_view, 247> kVagueWords{
     "doing", "done", "make", "made", "makes", "happen", "happens", "happened", "happening", "come", "comes", "came",
     "coming", "arrive", "arrives", "arrived", "wait", "waits", "waiting", "take", "takes", "took", "taking", "think",
     "know", "mean", "means", "want", "like", "feel", "said", "says", "tell", "look", "seem", "seems", "work", "works",
-    "thing", "things", "something", "anything", "everything", "nothing", "time", "long", "much", "many", "some",
-    "more", "most", "else", "just", "really", "even", "still", "also", "again", "right", "okay", "well", "though",
-    "other", "same", "first", "last", "next", "both", "each", "every", "anyone", "someone", "everyone", "anybody",
-    "somebody", "everybody", "guys", "another", "others",
+    "thing", "things", "something", "anything", "everything", "nothing", "time", "long", "much", "many", "some", "more",
+    "most", "else", "just", "really", "even", "still", "also", "again", "right", "okay", "well", "though", "other",
+    "same", "first", "last", "next", "both", "each", "every", "anyone", "someone", "everyone", "anybody", "somebody",
+    "everybody", "guys", "another", "others",
     // Spanish (129)
-    "como", "cuanto", "cuanta", "cuantos", "cuantas", "cuando", "donde", "adonde", "quien", "quienes", "cual",
-    "cuales", "porque", "para", "pero", "esto", "esta", "este", "estos", "estas", "esos", "esas", "aquello", "aqui",
-    "alli", "todo", "toda", "todos", "todas", "algo", "nada", "cosa", "cosas", "tiempo", "rato", "mucho", "mucha",
-    "muchos", "muchas", "poco", "poca", "pocos", "pocas", "otro", "otra", "otros", "otras", "mismo", "misma",
-    "entonces", "luego", "ahora", "antes", "despues", "siempre", "nunca", "tambien", "verdad", "bien", "vale", "pues",
-    "tipo", "veces", "alguien", "nadie", "vosotros", "ustedes", "pasa", "pasar", "pasas", "pasan", "paso", "pasado",
-    "pasaria", "llega", "llegar", "llegas", "llegan", "llego", "llegue", "espera", "esperas", "esperar", "esperan",
-    "esperamos", "hace", "hacer", "haces", "hacen", "hacemos", "hago", "hecho", "tiene", "tienes", "tener", "tienen",
-    "tenemos", "tengo", "puede", "puedes", "poder", "pueden", "podemos", "sabes", "saber", "sabe", "crees", "creo",
-    "parece", "quieres", "quiere", "querer", "estan", "estamos", "estoy", "sera", "seria", "eres", "somos", "vamos",
-    "dice", "dices", "decir", "dijo", "funciona", "queda", "quedan", "sale", "salen"};
-static_assert([] {
-  for (const std::string_view word : kVagueWords)
-    if (word.size() < 4) return false;
-  return true;
-}(), "every vague word is written out and has at least 4 characters");
+    "como", "cuanto", "cuanta", "cuantos", "cuantas", "cuando", "donde", "adonde", "quien", "quienes", "cual", "cuales",
+    "porque", "para", "pero", "esto", "esta", "este", "estos", "estas", "esos", "esas", "aquello", "aqui", "alli",
+    "todo", "toda", "todos", "todas", "algo", "nada", "cosa", "cosas", "tiempo", "rato", "mucho", "mucha", "muchos",
+    "muchas", "poco", "poca", "pocos", "pocas", "otro", "otra", "otros", "otras", "mismo", "misma", "entonces", "luego",
+    "ahora", "antes", "despues", "siempre", "nunca", "tambien", "verdad", "bien", "vale", "pues", "tipo", "veces",
+    "alguien", "nadie", "vosotros", "ustedes", "pasa", "pasar", "pasas", "pasan", "paso", "pasado", "pasaria", "llega",
+    "llegar", "llegas", "llegan", "llego", "llegue", "espera", "esperas", "esperar", "esperan", "esperamos", "hace",
+    "hacer", "haces", "hacen", "hacemos", "hago", "hecho", "tiene", "tienes", "tener", "tienen", "tenemos", "tengo",
+    "puede", "puedes", "poder", "pueden", "podemos", "sabes", "saber", "sabe", "crees", "creo", "parece", "quieres",
+    "quiere", "querer", "estan", "estamos", "estoy", "sera", "seria", "eres", "somos", "vamos", "dice", "dices",
+    "decir", "dijo", "funciona", "queda", "quedan", "sale", "salen"};
+static_assert(
+    [] {
+      for (const std::string_view word : kVagueWords)
+        if (word.size() < 4) return false;
+      return true;
+    }(),
+    "every vague word is written out and has at least 4 characters");
 
 }  // namespace
 

@@ -47,12 +47,11 @@ TEST(MeetingNotes, RepeatedItemsKeepTheFirstAndTakeALaterOwner) {
 }
 
 TEST(MeetingNotes, LaterListsDropWhatEarlierListsSaid) {
-  const MeetingNotes notes = notesOf(
-      {Item{.text = "Send the deck"}},
-      {Item{.text = "send the deck."}, Item{.text = "Ship on Friday"}},
-      {Item{.text = "Send the deck?"}, Item{.text = "Who pays?"}},
-      {Item{.text = "SEND THE DECK"}, Item{.text = "ship on friday"}, Item{.text = "who pays"},
-       Item{.text = "Budget is fine"}});
+  const MeetingNotes notes =
+      notesOf({Item{.text = "Send the deck"}}, {Item{.text = "send the deck."}, Item{.text = "Ship on Friday"}},
+              {Item{.text = "Send the deck?"}, Item{.text = "Who pays?"}},
+              {Item{.text = "SEND THE DECK"}, Item{.text = "ship on friday"}, Item{.text = "who pays"},
+               Item{.text = "Budget is fine"}});
   EXPECT_EQ(textsOf(notes.decisions), (std::vector<std::string>{"Ship on Friday"}));
   // An open question is never compared with the to-dos.
   EXPECT_EQ(textsOf(notes.questions), (std::vector<std::string>{"Send the deck?", "Who pays?"}));
@@ -64,8 +63,7 @@ TEST(MeetingNotes, SummaryTitleWordsAndStretchesAreTidied) {
       "We met.\nWe agreed (S2).", {}, {}, {}, {}, {Stretch(40, 30), Stretch(10, 20), Stretch(21, 25)},
       "Title: \"Budget review\"", {},
       {Word{.best = "Kubernetes", .heard = {"cooper netties", " (S4) ", ""}, .sources = {4}, .at = 12},
-       Word{.best = "Ana", .heard = {"Ana"}},
-       Word{.best = "Zoe", .heard = {"[S1]", " "}},
+       Word{.best = "Ana", .heard = {"Ana"}}, Word{.best = "Zoe", .heard = {"[S1]", " "}},
        Word{.best = " ", .heard = {"anything"}}});
   EXPECT_EQ(notes.summary, "We met. We agreed.");
   EXPECT_EQ(notes.title(), "Budget review");
@@ -102,7 +100,9 @@ TEST(MeetingNotes, TopicsKeepTheirOwnDistinctPoints) {
 }
 
 TEST(MeetingNotes, ATopicWithoutATimeTakesItsEarliestPoint) {
-  EXPECT_EQ(Topic("t", "", {Point{.text = "a", .at = 9}, Point{.text = "b"}, Point{.text = "c", .at = 4}}, std::nullopt).at, 4);
+  EXPECT_EQ(
+      Topic("t", "", {Point{.text = "a", .at = 9}, Point{.text = "b"}, Point{.text = "c", .at = 4}}, std::nullopt).at,
+      4);
   EXPECT_EQ(Topic("t", "", {Point{.text = "a", .at = std::nan("")}, Point{.text = "b", .at = 7}}, std::nullopt).at, 7);
   EXPECT_EQ(Topic("t", "", {Point{.text = "a", .at = 9}}, 12).at, 12);
   EXPECT_EQ(Topic("t", "", {}, std::nullopt).at, std::nullopt);
@@ -119,15 +119,15 @@ TEST(MeetingNotes, TheTitleStaysCleanAndOtherFieldsStoreWhatTheyGet) {
 }
 
 TEST(MeetingNotes, EmptyNotesLookOnlyAtTheWrittenParts) {
-  EXPECT_TRUE((MeetingNotes("", {}, {}, {}, {}, {Stretch(1, 2)}, "Real title", {},
-                            {Word{.best = "Ana", .heard = {"Anna"}}}))
-                  .isEmpty());
+  EXPECT_TRUE(
+      (MeetingNotes("", {}, {}, {}, {}, {Stretch(1, 2)}, "Real title", {}, {Word{.best = "Ana", .heard = {"Anna"}}}))
+          .isEmpty());
   EXPECT_TRUE(notesOf({Item{.text = "[S2]"}}).isEmpty());
   EXPECT_FALSE(notesOf({}, {}, {}, {Item{.text = "Point"}}).isEmpty());
   EXPECT_FALSE((MeetingNotes("Summary", {}, {}, {}, {}, {}, std::nullopt, {}, {})).isEmpty());
-  EXPECT_FALSE((MeetingNotes("", {}, {}, {}, {}, {}, std::nullopt, {Topic("T", "", {Point{.text = "p"}}, std::nullopt)},
-                             {}))
-                   .isEmpty());
+  EXPECT_FALSE(
+      (MeetingNotes("", {}, {}, {}, {}, {}, std::nullopt, {Topic("T", "", {Point{.text = "p"}}, std::nullopt)}, {}))
+          .isEmpty());
 }
 
 TEST(MeetingNotesStretch, EndsAreStoredInOrder) {
@@ -204,8 +204,9 @@ TEST(MeetingNotesStretch, SentenceUsesTheMeetingClock) {
   for (const auto& c : cases) {
     EXPECT_EQ(Stretch(c.start, c.end).sentence(), before + c.times + after) << c.start << " " << c.end;
   }
-  EXPECT_EQ(Stretch(1, 2).sentence([](double seconds) { return "<" + std::to_string(static_cast<int>(seconds)) + ">"; }),
-            before + "<1>\u2013<2>" + after);
+  EXPECT_EQ(
+      Stretch(1, 2).sentence([](double seconds) { return "<" + std::to_string(static_cast<int>(seconds)) + ">"; }),
+      before + "<1>\u2013<2>" + after);
 }
 
 }  // namespace

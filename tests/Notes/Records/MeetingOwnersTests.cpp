@@ -25,13 +25,8 @@ TEST(MeetingOwners, SplitCutsOnlyAtCommas) {
 
 TEST(MeetingOwners, TheUserLeadsWhereverNamed) {
   const std::vector<std::pair<Field, Field>> cases{
-      {"Ana, you", "you"},
-      {"Ana, Luis", "Ana"},
-      {"Everyone, Y\u00D3U", "Y\u00D3U"},
-      {" , Luis", "Luis"},
-      {" You2, Ana", "You2"},
-      {",,", std::nullopt},
-      {std::nullopt, std::nullopt},
+      {"Ana, you", "you"},    {"Ana, Luis", "Ana"}, {"Everyone, Y\u00D3U", "Y\u00D3U"}, {" , Luis", "Luis"},
+      {" You2, Ana", "You2"}, {",,", std::nullopt}, {std::nullopt, std::nullopt},
   };
   for (const auto& [field, lead] : cases) EXPECT_EQ(MeetingOwners::lead(field), lead) << field.value_or("(none)");
 }
@@ -78,16 +73,16 @@ TEST(MeetingOwners, ToDosComeInOwnerOrder) {
 
 TEST(MeetingOwners, GroupsRankByTheirKeyAndKeepFirstAppearance) {
   const auto owner = [](const Field& field) { return field; };
-  const std::vector<Field> fields{"",         "everyone", "Everyone, You", "Luis", "you",
-                                  "YOU",      "Ana",      "  ",            "Lu\u0301is"};
+  const std::vector<Field> fields{"", "everyone", "Everyone, You", "Luis", "you", "YOU", "Ana", "  ", "Lu\u0301is"};
   const auto groups = MeetingOwners::grouped(fields, owner);
   std::vector<std::pair<Field, std::size_t>> shape;
   for (const auto& group : groups) shape.emplace_back(group.owner, group.items.size());
   // "You" and "you" stay apart; both rank first, in the order they came.
   // A field of only blanks has no owner. "Luis" written with a combining
   // accent is not "Luis".
-  const std::vector<std::pair<Field, std::size_t>> expected{
-      {"You", 1}, {"you", 1}, {"YOU", 1}, {"Luis", 1}, {"Ana", 1}, {"Lu\u0301is", 1}, {"everyone", 1}, {std::nullopt, 2}};
+  const std::vector<std::pair<Field, std::size_t>> expected{{"You", 1},      {"you", 1},       {"YOU", 1},
+                                                            {"Luis", 1},     {"Ana", 1},       {"Lu\u0301is", 1},
+                                                            {"everyone", 1}, {std::nullopt, 2}};
   EXPECT_EQ(shape, expected);
   EXPECT_TRUE(MeetingOwners::grouped(std::vector<Field>{}, owner).empty());
   EXPECT_TRUE(MeetingOwners::ordered(std::vector<Field>{}, owner).empty());

@@ -37,7 +37,10 @@ TEST(MeetingText, CleanTakesOffCitationsBulletsAndBoxes) {
       {"-\u00A0Spaced bullet", "Spaced bullet"},
       {"   ", ""},
       {"", ""},
-      {"a\xff" "b", "a\uFFFD" "b"},
+      {"a\xff"
+       "b",
+       "a\uFFFD"
+       "b"},
   };
   for (const auto& [text, cleaned] : cases) EXPECT_EQ(MeetingText::clean(text), cleaned) << text;
 }
@@ -107,10 +110,10 @@ TEST(MeetingText, SameThingNeedsSixTenthsOfTheSmallerSet) {
   const std::vector<Case> cases{
       {"ship beta", "", false},
       {"the and or", "the and or", false},
-      {"ship beta friday", "ship beta monday", true},      // 2 of 3
-      {"ship beta", "ship alpha", false},                  // 1 of 2
-      {"ship beta deck plan demo", "ship beta deck", true},  // 3 of 3 of the smaller
-      {"ship beta deck plan demo", "ship beta deck xray yoke", true},  // 3 of 5
+      {"ship beta friday", "ship beta monday", true},                   // 2 of 3
+      {"ship beta", "ship alpha", false},                               // 1 of 2
+      {"ship beta deck plan demo", "ship beta deck", true},             // 3 of 3 of the smaller
+      {"ship beta deck plan demo", "ship beta deck xray yoke", true},   // 3 of 5
       {"ship beta deck plan demo", "ship beta xray yoke zulu", false},  // 2 of 5
   };
   for (const auto& c : cases) EXPECT_EQ(MeetingText::sameThing(c.a, c.b), c.same) << c.a << " / " << c.b;
@@ -152,19 +155,11 @@ TEST(MeetingText, OpenQuestionsAreCutAfterTheLastClosingMark) {
 
 TEST(MeetingText, SaysWhatAboutWantsANumberAnAcronymOrANamedThing) {
   const std::vector<std::pair<std::string, bool>> cases{
-      {"the Q3 plan", true},
-      {"ask HR", true},
-      {"OK", true},
-      {"I do", false},
-      {"it's nothing", false},
-      {"what about that", false},
-      {"budget", true},
-      {"Ma\u00F1ana", true},
-      {"don't", false},
-      {"doesn't", false},
-      {"shouldn\u2019t", true},  // "shouldn" is no vague word
-      {"\u2019tis", false},
-      {"'' ''", false},  // apostrophes alone are no acronym
+      {"the Q3 plan", true}, {"ask HR", true},         {"OK", true},
+      {"I do", false},       {"it's nothing", false},  {"what about that", false},
+      {"budget", true},      {"Ma\u00F1ana", true},    {"don't", false},
+      {"doesn't", false},    {"shouldn\u2019t", true},  // "shouldn" is no vague word
+      {"\u2019tis", false},  {"'' ''", false},          // apostrophes alone are no acronym
       {"", false},
   };
   for (const auto& [text, says] : cases) EXPECT_EQ(MeetingText::saysWhatAbout(text), says) << text;
