@@ -381,8 +381,8 @@ int run() {
 
   // The status line: the person's own command rides along and still shows.
   std::cout << "\n== Claude Code status line (the person's own command still shows)\n";
-  AtomicFile::write(settings, Json::write({{"statusLine", {{"type", "command"}, {"command", "echo 'my status line'"}}}},
-                                          {.pretty = true, .escapeSlashes = false}));
+  const JsonValue ownStatusLine = {{"statusLine", {{"type", "command"}, {"command", "echo 'my status line'"}}}};
+  AtomicFile::write(settings, Json::write(ownStatusLine, {.pretty = true, .escapeSlashes = false}));
   ClaudeStatusLineInstaller(settings).install(hookProgram);
   const std::string statusCommand = ClaudeSettingsFile::read(settings).at("statusLine").at("command");
   std::cout << "  command " << statusCommand << "\n";
