@@ -9,20 +9,22 @@ all: test
 deps:
 	scripts/deps.sh base
 
-# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer. The demo
+# is left out: `make demo` builds it.
 test: deps
-	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
+	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_DEMO=OFF
 	cmake --build build/asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-# The tests of the libraries that run threads, under ThreadSanitizer: the
-# bridge and what it links, nothing else.
+# The tests of the libraries that run threads, under ThreadSanitizer: their
+# test programs and the libraries those link, nothing else.
 TSAN_LIBRARIES = Platform;Transport;Bridge
 tsan: deps
-	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON "-DVANTREL_ONLY=$(TSAN_LIBRARIES)"
-	cmake --build build/tsan -j $(JOBS) --target test-Transport test-Bridge test-Platform
-	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R '^(Transport|Bridge|Concurrency)'
+	cmake -S . -B build/tsan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_TSAN=ON "-DVANTREL_ONLY=$(TSAN_LIBRARIES)" \
+	  -DVANTREL_DEMO=OFF
+	cmake --build build/tsan -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -E '^Layers\.'
 
 # The project's main job.
 demo: deps

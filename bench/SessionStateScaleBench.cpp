@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "VantrelCore/Sessions/SessionState.hpp"
 
@@ -43,7 +44,14 @@ class EventSource {
   std::uint64_t sequence_ = 0;
 };
 
-std::string sessionName(std::int64_t i) { return "session-" + std::to_string(i); }
+// `prefix` and the number, appended (GCC 12 at -O2 warns falsely on
+// "literal" + std::to_string(...)).
+std::string numbered(std::string_view prefix, std::int64_t i) {
+  std::string out(prefix);
+  out += std::to_string(i);
+  return out;
+}
+std::string sessionName(std::int64_t i) { return numbered("session-", i); }
 
 // N live sessions, each in a terminal of its own; events go round them, each
 // naming its terminal again as the hooks do.
@@ -52,14 +60,14 @@ void BM_EventAmongSessions(benchmark::State& bench) {
   EventSource source;
   SessionState state;
   for (std::int64_t i = 0; i < count; ++i)
-    state.apply(source.jump(sessionName(i), static_cast<std::int32_t>(1000 + i), "/dev/pts/" + std::to_string(i)));
+    state.apply(source.jump(sessionName(i), static_cast<std::int32_t>(1000 + i), numbered("/dev/pts/", i)));
   std::int64_t next = 0;
   for (auto _ : bench) {
     const std::int64_t i = next++ % count;
     const std::string name = sessionName(i);
     benchmark::DoNotOptimize(state.apply(source.make(name, AgentEvent::Activity{"Reading Sources/App/Login.swift"})));
     benchmark::DoNotOptimize(
-        state.apply(source.jump(name, static_cast<std::int32_t>(1000 + i), "/dev/pts/" + std::to_string(i))));
+        state.apply(source.jump(name, static_cast<std::int32_t>(1000 + i), numbered("/dev/pts/", i))));
   }
   bench.SetItemsProcessed(bench.iterations() * 2);
 }
@@ -88,7 +96,7 @@ void BM_QueueOfRequests(benchmark::State& bench) {
   for (auto _ : bench) {
     EventSource source;
     SessionState state;
-    for (std::int64_t i = 0; i < count; ++i) state.apply(source.request("s", "r" + std::to_string(i)));
+    for (std::int64_t i = 0; i < count; ++i) state.apply(source.request("s", numbered("r", i)));
     benchmark::DoNotOptimize(state.sessions().size());
   }
   bench.SetItemsProcessed(bench.iterations() * count);
@@ -102,12 +110,12 @@ void BM_AnswerInFrontOfAQueue(benchmark::State& bench) {
   EventSource source;
   SessionState state;
   std::int64_t asked = 0;
-  for (; asked <= count; ++asked) state.apply(source.request("s", "r" + std::to_string(asked)));
+  for (; asked <= count; ++asked) state.apply(source.request("s", numbered("r", asked)));
   std::int64_t answered = 0;
   for (auto _ : bench) {
     benchmark::DoNotOptimize(state.apply(
-        source.make("s", AgentEvent::PermissionResolved{"r" + std::to_string(answered++), PermissionDecision::allowOnce})));
-    benchmark::DoNotOptimize(state.apply(source.request("s", "r" + std::to_string(asked++))));
+        source.make("s", AgentEvent::PermissionResolved{numbered("r", answered++), PermissionDecision::allowOnce})));
+    benchmark::DoNotOptimize(state.apply(source.request("s", numbered("r", asked++))));
   }
   bench.SetItemsProcessed(bench.iterations() * 2);
 }

@@ -63,9 +63,32 @@ function(vantrel_layer_files out layer root pattern)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
+# Compiles `target` in unity batches when VANTREL_UNITY is on. The files of
+# VANTREL_UNITY_ALONE (paths relative to the repository) stay out of the
+# batches: they define helpers under the same names as another file of their
+# target, which one batch cannot hold.
+function(vantrel_unity target)
+  if(NOT VANTREL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH})
+  # GCC takes every file but the first of a batch for a header, and warns when
+  # a test fixture in an unnamed namespace is the base of a TEST_F outside it;
+  # a file included once into one unit breaks no rule across units.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    if(rel IN_LIST VANTREL_UNITY_ALONE)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # Creates one static library per layer that has sources (honouring
 # VANTREL_ONLY), linked to its dependencies, and `VantrelCore`, an interface
-# library over all of them for the demo, benchmarks and fuzz targets.
+# library over all of them for the demo, benchmarks and fuzz targets. The
+# libraries share one precompiled header, made with the first of them.
 function(vantrel_build_layers)
   set(wanted ${VANTREL_LAYERS})
   if(VANTREL_ONLY)
@@ -82,7 +105,13 @@ function(vantrel_build_layers)
     if(sources)
       add_library(${target} STATIC ${sources})
       target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-      target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <optional> <variant> <map>)
+      if(NOT pch_owner)
+        target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <optional> <variant> <map>)
+        set(pch_owner ${target})
+      else()
+        target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+      endif()
+      vantrel_unity(${target})
     else()
       add_library(${target} INTERFACE)
       target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})

@@ -360,7 +360,7 @@ void SessionState::mutate(AgentSession& s, QueuedIDs& queued, const AgentEvent& 
 
 SessionState::SessionState(Sessions sessions) : sessions_(std::move(sessions)) {
   for (const auto& [id, s] : sessions_) {
-    index(id, s);
+    regroup(id, std::nullopt, groupOf(s));
     if (!s.queuedPermissions) continue;
     QueuedIDs& ids = queued_[id];
     for (const PermissionRequest& r : *s.queuedPermissions) ++ids[r.id];
@@ -373,26 +373,38 @@ std::optional<SessionState::Terminal> SessionState::terminalOf(const AgentSessio
   return Terminal{*s.jumpTarget->agentPID, *s.jumpTarget->tty};
 }
 
-void SessionState::index(const std::string& id, const AgentSession& s) {
-  if (s.status == SessionStatus::done) return;
-  if (auto terminal = terminalOf(s)) byTerminal_[*terminal].insert(id);
+std::size_t SessionState::TerminalHash::operator()(const Terminal& t) const {
+  return std::hash<std::string>()(t.tty) ^ (std::hash<std::int32_t>()(t.agentPID) * 0x9E3779B97F4A7C15ull);
 }
 
-void SessionState::unindex(const std::string& id, const AgentSession& s) {
-  const auto terminal = terminalOf(s);
-  if (!terminal) return;
-  auto group = byTerminal_.find(*terminal);
-  if (group == byTerminal_.end()) return;
-  group->second.erase(id);
-  if (group->second.empty()) byTerminal_.erase(group);
+std::optional<SessionState::Terminal> SessionState::groupOf(const AgentSession& s) {
+  if (s.status == SessionStatus::done) return std::nullopt;
+  return terminalOf(s);
+}
+
+void SessionState::regroup(const std::string& id, const std::optional<Terminal>& from,
+                           const std::optional<Terminal>& to) {
+  if (from == to) return;
+  if (from) {
+    auto group = byTerminal_.find(*from);
+    if (group != byTerminal_.end()) {
+      group->second.erase(id);
+      if (group->second.empty()) byTerminal_.erase(group);
+    }
+  }
+  if (to) byTerminal_[*to].insert(id);
 }
 
 std::vector<std::string> SessionState::change(const std::string& id, AgentSession& s, const AgentEvent& event) {
-  unindex(id, s);
-  QueuedIDs& queued = queued_[id];
+  const auto group = groupOf(s);
+  // Most events leave the queue alone: its ids are looked up, not made.
+  const auto indexed = queued_.find(id);
+  QueuedIDs fresh;
+  QueuedIDs& queued = indexed != queued_.end() ? indexed->second : fresh;
   auto reindex = [&] {
-    if (queued.empty()) queued_.erase(id);
-    index(id, s);
+    if (indexed != queued_.end() && queued.empty()) queued_.erase(indexed);
+    if (indexed == queued_.end() && !fresh.empty()) queued_.emplace(id, std::move(fresh));
+    regroup(id, group, groupOf(s));
   };
   try {
     mutate(s, queued, event);
@@ -453,7 +465,7 @@ std::vector<std::string> SessionState::apply(const AgentEvent& event) {
   mutate(s, queued, event);
   auto [added, inserted] = sessions_.emplace(event.sessionID, std::move(s));
   if (!queued.empty()) queued_.emplace(added->first, std::move(queued));
-  index(added->first, added->second);
+  regroup(added->first, std::nullopt, groupOf(added->second));
   return supersedeTerminalSiblings(added->first, added->second);
 }
 

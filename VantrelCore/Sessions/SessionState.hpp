@@ -98,9 +98,14 @@ class SessionState {
   struct Terminal {
     std::int32_t agentPID;
     std::string tty;
-    auto operator<=>(const Terminal&) const = default;
+    bool operator==(const Terminal&) const = default;
+  };
+  struct TerminalHash {
+    std::size_t operator()(const Terminal& t) const;
   };
   static std::optional<Terminal> terminalOf(const AgentSession& session);
+  // The terminal whose group holds the session: none when it is done.
+  static std::optional<Terminal> groupOf(const AgentSession& session);
 
   // Applies `event` to the session stored under `id` and supersedes its
   // terminal siblings, keeping the indexes below in step.
@@ -109,8 +114,8 @@ class SessionState {
   std::vector<std::string> supersedeTerminalSiblings(const std::string& id, const AgentSession& session);
   std::vector<std::string> applyAction(const std::string& sessionID, AgentEvent::Kind kind, Date at,
                                        std::optional<std::int64_t> questionStep);
-  void index(const std::string& id, const AgentSession& session);
-  void unindex(const std::string& id, const AgentSession& session);
+  // Moves session `id` from the group of `from` to that of `to`.
+  void regroup(const std::string& id, const std::optional<Terminal>& from, const std::optional<Terminal>& to);
 
   Sessions sessions_;
   // Derived from `sessions_`, so that an event costs the same however many
@@ -118,8 +123,8 @@ class SessionState {
   // event looks only at its own terminal's); the ids in each queue, by
   // session (a request is found waiting without a scan; no entry for an
   // empty queue).
-  std::map<Terminal, std::set<std::string>> byTerminal_;
-  std::map<std::string, QueuedIDs> queued_;
+  std::unordered_map<Terminal, std::set<std::string>, TerminalHash> byTerminal_;
+  std::unordered_map<std::string, QueuedIDs> queued_;
 };
 
 }  // namespace vantrel

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "VantrelCore/Agents/BackgroundTask.hpp"
+#include "support/FileHelpers.hpp"
 
 namespace vantrel {
 namespace {
 
 JsonValue fixture(const std::string& name) {
-  std::ifstream file(std::string(VANTREL_FIXTURES_DIR) + "/claude-code/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return Json::parse(text.str());
+  return Json::parse(testing::readFixture("claude-code/" + name));
 }
 
 TEST(BackgroundTaskTest, LaunchedTable) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Agents/RiskAssessor.hpp"
+#include "support/FileHelpers.hpp"
 
 namespace vantrel {
 namespace {
@@ -115,10 +114,9 @@ TEST(RiskAssessorTest, TargetElseCommand) {
   request.target.reset();
   EXPECT_EQ(RiskAssessor::assess(request.target, request.command), RiskAssessor::Risk{"recursive delete"});
 
-  std::ifstream file(std::string(VANTREL_FIXTURES_DIR) + "/claude-code/PermissionRequest-Bash.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string command = Json::parse(text.str())["tool_input"]["command"].get<std::string>();
+  const std::string command =
+      Json::parse(testing::readFixture("claude-code/PermissionRequest-Bash.json"))["tool_input"]["command"]
+          .get<std::string>();
   PermissionRequest recorded{.id = "r", .toolName = "Bash", .summary = "x", .command = command, .target = command};
   EXPECT_EQ(RiskAssessor::assess(recorded.target, recorded.command), RiskAssessor::Risk{"recursive delete"});
   EXPECT_FALSE(recorded.offersAlways());

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "VantrelCore/Agents/SubmittedPrompt.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "support/FileHelpers.hpp"
 
 namespace vantrel {
 namespace {
@@ -70,10 +68,7 @@ TEST(SubmittedPromptTest, ClassifyTable) {
 
 TEST(SubmittedPromptTest, RecordedPrompts) {
   const auto prompt = [](const char* name) {
-    std::ifstream file(std::string(VANTREL_FIXTURES_DIR) + "/claude-code/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return Json::parse(text.str())["prompt"].get<std::string>();
+    return Json::parse(testing::readFixture(std::string("claude-code/") + name))["prompt"].get<std::string>();
   };
   EXPECT_EQ(SubmittedPrompt::classify(prompt("UserPromptSubmit.json")), typed("do the work"));
   const std::string note = prompt("UserPromptSubmit-2.json");

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "VantrelCore/Agents/ToolPhrase.hpp"
+#include "support/FileHelpers.hpp"
 
 namespace vantrel {
 namespace {
@@ -28,10 +26,7 @@ void expectPhrases(std::string_view tool, const JsonValue& input, const Phrases&
 }
 
 JsonValue toolInput(const std::string& fixture) {
-  std::ifstream file(std::string(VANTREL_FIXTURES_DIR) + "/claude-code/" + fixture);
-  std::stringstream text;
-  text << file.rdbuf();
-  return Json::parse(text.str()).at("tool_input");
+  return Json::parse(testing::readFixture("claude-code/" + fixture)).at("tool_input");
 }
 
 struct Case {

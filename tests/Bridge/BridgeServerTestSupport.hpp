@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Transport/SocketTestSupport.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Platform/Json.hpp"
@@ -26,13 +27,6 @@
 #include "VantrelCore/Transport/HookClient.hpp"
 
 namespace vantrel::testing {
-
-inline std::string readFixture(const std::string& relative) {
-  std::ifstream in(std::string(VANTREL_FIXTURES_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 // A recorded payload with some of its fields replaced.
 inline std::string fixtureWith(const std::string& relative, const JsonValue& changes) {

@@ -11,6 +11,7 @@
 #include "VantrelCore/Git/GitStatus.hpp"
 #include "VantrelCore/Git/GitStatusParser.hpp"
 #include "VantrelCore/Platform/Subprocess.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -64,7 +65,7 @@ class GitRepository : public ::testing::Test {
   }
 
   void write(const std::string& name, const std::string& text, const fs::path& where = {}) {
-    std::ofstream((where.empty() ? repo_ : where) / name) << text;
+    testing::writeFile((where.empty() ? repo_ : where) / name, text);
   }
 
   void commit(const std::string& name, const std::string& text) {
@@ -159,8 +160,7 @@ TEST_F(GitRepository, WorktreeDotGitFileLeadsToItsGitDirectory) {
   const fs::path worktree = base_ / "wt";
   git({"worktree", "add", "-q", "-b", "wtbranch", worktree.string()});
 
-  std::ifstream in(worktree / ".git");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = testing::readFile(worktree / ".git");
   const auto target = GitDirectory::target(text, worktree);
   ASSERT_TRUE(target.has_value());
   EXPECT_EQ(fs::canonical(*target), fs::canonical(repo_ / ".git" / "worktrees" / "wt"));

@@ -25,22 +25,7 @@ namespace fs = std::filesystem;
 inline std::string readBytes(const fs::path& path) { return readFile(path); }
 inline void writeBytes(const fs::path& path, const std::string& bytes) { writeFile(path, bytes); }
 
-inline std::string fixture(const std::string& name) {
-  return readBytes(fs::path(VANTREL_FIXTURES_DIR) / "agent-settings" / name);
-}
-
-inline bool isLink(const fs::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-// Every name in `folder`, sorted.
-inline std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+inline std::string fixture(const std::string& name) { return readFixture("agent-settings/" + name); }
 
 // A home folder of its own (its name may hold a space and an apostrophe).
 class TempHome : public ::testing::Test {

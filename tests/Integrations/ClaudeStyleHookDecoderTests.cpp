@@ -1,7 +1,5 @@
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "VantrelCore/Integrations/ClaudeStyleHookDecoder.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
 #include "VantrelCore/Agents/ToolPhrase.hpp"
+#include "support/FileHelpers.hpp"
 
 namespace vantrel {
 namespace {
@@ -25,19 +24,11 @@ const std::string kOwn = "5b1f0c9e-2d4a-4c61-9a57-3e0d7f1c2b88";
 const std::string kProj = "/home/dev/proj";
 const TerminalInfo kTerminal{"Apple_Terminal", "/dev/ttys004", std::nullopt, std::nullopt};
 
-std::string fixture(const std::string& relative) {
-  std::ifstream in(std::string(VANTREL_FIXTURES_DIR) + "/" + relative, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + relative);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 HookContext context(std::string source = "claude-code") {
   return HookContext{std::move(source), std::nullopt, kTerminal, 4242, kReceived};
 }
 
-JsonValue toolInput(const std::string& relative) { return Json::parse(fixture(relative))["tool_input"]; }
+JsonValue toolInput(const std::string& relative) { return Json::parse(testing::readFixture(relative))["tool_input"]; }
 
 // A request as the decoder must fill it for a tool and its input.
 PermissionRequest request(const std::string& tool, const JsonValue& input, const std::string& callID) {
@@ -71,7 +62,7 @@ class ClaudeStyleDecoding : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClaudeStyleDecoding, GivesTheNumberedEventsOfThePayload) {
   const Case& c = GetParam();
-  const auto events = Decoder::decode(fixture(c.file), context(std::string(AgentKinds::rawValue(c.agent))), c.agent, c.gates);
+  const auto events = Decoder::decode(testing::readFixture(c.file), context(std::string(AgentKinds::rawValue(c.agent))), c.agent, c.gates);
   const auto expected = c.expected();
   ASSERT_EQ(events.size(), expected.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -97,7 +88,7 @@ std::vector<Case> recordedCases() {
        }},
       {"UserPromptSubmitTaskNotification", "claude-code/UserPromptSubmit-2.json", CC, true,
        [] {
-         const auto prompt = Json::parse(fixture("claude-code/UserPromptSubmit-2.json"))["prompt"].get<std::string>();
+         const auto prompt = Json::parse(testing::readFixture("claude-code/UserPromptSubmit-2.json"))["prompt"].get<std::string>();
          return numbered(kRecorded, CC, {AgentEvent::Metadata{kTranscript}, AgentEvent::PromptSubmitted{prompt}});
        }},
       {"PreToolUseBash", "claude-code/PreToolUse-Bash.json", CC, true,
@@ -246,7 +237,7 @@ PermissionRequest onlyRequest(const std::vector<AgentEvent>& events) {
 }
 
 TEST(ClaudeStyleDecoder, PermissionRequestInANonGatingModeIsHeldWithAFreshId) {
-  JsonValue hook = Json::parse(fixture("claude-code/PermissionRequest-Bash.json"));
+  JsonValue hook = Json::parse(testing::readFixture("claude-code/PermissionRequest-Bash.json"));
   for (const std::string mode : {"auto", "bypassPermissions", "dontAsk", "plan"}) {
     hook["permission_mode"] = mode;
     const auto r = onlyRequest(Decoder::decode(Json::write(hook), context(), CC, true));
@@ -261,7 +252,7 @@ TEST(ClaudeStyleDecoder, PermissionRequestInANonGatingModeIsHeldWithAFreshId) {
 }
 
 TEST(ClaudeStyleDecoder, PreToolUseInAPassiveModeOnlyShowsTheRunningLine) {
-  JsonValue hook = Json::parse(fixture("claude-code/PreToolUse-Bash.json"));
+  JsonValue hook = Json::parse(testing::readFixture("claude-code/PreToolUse-Bash.json"));
   const std::string running = ToolPhrase::phrase("Bash", hook["tool_input"], Moment::running);
   struct Case {
     std::string mode;
@@ -279,7 +270,7 @@ TEST(ClaudeStyleDecoder, PreToolUseInAPassiveModeOnlyShowsTheRunningLine) {
 }
 
 TEST(ClaudeStyleDecoder, FieldsOfTheWrongTypeCountAsMissing) {
-  const auto r = onlyRequest(Decoder::decode(fixture("claude-style/PreToolUse-wrong-types.json"), context(), CC, true));
+  const auto r = onlyRequest(Decoder::decode(testing::readFixture("claude-style/PreToolUse-wrong-types.json"), context(), CC, true));
   EXPECT_EQ(r.toolName, "Tool");
   EXPECT_EQ(r.summary, ToolPhrase::phrase("Tool", JsonValue(), Moment::asking));
   EXPECT_TRUE(std::regex_search(r.id, kUuidTail)) << r.id;  // a number is no call id
@@ -312,7 +303,7 @@ TEST(ClaudeStyleDecoder, BytesThatAreNotAJsonObjectOrArrayFail) {
 
 TEST(ClaudeStyleDecoder, SequenceNumbersStayInRangeForAnyReceiptTime) {
   HookContext ctx = context();
-  const std::string stop = fixture("claude-code/Stop.json");
+  const std::string stop = testing::readFixture("claude-code/Stop.json");
   ctx.receivedAt = -5;  // before 1970: numbered from zero instead of wrapping around
   auto events = Decoder::decode(stop, ctx, CC, false);
   ASSERT_EQ(events.size(), 3u);

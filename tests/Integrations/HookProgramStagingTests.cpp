@@ -16,12 +16,6 @@ namespace {
 
 using namespace vantrel::testing;
 
-ino_t inodeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return info.st_ino;
-}
-
 class HookProgramStagingTest : public TempHome {
  protected:
   HookProgramStagingTest() {

@@ -16,6 +16,8 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/Processes.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -29,28 +31,11 @@ const std::string kFullInput =
     R"("rate_limits":{"five_hour":{"used_percentage":42.5,"resets_at":1800000000},)"
     R"("seven_day":{"used_percentage":7}}})";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::processIsGone;
+using testing::readFile;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Gone, or a zombie that someone else has to reap.
-bool processIsGone(pid_t pid) {
-  const auto end = Clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z') return true;
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
 }
 
 class StatusLineBridgeTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -17,23 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return info.st_mode & 0777;
-}
-
+using testing::modeOf;
+using testing::readFile;
 using testing::ScopedEnv;
+using testing::writeFile;
 
 class UsageCacheTest : public ::testing::Test {
  protected:

@@ -5,16 +5,13 @@
 
 #include "VantrelCore/Meetings/MarkdownCopy.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
 
 using namespace vantrel;
 
 namespace {
 
-std::string fixture(const std::string& name) {
-  const auto text = Files::read(std::filesystem::path(VANTREL_FIXTURES_DIR) / "meetings" / name);
-  if (!text) ADD_FAILURE() << "missing fixture " << name;
-  return text.value_or("");
-}
+std::string fixture(const std::string& name) { return vantrel::testing::readFixture("meetings/" + name); }
 
 // The HTML's text outside its tags.
 std::string textOutsideTags(const std::string& html) {

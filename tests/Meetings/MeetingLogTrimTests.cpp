@@ -6,6 +6,7 @@
 #include "VantrelCore/Meetings/MeetingLogTrim.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Text.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -110,9 +111,7 @@ TEST(MeetingLogTrim, TrimsTheFileByReplacingIt) {
   const std::string once = *Files::read(log);
   EXPECT_LE(once.size(), MeetingLogTrim::keep);
   EXPECT_TRUE(Text::startsWith(once, std::string(cutNote) + "\n"));
-  struct stat info {};
-  ::stat(log.c_str(), &info);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);  // the log keeps its mode
+  EXPECT_EQ(vantrel::testing::modeOf(log), 0640u);  // the log keeps its mode
 
   // Trimmed again: one note, never two.
   AtomicFile::write(log, once + text, 0640);

@@ -7,6 +7,7 @@
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
 
 using namespace vantrel;
 
@@ -14,11 +15,7 @@ namespace {
 
 constexpr Date kStart = 1767323045;  // 2026-01-02T03:04:05Z
 
-std::string fixture(const std::string& name) {
-  const auto text = Files::read(std::filesystem::path(VANTREL_FIXTURES_DIR) / "meetings" / name);
-  if (!text) ADD_FAILURE() << "missing fixture " << name;
-  return text.value_or("");
-}
+std::string fixture(const std::string& name) { return vantrel::testing::readFixture("meetings/" + name); }
 
 MeetingSegment me(double start, double end, std::string text) {
   return MeetingSegment(MeetingSpeaker::me, start, end, std::move(text));

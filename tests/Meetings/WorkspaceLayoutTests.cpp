@@ -4,19 +4,11 @@
 
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
-
-namespace {
-
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-}  // namespace
+using vantrel::testing::modeOf;
 
 TEST(WorkspaceLayout, RootFromTheOverrideOrTheHomeFolder) {
   const std::filesystem::path home = "/home/ana";

@@ -100,9 +100,7 @@ TEST(FileDefaults, PersistsAsAPrivateJsonObject) {
     d.set("gone", 1);
     d.remove("gone");
   }
-  struct stat st {};
-  ASSERT_EQ(stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(modeOf(file), 0600u);
   EXPECT_EQ(readFile(file), "{\n  \"meetings.locale\" : \"es-ES\",\n  \"path\" : \"\\/tmp\\/x\"\n}\n");
   FileDefaults again(file);
   EXPECT_EQ(again.string("meetings.locale"), "es-ES");

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <thread>
+
+#include "support/Processes.hpp"
 
 namespace vantrel {
 namespace {
@@ -32,24 +33,7 @@ void expectNoZombies() {
   EXPECT_EQ(errno, ECHILD);
 }
 
-// Gone, or a zombie waiting for a parent that is not us.
-bool processIsGoneNow(pid_t pid) {
-  if (::kill(pid, 0) != 0) return errno == ESRCH;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  auto close = line.rfind(')');
-  return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
-}
-// A killed process takes a moment to become a zombie.
-bool processIsGone(pid_t pid) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!processIsGoneNow(pid)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using testing::processIsGone;
 
 TEST(Subprocess, InputReachesTheCommandAndOutputComesBack) {
   SubprocessRequest request;

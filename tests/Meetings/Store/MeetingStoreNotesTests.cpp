@@ -7,6 +7,7 @@
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -16,17 +17,8 @@ namespace {
 
 constexpr Date kStart = 1741079100;
 
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-ino_t inodeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_ino;
-}
+using vantrel::testing::inodeOf;
+using vantrel::testing::modeOf;
 
 MeetingRecord named(std::optional<Date> droppedAt = std::nullopt) {
   MeetingRecord record({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kStart, .endedAt = kStart + 60,

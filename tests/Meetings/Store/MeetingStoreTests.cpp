@@ -11,6 +11,7 @@
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -20,20 +21,10 @@ namespace {
 
 constexpr Date kStart = 1741079100;  // 2025-03-04T09:05:00Z
 
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
+using vantrel::testing::inodeOf;
+using vantrel::testing::modeOf;
 
 std::string read(const fs::path& path) { return Files::read(path).value_or("<missing>"); }
-
-// Every write replaces the file: a new inode tells whether an operation wrote it.
-ino_t inodeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_ino;
-}
 
 MeetingRecord meeting(Date start, std::optional<Date> end, std::string title = "Weekly planning") {
   return MeetingRecord({
