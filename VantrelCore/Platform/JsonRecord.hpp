@@ -159,12 +159,12 @@ enum class Presence {
   omitDefault,  // missing or null keeps the default; the default is left out
 };
 
-template <class T, class M, class C>
+template <class T, class M, class C, Presence P>
 struct Field {
   using Record = T;
+  static constexpr Presence presence = P;
   std::string_view key;
   M T::*member;
-  Presence presence;
   C coder;
 };
 
@@ -198,24 +198,24 @@ inline constexpr bool unsupported = false;
 }  // namespace detail
 
 template <class T, class M, class C = ByType>
-constexpr Field<T, M, C> required(std::string_view key, M T::*member, C coder = {}) {
+constexpr Field<T, M, C, Presence::required> required(std::string_view key, M T::*member, C coder = {}) {
   static_assert(!detail::isOptional<M>, "an optional member is coded with Json::optional");
-  return {key, member, Presence::required, coder};
+  return {key, member, coder};
 }
 template <class T, class M, class C = ByType>
-constexpr Field<T, M, C> optional(std::string_view key, M T::*member, C coder = {}) {
+constexpr Field<T, M, C, Presence::optional> optional(std::string_view key, M T::*member, C coder = {}) {
   static_assert(detail::isOptional<M>, "Json::optional codes a std::optional member");
-  return {key, member, Presence::optional, coder};
+  return {key, member, coder};
 }
 template <class T, class M, class C = ByType>
-constexpr Field<T, M, C> defaulted(std::string_view key, M T::*member, C coder = {}) {
+constexpr Field<T, M, C, Presence::defaulted> defaulted(std::string_view key, M T::*member, C coder = {}) {
   static_assert(!detail::isOptional<M>, "an optional member is coded with Json::optional");
-  return {key, member, Presence::defaulted, coder};
+  return {key, member, coder};
 }
 template <class T, class M, class C = ByType>
-constexpr Field<T, M, C> omitDefault(std::string_view key, M T::*member, C coder = {}) {
+constexpr Field<T, M, C, Presence::omitDefault> omitDefault(std::string_view key, M T::*member, C coder = {}) {
   static_assert(!detail::isOptional<M>, "an optional member is coded with Json::optional");
-  return {key, member, Presence::omitDefault, coder};
+  return {key, member, coder};
 }
 
 // A record's table. `Document` is what it encodes into: a JsonValue (keys
@@ -226,13 +226,14 @@ struct Fields {
   std::tuple<F...> fields;
 };
 
-template <class T, class M, class C, class... F>
-constexpr Fields<T, JsonValue, Field<T, M, C>, F...> fields(Field<T, M, C> first, F... rest) {
+template <class T, class M, class C, Presence P, class... F>
+constexpr Fields<T, JsonValue, Field<T, M, C, P>, F...> fields(Field<T, M, C, P> first, F... rest) {
   return {{first, rest...}};
 }
 // Keys written in this order.
-template <class T, class M, class C, class... F>
-constexpr Fields<T, OrderedJsonValue, Field<T, M, C>, F...> orderedFields(Field<T, M, C> first, F... rest) {
+template <class T, class M, class C, Presence P, class... F>
+constexpr Fields<T, OrderedJsonValue, Field<T, M, C, P>, F...> orderedFields(Field<T, M, C, P> first,
+                                                                              F... rest) {
   return {{first, rest...}};
 }
 
@@ -313,21 +314,22 @@ V decodeOne(const JsonValue& json, std::string_view key, const C& coder, const C
   }
 }
 
-template <class Document, class T, class M, class C>
-void put(Document& out, const T& record, const Field<T, M, C>& field, const Choices& choices) {
+template <class Document, class T, class M, class C, Presence P>
+void put(Document& out, const T& record, const Field<T, M, C, P>& field, const Choices& choices) {
   const M& value = record.*field.member;
-  if constexpr (isOptional<M>) {
+  if constexpr (P == Presence::optional) {
     if (value) out[std::string(field.key)] = encodeOne(*value, field.coder, choices);
   } else {
-    if (field.presence == Presence::omitDefault && value == blank<T>().*field.member) return;
+    if constexpr (P == Presence::omitDefault) {
+      if (value == blank<T>().*field.member) return;
+    }
     out[std::string(field.key)] = encodeOne(value, field.coder, choices);
   }
 }
 
-template <class T, class M, class C>
-void take(T& record, const JsonValue& object, const Field<T, M, C>& field, const Choices& choices) {
-  const JsonValue* value =
-      field.presence == Presence::required ? &Json::required(object, field.key) : member(object, field.key);
+template <class T, class M, class C, Presence P>
+void take(T& record, const JsonValue& object, const Field<T, M, C, P>& field, const Choices& choices) {
+  const JsonValue* value = P == Presence::required ? &Json::required(object, field.key) : member(object, field.key);
   if (!value) return;
   using V = typename Stored<M>::type;
   if constexpr (isLenient<C>) {
