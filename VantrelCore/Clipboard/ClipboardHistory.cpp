@@ -186,13 +186,16 @@ std::optional<ClipboardItem> ClipboardHistory::item(std::string_view id) const {
   return *found;
 }
 
-std::vector<ClipboardItem> ClipboardHistory::matching(std::string_view query) const {
+std::vector<const ClipboardItem*> ClipboardHistory::matching(std::string_view query) const {
   const std::string wanted = foldedForMatching(query);
-  if (wanted.empty()) return items_;
-  std::vector<ClipboardItem> found;
+  std::vector<const ClipboardItem*> found;
+  found.reserve(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (!folds_[i]) folds_[i] = std::make_shared<const std::string>(foldedForMatching(items_[i].searchableText()));
-    if (std::string_view(*folds_[i]).find(wanted) != std::string_view::npos) found.push_back(items_[i]);
+    if (!wanted.empty()) {
+      if (!folds_[i]) folds_[i] = std::make_shared<const std::string>(foldedForMatching(items_[i].searchableText()));
+      if (std::string_view(*folds_[i]).find(wanted) == std::string_view::npos) continue;
+    }
+    found.push_back(&items_[i]);
   }
   return found;
 }

@@ -97,8 +97,10 @@ class ClipboardHistory {
   // holds the query (trimmed and folded the same way), in history order; every
   // item for a query that folds to nothing. Each item's folded text is made
   // once and kept until its text or source changes, so a query per keystroke
-  // never refolds the history.
-  std::vector<ClipboardItem> matching(std::string_view query) const;
+  // never refolds the history. The items are this history's own, not copies
+  // (a history holds up to 13 MB of text): the pointers are valid until the
+  // history next changes.
+  std::vector<const ClipboardItem*> matching(std::string_view query) const;
 
   // The file names of every picture item.
   std::set<std::string> referencedImageFiles() const;

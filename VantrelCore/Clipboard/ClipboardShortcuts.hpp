@@ -43,12 +43,17 @@ namespace ClipboardShortcuts {
 // Shortcuts per group.
 inline constexpr int perGroup = 9;
 
+// The list is the one on screen: the whole history (its items) or what a
+// search found in it (ClipboardHistory::matching), in the order shown.
+
 // Item id to shortcut, walking the list in order: the first nine pinned items
 // get pinned 1 to 9, the first nine others recent 1 to 9; the rest none.
 std::map<std::string, ClipboardShortcut> assign(const std::vector<ClipboardItem>& items);
+std::map<std::string, ClipboardShortcut> assign(const std::vector<const ClipboardItem*>& items);
 // The n-th pinned (or not pinned) item of the list, in list order; nothing
 // when n is outside 1 to 9 or the group is shorter.
 std::optional<ClipboardItem> item(const ClipboardShortcut& shortcut, const std::vector<ClipboardItem>& items);
+std::optional<ClipboardItem> item(const ClipboardShortcut& shortcut, const std::vector<const ClipboardItem*>& items);
 
 }  // namespace ClipboardShortcuts
 

@@ -49,6 +49,11 @@ std::vector<std::string> ids(const std::vector<ClipboardItem>& items) {
   for (const ClipboardItem& item : items) out.push_back(item.id);
   return out;
 }
+std::vector<std::string> ids(const std::vector<const ClipboardItem*>& items) {
+  std::vector<std::string> out;
+  for (const ClipboardItem* item : items) out.push_back(item->id);
+  return out;
+}
 std::vector<std::string> ids(const ClipboardHistory& history) { return ids(history.items()); }
 
 using Ids = std::vector<std::string>;
@@ -209,6 +214,8 @@ TEST(ClipboardHistory, Matching) {
       {"zebra", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ids(history.matching(c.query)), c.found) << c.query;
+  // The history's own items, not copies.
+  EXPECT_EQ(history.matching("report").front(), &history.items()[3]);
 }
 
 TEST(ClipboardHistory, MatchingSeesTextAndSourceChanges) {

@@ -191,7 +191,7 @@ TEST(ClipboardShortcuts, Assign) {
   EXPECT_EQ(labels(list("upupppppppppp")),
             (L{"\u23181", "\u23251", "\u23182", "\u23252", "\u23253", "\u23254", "\u23255", "\u23256", "\u23257",
                "\u23258", "\u23259", "-", "-"}));
-  EXPECT_TRUE(ClipboardShortcuts::assign({}).empty());
+  EXPECT_TRUE(ClipboardShortcuts::assign(std::vector<ClipboardItem>{}).empty());
 }
 
 TEST(ClipboardShortcuts, ItemForShortcut) {
@@ -210,6 +210,15 @@ TEST(ClipboardShortcuts, ItemForShortcut) {
     const std::optional<ClipboardItem> found = ClipboardShortcuts::item(c.shortcut, items);
     EXPECT_EQ(found ? std::optional<std::string>(found->id) : std::nullopt, c.id) << c.shortcut.label();
   }
+  // A searched list numbers only what it holds.
+  const std::vector<const ClipboardItem*> shown = {&items[12], &items[2], &items[5]};
+  EXPECT_EQ(ClipboardShortcuts::item(S::Recent{2}, shown)->id, "u5");
+  EXPECT_EQ(ClipboardShortcuts::item(S::Pinned{1}, shown)->id, "p2");
+  EXPECT_EQ(ClipboardShortcuts::item(S::Pinned{2}, shown), std::nullopt);
+  const auto assigned = ClipboardShortcuts::assign(shown);
+  EXPECT_EQ(assigned.at("u12"), S(S::Recent{1}));
+  EXPECT_EQ(assigned.at("p2"), S(S::Pinned{1}));
+  EXPECT_EQ(assigned.size(), 3u);
   EXPECT_EQ(std::hash<ClipboardShortcut>{}(S::Pinned{1}), std::hash<ClipboardShortcut>{}(S::Pinned{1}));
   EXPECT_NE(S(S::Pinned{1}), S(S::Recent{1}));
 }
