@@ -1,0 +1,89 @@
+#pragma once
+// Keeps the clipboard history between runs: the history in "clipboard.json"
+// (compact, keys sorted, "/" written "\/", dates in milliseconds since 1970)
+// and each picture item's picture as a file of its own in "clipboard-images"
+// beside it. Files are written whole and atomically with mode 0600 from
+// their creation; folders this store makes are 0700.
+//
+// No lock inside: every call works synchronously on the caller's thread, and
+// calls on the same history file or picture folder must not overlap.
+//
+// A picture's file name is the store's own: a UUID, "." and an extension
+// ("UUID.ext", one path component). A picture item whose `file` is not of that
+// form is dropped at load, so no name read from the history file can lead
+// outside the picture folder.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "VantrelCore/Clipboard/ClipboardHistory.hpp"
+
+namespace vantrel {
+
+struct ClipboardStore {
+  std::filesystem::path fileURL;    // the history file
+  std::filesystem::path imagesURL;  // "clipboard-images" in the folder of `fileURL`
+
+  explicit ClipboardStore(std::filesystem::path file);
+
+  bool operator==(const ClipboardStore&) const = default;
+
+  // "clipboard.json" in the state folder: directly in VANTREL_STATE_HOME when
+  // it is set, else in "Vantrel" under Application Support. Creates nothing.
+  static std::filesystem::path defaultFileURL();
+
+  // Where the history is kept, for showing the person: the folder of
+  // `fileURL` with the home folder as "~", and the two last components.
+  std::string displayDirectory() const;
+  std::string displayFileName() const;
+  std::string displayImagesName() const;
+
+  // The stored history, never failing. Missing or unreadable: empty,
+  // silently. Not a history (not JSON, no "items" array): moved aside to
+  // "clipboard.json.corrupt" (replacing an older one), logged in the widgets
+  // category, read as empty; and for the rest of the run
+  // `pruneOrphanedImages` of this file removes nothing, so the pictures of
+  // the set-aside history are never deleted because the history read empty.
+  // An item that does not decode is left out alone. Picture items whose
+  // `file` is not a store name or whose file is gone are left out; that is
+  // written back only by the next save.
+  ClipboardHistory load() const;
+
+  // Writes the whole history atomically with mode 0600 (whatever the old
+  // file's mode), after making the missing folders of `fileURL` and then
+  // `imagesURL` with mode 0700. Throws the encoding's or the file system's
+  // error; the old file then stays.
+  void save(const ClipboardHistory& history) const;
+
+  // `imagesURL` joined with the name.
+  std::filesystem::path imageURL(std::string_view name) const;
+  // Writes a new picture file (mode 0600) named a fresh upper-case UUID, "."
+  // and `extension`, making the folders as `save` does; returns the name.
+  // Throws the file system's error, or std::invalid_argument for an
+  // extension that would not make a store name (empty, or holding "/", NUL
+  // or a control character).
+  std::string writeImage(std::string_view bytes, std::string_view extension) const;
+  // Every entry of the picture folder (hidden ones too) by name, with its
+  // size in bytes (0 for anything but a regular file); empty when the folder
+  // cannot be listed.
+  std::map<std::string, std::int64_t> imageSizes() const;
+  // Removes that picture file; failures and names that are not one plain
+  // path component are ignored.
+  void deleteImage(std::string_view name) const;
+  // Removes every entry of the picture folder (hidden ones too) whose name is
+  // not in `keeping` and returns how many there were, failed removals
+  // included; 0 when the folder cannot be listed, and 0 without removing
+  // anything after this run found the history file corrupt.
+  std::int64_t pruneOrphanedImages(const std::set<std::string>& keeping) const;
+  // Removes the picture folder with everything in it; failures are ignored.
+  void deleteAllImages() const;
+
+  // Whether `name` is a picture name this store gives: a UUID in either case,
+  // then "." and an extension, as one plain path component.
+  static bool isStoreImageName(std::string_view name);
+};
+
+}  // namespace vantrel
