@@ -3,6 +3,7 @@
 // from the kinds of the dropped files and from what this Mac can do.
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 

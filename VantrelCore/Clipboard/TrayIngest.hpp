@@ -98,6 +98,8 @@ struct TrayIngestPlan {
   // One item per source in drop order, each named uniquely against `existing`
   // and the names planned before it. Files already directly in the tray are
   // left out, and so is a source that names no file (a root, "." or "..").
+  // Picture data dropped without a file is named by
+  // `WorkspaceLayout::droppedImageName` and made unique the same way.
   static TrayIngestPlan plan(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& tray,
                              const std::set<std::string>& existing, const TrayIngestGesture& gesture);
 };
