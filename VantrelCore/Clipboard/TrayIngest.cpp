@@ -1,0 +1,127 @@
+#include "VantrelCore/Clipboard/TrayIngest.hpp"
+
+#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
+#include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
+
+namespace vantrel {
+
+namespace TrayNames {
+
+std::string component(std::string_view name) {
+  std::string last = PathRules::lastComponent(name);
+  if (last == "/") return "";
+  std::string out;
+  out.reserve(last.size());
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(last[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += '-';
+    } else if (byte == 0xC2 && i + 1 < last.size() && static_cast<unsigned char>(last[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(last[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F, the C1 controls, in UTF-8.
+      out += '-';
+      ++i;
+    } else {
+      out += last[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace TrayNames
+
+TrayIngestGesture TrayIngestGesture::fromPointerDrag(bool sourceAllowsMove, bool optionHeld) {
+  return Drag{sourceAllowsMove && !optionHeld};
+}
+
+bool TrayIngestGesture::movesFiles() const {
+  const auto* drag = std::get_if<Drag>(&value);
+  return drag != nullptr && drag->allowsMove;
+}
+
+namespace {
+
+bool inTray(const std::filesystem::path& file, const std::filesystem::path& tray) {
+  return PathRules::isDirectChild(file.string(), tray.string());
+}
+
+}  // namespace
+
+TrayIngestDisposition TrayIngestDispositions::decide(const std::filesystem::path& source,
+                                                     const std::filesystem::path& tray,
+                                                     const TrayIngestGesture& gesture) {
+  if (inTray(source, tray)) return TrayIngestDisposition::refuse;
+  return gesture.movesFiles() ? TrayIngestDisposition::move : TrayIngestDisposition::copy;
+}
+
+TrayMoveRecovery TrayMoveRecovery::after(bool sourceExists, bool destinationExists, bool destinationPredated) {
+  if (sourceExists) {
+    if (!destinationExists) return Copy{false};
+    if (!destinationPredated) return Copy{true};
+    return GiveUp{};
+  }
+  if (destinationExists && !destinationPredated) return Succeeded{};
+  return GiveUp{};
+}
+
+std::string TrayIngestPlan::Item::name() const { return PathRules::lastComponent(destination.string()); }
+
+std::vector<std::string> TrayIngestPlan::names() const {
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  for (const auto& item : items) out.push_back(item.name());
+  return out;
+}
+
+TrayIngestPlan TrayIngestPlan::plan(const std::vector<std::filesystem::path>& sources,
+                                    const std::filesystem::path& tray, const std::set<std::string>& existing,
+                                    const TrayIngestGesture& gesture) {
+  std::set<std::string> taken = existing;
+  const TrayIngestDisposition disposition =
+      gesture.movesFiles() ? TrayIngestDisposition::move : TrayIngestDisposition::copy;
+  TrayIngestPlan result;
+  for (const auto& source : sources) {
+    if (inTray(source, tray)) continue;
+    const std::string wanted = TrayNames::component(PathRules::standardized(source.string()));
+    if (wanted.empty() || wanted == "." || wanted == "..") continue;
+    std::string name = WorkspaceLayout::uniqueName(wanted, taken);
+    taken.insert(name);
+    result.items.push_back(Item{source, tray / name, disposition});
+  }
+  return result;
+}
+
+bool TrayShelfOwnership::owns(const std::filesystem::path& file, const std::filesystem::path& tray) {
+  return inTray(file, tray);
+}
+
+std::vector<std::filesystem::path> TrayShelfOwnership::filter(const std::vector<std::filesystem::path>& files,
+                                                              const std::filesystem::path& tray) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& file : files) {
+    if (inTray(file, tray)) out.push_back(file);
+  }
+  return out;
+}
+
+std::optional<std::string> TrayIngestResult::message() const {
+  if (failures.empty()) return std::nullopt;
+  if (failures.size() == 1) {
+    return Localized::format("%@ couldn't go on the Shelf. %@", {failures.front().name, failures.front().reason});
+  }
+  return Localized::format("%lld items couldn't go on the Shelf. %@",
+                           {static_cast<long long>(failures.size()), failures.front().reason});
+}
+
+std::optional<std::string> TrayRelocationResult::message() const {
+  if (failures.empty()) return std::nullopt;
+  if (failures.size() == 1) {
+    return Localized::format("%@ couldn't be moved to %@. %@",
+                             {failures.front().name, destination, failures.front().reason});
+  }
+  return Localized::format("%lld items couldn't be moved to %@. %@",
+                           {static_cast<long long>(failures.size()), destination, failures.front().reason});
+}
+
+}  // namespace vantrel
