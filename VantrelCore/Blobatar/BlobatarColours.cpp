@@ -13,7 +13,6 @@ namespace vantrel::Blobatar {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 bool inGamut(double x) { return x >= -0.0001 && x <= 1.0001; }
 bool inGamut(const LinearRgb& c) { return inGamut(c.red) && inGamut(c.green) && inGamut(c.blue); }
@@ -79,7 +78,7 @@ std::optional<Oklch> stepTowards(const Oklch& colour, const Oklch& background, d
 
 LinearRgb toLinear(const Oklch& colour) {
   const double L = colour.lightness;
-  const double angle = colour.hue * pi / 180;
+  const double angle = colour.hue * std::numbers::pi / 180;
   const double a = colour.chroma * std::cos(angle);
   const double b = colour.chroma * std::sin(angle);
   const double l1 = L + 0.3963377774 * a + 0.2158037573 * b;
@@ -121,7 +120,7 @@ Oklch fromHex(std::uint32_t rgb) {
   const double L = 0.2104542553 * l + 0.793617785 * m - 0.0040720468 * s;
   const double A = 1.9779984951 * l - 2.428592205 * m + 0.4505937099 * s;
   const double B = 0.0259040371 * l + 0.7827717662 * m - 0.808675766 * s;
-  return {L, std::hypot(A, B), std::atan2(B, A) * 180 / pi};
+  return {L, std::hypot(A, B), std::atan2(B, A) * 180 / std::numbers::pi};
 }
 
 std::string toHex(const Oklch& colour) {

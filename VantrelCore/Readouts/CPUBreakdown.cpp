@@ -6,18 +6,13 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "VantrelCore/Readouts/Percent.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 
 namespace {
-
-// Percent as the readout takes it: undefined 0, then 0 to 100.
-double clampedPercent(double value) {
-  if (std::isnan(value)) return 0;
-  return std::clamp(value, 0.0, 100.0);
-}
 
 double sumOfShares(const std::vector<CPUBreakdown::Line>& lines) {
   double sum = 0;
@@ -65,7 +60,7 @@ CPUBreakdown CPUBreakdown::fitted(int maxLines) const {
   return CPUBreakdown(headline, std::vector<Fit>(fits_.begin(), fits_.begin() + static_cast<std::ptrdiff_t>(kept)));
 }
 
-int CPUBreakdown::displayedPercent(double of) { return static_cast<int>(std::round(clampedPercent(of))); }
+int CPUBreakdown::displayedPercent(double of) { return static_cast<int>(std::round(Percent::clamped(of))); }
 
 std::vector<int> CPUBreakdown::displayedPercents() const {
   const auto& shown = lines();
@@ -74,7 +69,7 @@ std::vector<int> CPUBreakdown::displayedPercents() const {
   std::vector<double> fractions(shown.size());
   int sum = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    const double share = clampedPercent(shown[i].share);
+    const double share = Percent::clamped(shown[i].share);
     const double whole = std::floor(share);
     values[i] = static_cast<int>(whole);
     fractions[i] = share - whole;
@@ -176,7 +171,7 @@ std::vector<CPUBreakdown::Line> CPUBreakdownRanker::stableOrder(const std::vecto
 }
 
 CPUBreakdown CPUBreakdownRanker::rank(const ProcessGroupMap<double>& shares, double headline) {
-  const double clamped = clampedPercent(headline);
+  const double clamped = Percent::clamped(headline);
 
   // Summed in key order, so the scale does not depend on the map's order.
   std::vector<std::pair<std::string, const std::pair<const ProcessGroup, double>*>> kept;

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "VantrelCore/Readouts/Percent.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel {
 
 namespace {
 
-double clampedPercent(double value) {
-  if (std::isnan(value)) return 0;
-  return std::clamp(value, 0.0, 100.0);
-}
-
-long long roundedPercent(double value) { return std::llround(clampedPercent(value)); }
+long long roundedPercent(double value) { return std::llround(Percent::clamped(value)); }
 
 }  // namespace
 
@@ -32,11 +28,11 @@ bool sweepsProcesses(bool panelVisible, bool widgetEnabled) { return panelVisibl
 SystemTrace::SystemTrace(const std::vector<double>& samples) {
   const std::size_t skipped = samples.size() > capacity ? samples.size() - capacity : 0;
   samples_.reserve(samples.size() - skipped);
-  for (std::size_t i = skipped; i < samples.size(); ++i) samples_.push_back(clampedPercent(samples[i]));
+  for (std::size_t i = skipped; i < samples.size(); ++i) samples_.push_back(Percent::clamped(samples[i]));
 }
 
 void SystemTrace::append(double value) {
-  samples_.push_back(clampedPercent(value));
+  samples_.push_back(Percent::clamped(value));
   if (samples_.size() > capacity) samples_.erase(samples_.begin(), samples_.end() - capacity);
 }
 
@@ -77,7 +73,7 @@ void SystemTraceRecorder::record(double value, std::optional<double> spacing) {
   }
   const double seconds = *spacing;
   if (seconds == 0) return;
-  pendingWeighted_ += clampedPercent(value) * seconds;
+  pendingWeighted_ += Percent::clamped(value) * seconds;
   pendingSeconds_ += seconds;
   if (pendingSeconds_ >= SystemTrace::column) {
     trace_.append(pendingWeighted_ / pendingSeconds_);
