@@ -75,7 +75,9 @@ function(vantrel_unity target)
   # GCC takes every file but the first of a batch for a header, and warns when
   # a test fixture in an unnamed namespace is the base of a TEST_F outside it;
   # a file included once into one unit breaks no rule across units.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})

@@ -14,23 +14,6 @@ using Ids = std::vector<std::string>;
 
 const Date kNow = 1'800'000'000;
 
-AgentSession session(const std::string& id, SessionStatus status, Date lastActivity) {
-  AgentSession s;
-  s.id = id;
-  s.agent = AgentKind::claudeCode;
-  s.projectName = "p";
-  s.status = status;
-  s.lastActivity = lastActivity;
-  s.lastSequence = 5;
-  return s;
-}
-
-SessionState stateOf(const std::vector<AgentSession>& sessions) {
-  SessionState::Sessions map;
-  for (const AgentSession& s : sessions) map.emplace(s.id, s);
-  return SessionState(std::move(map));
-}
-
 Ids idsOf(const std::vector<AgentSession>& sessions) {
   Ids ids;
   for (const AgentSession& s : sessions) ids.push_back(s.id);
@@ -43,21 +26,17 @@ Ids sortedIds(std::vector<AgentSession> sessions) {
   return ids;
 }
 
-AgentSession withJump(AgentSession s, std::optional<std::int32_t> pid, std::optional<std::string> tty) {
-  s.jumpTarget = JumpTarget{std::nullopt, std::move(tty), std::nullopt, std::nullopt, pid};
-  return s;
-}
 
 TEST(SessionOrder, RankThenNewestThenId) {
   const SessionState state = stateOf({
-      session("err", SessionStatus::error, 900),
-      session("done", SessionStatus::done, 900),
-      session("idle", SessionStatus::idle, 900),
-      session("run-old", SessionStatus::running, 100),
-      session("start-new", SessionStatus::starting, 500),
-      session("ask-old", SessionStatus::needsAttention, 50),
-      session("q-b", SessionStatus::waitingQuestion, 60),
-      session("q-a", SessionStatus::waitingQuestion, 60),
+      storedSession("err", SessionStatus::error, 900),
+      storedSession("done", SessionStatus::done, 900),
+      storedSession("idle", SessionStatus::idle, 900),
+      storedSession("run-old", SessionStatus::running, 100),
+      storedSession("start-new", SessionStatus::starting, 500),
+      storedSession("ask-old", SessionStatus::needsAttention, 50),
+      storedSession("q-b", SessionStatus::waitingQuestion, 60),
+      storedSession("q-a", SessionStatus::waitingQuestion, 60),
   });
   EXPECT_EQ(idsOf(state.ordered()), (Ids{"q-a", "q-b", "ask-old", "start-new", "run-old", "idle", "done", "err"}));
   EXPECT_EQ(state.attentionCount(), 3);
@@ -138,10 +117,10 @@ TEST(SessionActions, RetitleIsExplicitAndSupersedes) {
 
 TEST(SessionHousekeeping, PruneOnlyFinishedAndStrictlyOlder) {
   SessionState state = stateOf({
-      session("done-exact", SessionStatus::done, kNow - 600),
-      session("done-older", SessionStatus::done, kNow - 601),
-      session("idle-old", SessionStatus::idle, kNow - 100000),
-      session("error-old", SessionStatus::error, kNow - 100000),
+      storedSession("done-exact", SessionStatus::done, kNow - 600),
+      storedSession("done-older", SessionStatus::done, kNow - 601),
+      storedSession("idle-old", SessionStatus::idle, kNow - 100000),
+      storedSession("error-old", SessionStatus::error, kNow - 100000),
   });
   EXPECT_EQ(state.prune(kNow, 600), 1u);
   EXPECT_EQ(state.sessions().count("done-older"), 0u);
@@ -151,11 +130,11 @@ TEST(SessionHousekeeping, PruneOnlyFinishedAndStrictlyOlder) {
 
 TEST(SessionHousekeeping, IdleDemotionCandidates) {
   const SessionState state = stateOf({
-      session("run-old", SessionStatus::running, kNow - 301),
-      session("start-old", SessionStatus::starting, kNow - 1000),
-      session("run-exact", SessionStatus::running, kNow - 300),
-      session("idle-old", SessionStatus::idle, kNow - 1000),
-      session("ask-old", SessionStatus::needsAttention, kNow - 1000),
+      storedSession("run-old", SessionStatus::running, kNow - 301),
+      storedSession("start-old", SessionStatus::starting, kNow - 1000),
+      storedSession("run-exact", SessionStatus::running, kNow - 300),
+      storedSession("idle-old", SessionStatus::idle, kNow - 1000),
+      storedSession("ask-old", SessionStatus::needsAttention, kNow - 1000),
   });
   EXPECT_EQ(sortedIds(state.idleDemotionCandidates(kNow, 300)), (Ids{"run-old", "start-old"}));
 }
@@ -164,26 +143,26 @@ TEST(SessionHousekeeping, TtlEvictionCandidates) {
   const Date old = kNow - 5000;
   const SessionState state = stateOf({
       // Two sessions of one process in different terminals: both go.
-      withJump(session("shared-1", SessionStatus::idle, old), 10, std::string("/dev/ttys001")),
-      withJump(session("shared-2", SessionStatus::running, old), 10, std::string("/dev/ttys002")),
+      withJump(storedSession("shared-1", SessionStatus::idle, old), 10, std::string("/dev/ttys001")),
+      withJump(storedSession("shared-2", SessionStatus::running, old), 10, std::string("/dev/ttys002")),
       // The only session of a known process and terminal stays.
-      withJump(session("alone", SessionStatus::idle, old), 11, std::string("/dev/ttys003")),
+      withJump(storedSession("alone", SessionStatus::idle, old), 11, std::string("/dev/ttys003")),
       // Unknown terminal: goes.
-      withJump(session("no-tty", SessionStatus::error, old), 12, std::nullopt),
-      session("no-jump", SessionStatus::starting, old),
+      withJump(storedSession("no-tty", SessionStatus::error, old), 12, std::nullopt),
+      storedSession("no-jump", SessionStatus::starting, old),
       // Waiting or finished sessions never go on time alone.
-      session("asking", SessionStatus::needsAttention, old),
-      session("question", SessionStatus::waitingQuestion, old),
-      session("finished", SessionStatus::done, old),
+      storedSession("asking", SessionStatus::needsAttention, old),
+      storedSession("question", SessionStatus::waitingQuestion, old),
+      storedSession("finished", SessionStatus::done, old),
       // Recent sessions stay.
-      session("recent", SessionStatus::idle, kNow - 10),
+      storedSession("recent", SessionStatus::idle, kNow - 10),
   });
   EXPECT_EQ(sortedIds(state.ttlEvictionCandidates(kNow, 3600)), (Ids{"no-jump", "no-tty", "shared-1", "shared-2"}));
   EXPECT_TRUE(state.ttlEvictionCandidates(kNow, 10000).empty());
 }
 
 TEST(SessionHousekeeping, PreparedForRestore) {
-  AgentSession asking = session("asking", SessionStatus::needsAttention, kNow - 10);
+  AgentSession asking = storedSession("asking", SessionStatus::needsAttention, kNow - 10);
   asking.pendingPermission = request("r", "Run");
   asking.queuedPermissions = std::vector<PermissionRequest>{request("r2", "Run 2")};
   asking.pendingQuestion = "Q?";
@@ -192,23 +171,23 @@ TEST(SessionHousekeeping, PreparedForRestore) {
   asking.lastPrompt = "<command-name>review</command-name><command-args>src</command-args>";
   asking.title = "<system-reminder>x</system-reminder>Real";
 
-  AgentSession running = session("running", SessionStatus::running, kNow - 10);
+  AgentSession running = storedSession("running", SessionStatus::running, kNow - 10);
   running.lastPrompt = "<system-reminder>only injected</system-reminder>";
   running.title = "<ide_opened_file>f</ide_opened_file>";
   running.titleExplicit = true;
 
-  AgentSession reminded = session("reminded", SessionStatus::idle, kNow - 10);
+  AgentSession reminded = storedSession("reminded", SessionStatus::idle, kNow - 10);
   reminded.lastPrompt = "<system-reminder>context</system-reminder>\n  fix   the bug";
 
-  AgentSession plain = session("plain", SessionStatus::starting, kNow - 10);
+  AgentSession plain = storedSession("plain", SessionStatus::starting, kNow - 10);
   plain.lastPrompt = "ordinary <b>words</b>";
   plain.title = "ordinary title";
 
   const SessionState state = stateOf({
       asking, running, reminded, plain,
-      session("done-recent", SessionStatus::done, kNow - 100),
-      session("done-old", SessionStatus::done, kNow - 101),
-      session("error", SessionStatus::error, kNow - 100000),
+      storedSession("done-recent", SessionStatus::done, kNow - 100),
+      storedSession("done-old", SessionStatus::done, kNow - 101),
+      storedSession("error", SessionStatus::error, kNow - 100000),
   });
   const SessionState restored = state.preparedForRestore(kNow, 100);
   const auto& sessions = restored.sessions();

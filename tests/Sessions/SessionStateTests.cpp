@@ -443,40 +443,22 @@ TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
 // twice) keep each waiting request once, and a pruned session leaves nothing
 // behind for a later one of the same id.
 TEST(SessionApplyInvariants, ARestoredStateBehavesLikeABuiltOne) {
-  auto session = [](const std::string& id, Date at, SessionStatus status) {
-    AgentSession s;
-    s.id = id;
-    s.agent = AgentKind::claudeCode;
-    s.projectName = "p";
-    s.status = status;
-    s.lastActivity = at;
-    s.lastSequence = 1;
-    return s;
-  };
-  SessionState::Sessions stored;
-  for (const char* id : {"a", "b"}) {
-    AgentSession s = session(id, 100, SessionStatus::running);
-    s.jumpTarget = JumpTarget{};
-    s.jumpTarget->agentPID = 7;
-    s.jumpTarget->tty = "/dev/ttys001";
-    stored.emplace(id, s);
-  }
-  AgentSession twice = session("q", 100, SessionStatus::needsAttention);
+  AgentSession twice = storedSession("q", SessionStatus::needsAttention, 100);
   twice.pendingPermission = request("p", "Shown");
   twice.queuedPermissions.emplace();
   twice.queuedPermissions->push_back(request("d", "Doubled"));
   twice.queuedPermissions->push_back(request("d", "Doubled"));
-  stored.emplace("q", twice);
-  AgentSession finished = session("z", 10, SessionStatus::done);
+  AgentSession finished = storedSession("z", SessionStatus::done, 10);
   finished.queuedPermissions.emplace();
   finished.queuedPermissions->push_back(request("x", "Left over"));
-  stored.emplace("z", finished);
+  SessionState state = stateOf({withJump(storedSession("a", SessionStatus::running, 100), 7, "/dev/ttys001"),
+                                withJump(storedSession("b", SessionStatus::running, 100), 7, "/dev/ttys001"), twice,
+                                finished});
 
-  SessionState state(std::move(stored));
-  EXPECT_EQ(state.apply(event("b", 2, 200, activity("on"))), Ids{"a"});
+  EXPECT_EQ(state.apply(event("b", 6, 200, activity("on"))), Ids{"a"});
 
-  state.apply(event("q", 2, 201, resolved("d", PermissionDecision::deny)));
-  state.apply(event("q", 3, 202, requested(request("d", "Doubled"))));
+  state.apply(event("q", 6, 201, resolved("d", PermissionDecision::deny)));
+  state.apply(event("q", 7, 202, requested(request("d", "Doubled"))));
   ASSERT_TRUE(state.sessions().at("q").queuedPermissions.has_value());
   EXPECT_EQ(state.sessions().at("q").queuedPermissions->size(), 1u);
 

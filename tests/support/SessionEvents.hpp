@@ -1,5 +1,6 @@
 #pragma once
-// Short builders for agent events and requests in session tests.
+// Short builders for agent events, requests and stored sessions in session
+// tests.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "VantrelCore/Agents/AgentEvent.hpp"
 #include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
+#include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel::testing {
 
@@ -73,6 +75,30 @@ inline AgentEvent::Kind jump(std::optional<std::int32_t> pid, std::optional<std:
 }
 inline AgentEvent::Kind taskStarted(const std::string& callID, std::optional<std::string> taskID, Date at = 0) {
   return AgentEvent::BackgroundTaskStarted{BackgroundTask{callID, std::move(taskID), at}};
+}
+
+// A session as read back from disk: Claude Code, project "p", event 5 seen.
+inline AgentSession storedSession(const std::string& id, SessionStatus status, Date lastActivity) {
+  AgentSession s;
+  s.id = id;
+  s.agent = AgentKind::claudeCode;
+  s.projectName = "p";
+  s.status = status;
+  s.lastActivity = lastActivity;
+  s.lastSequence = 5;
+  return s;
+}
+
+inline AgentSession withJump(AgentSession s, std::optional<std::int32_t> pid, std::optional<std::string> tty) {
+  s.jumpTarget = JumpTarget{std::nullopt, std::move(tty), std::nullopt, std::nullopt, pid};
+  return s;
+}
+
+// A state made of `sessions`, each under its own id.
+inline SessionState stateOf(const std::vector<AgentSession>& sessions) {
+  SessionState::Sessions map;
+  for (const AgentSession& s : sessions) map.emplace(s.id, s);
+  return SessionState(std::move(map));
 }
 
 }  // namespace vantrel::testing
