@@ -84,7 +84,7 @@ Rect DropPocketLayout::airDrop() const { return Rect::make(width - airDropWidth,
 Rect DropPocketLayout::shelf() const { return Rect::make(0, top, width - airDropWidth - tileGap, tileHeight); }
 
 std::optional<Rect> DropPocketLayout::caption() const {
-  if (formats + actions <= 0) return std::nullopt;
+  if (formats == 0 && actions == 0) return std::nullopt;
   return Rect::make(0, shelf().maxY() + rowGap, width, captionHeight);
 }
 

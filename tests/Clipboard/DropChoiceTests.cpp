@@ -174,7 +174,9 @@ TEST(DropOfferTest, ChipsForEachKindOfDrop) {
     EXPECT_EQ(describe(offer.formats), c.formats);
     EXPECT_EQ(describe(offer.actions), c.actions);
     EXPECT_EQ(offer.count, c.count);
-    EXPECT_EQ(describe(offer.all()).size(), c.formats.size() + c.actions.size());
+    Names all = c.formats;
+    all.insert(all.end(), c.actions.begin(), c.actions.end());
+    EXPECT_EQ(describe(offer.all()), all);
     for (const auto& choice : offer.formats) EXPECT_FALSE(choice.isAction()) << describe(choice);
     for (const auto& choice : offer.actions) EXPECT_TRUE(choice.isAction()) << describe(choice);
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "VantrelCore/Clipboard/DropPocket.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -192,6 +193,9 @@ TEST(DropPocketLayoutTest, RowsAppearOnlyWithChips) {
     EXPECT_EQ(layout.actionRow(), c.actionRow);
   }
   EXPECT_EQ(DropPocketLayout(-1, -1), DropPocketLayout(0, 0));
+  const long long most = std::numeric_limits<long long>::max();
+  EXPECT_EQ(DropPocketLayout(most, most).size(), (Size{540, 283}));  // counts never overflow
+
   const DropOffer offer{{C::Zip{}, C::OnePDF{}}, {C::NameInOrder{}}, 2};
   EXPECT_EQ(DropPocketLayout(offer), DropPocketLayout(2, 1));
 }

@@ -82,9 +82,9 @@ TEST_F(TrayTexts, OnlyFilesAndPictureDataAreSupportedAndExplainNothing) {
   EXPECT_EQ(TrayDropKind::unknownExplanation(), unknown);
 }
 
-TEST(TrayDropKindTest, EveryWatchedTypeIsClassifiedAsSomethingTheShelfAnswers) {
-  // The host registers these; each must land on a kind with its own answer,
-  // never on the catch-all with the identifier echoed back.
+TEST(TrayDropKindTest, WatchedTypesAlone) {
+  // The host registers these for drops; a PDF without a file behind it is the
+  // one watched type that the shelf cannot take.
   const std::vector<std::string> expected = {"files", "webLink", "imageData", "imageData",
                                              "unknown(com.adobe.pdf)", "text", "text", "text"};
   ASSERT_EQ(TrayDropKind::watchedTypeIdentifiers.size(), expected.size());
