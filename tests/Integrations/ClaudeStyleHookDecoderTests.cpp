@@ -382,7 +382,7 @@ TEST(ClaudeStyleDecoder, ToolsThatNameAFileOrAnAddressCarryItAsTheirTarget) {
   for (const auto& [recorded, target] : std::vector<std::pair<std::string, std::string>>{
            {"claude-code/PreToolUse-Read.json", "/home/dev/proj/README.md"},
            {"claude-code/PreToolUse-WebFetch.json", "https://www.example.com/docs"}}) {
-    const auto events = Decoder::decode(fixture(recorded), context, AgentKind::claudeCode, true);
+    const auto events = Decoder::decode(testing::readFixture(recorded), context, AgentKind::claudeCode, true);
     ASSERT_EQ(events.size(), 1u) << recorded;
     EXPECT_EQ(std::get<AgentEvent::PermissionRequested>(events[0].kind).request.target, target) << recorded;
   }
