@@ -137,6 +137,11 @@ TEST(TransportSocketLimits, BeyondTheConnectionCapANewPeerIsTurnedAwayAtOnce) {
 }
 
 TEST(TransportSocketLimits, UnderALoweredDescriptorLimitTheCapFollowsItAndTheServerKeepsServing) {
+#if defined(__SANITIZE_THREAD__)
+  // The server runs in a forked child that starts threads, which
+  // ThreadSanitizer refuses after a fork of a process that has threads.
+  GTEST_SKIP() << "forks a threaded process";
+#endif
   // The server runs in a child whose soft limit is 48 descriptors: it holds
   // at most 12 connections, and a thirteenth is turned away instead of
   // waiting in the backlog while accept fails for want of a descriptor.
