@@ -164,7 +164,8 @@ TEST(SessionHousekeeping, TtlEvictionCandidates) {
 TEST(SessionHousekeeping, PreparedForRestore) {
   AgentSession asking = storedSession("asking", SessionStatus::needsAttention, kNow - 10);
   asking.pendingPermission = request("r", "Run");
-  asking.queuedPermissions = std::vector<PermissionRequest>{request("r2", "Run 2")};
+  asking.queuedPermissions.emplace();
+  asking.queuedPermissions->push_back(request("r2", "Run 2"));
   asking.pendingQuestion = "Q?";
   asking.questionReceipt = QuestionReceipt{"Q", std::nullopt, QuestionReceipt::Reason::ignored, 1};
   asking.backgroundTasks = std::vector<BackgroundTask>{BackgroundTask{"c", std::nullopt, 1}};
