@@ -5,10 +5,11 @@
 # libraries it lists here, and of what those list in turn; nothing else.
 # Every edge points to a line above it, so the stack has no cycle.
 #
-# Read by the build (VantrelCore/CMakeLists.txt) and by the include check
-# (scripts/CheckLayers.cmake); `vantrel_layer_links` names the outside
-# libraries a layer links (found in the top CMakeLists.txt). A library with no sources yet is skipped by the
-# build; its line reserves its place in the stack.
+# Read by the build (the top CMakeLists.txt, through cmake/VantrelLayers.cmake)
+# and by the include check (scripts/CheckLayers.cmake); `vantrel_layer_links`
+# names the outside libraries a layer links (found in the top CMakeLists.txt).
+# A library with no sources yet is an empty interface library that passes on
+# its dependencies; its line reserves its place in the stack.
 #
 #               library        folder (under the repository)   depends on
 vantrel_layer(Platform       VantrelCore/Platform)
