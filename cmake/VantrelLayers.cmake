@@ -48,6 +48,34 @@ function(vantrel_layer_of out path)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
+# The layer that owns `path` (relative to the repository), a test file
+# belonging to the library whose folder its own folder mirrors (tests/Policy/…
+# to VantrelCore/Policy/, tests/Widgets/… to VantrelWidgets/), or nothing.
+function(vantrel_owner_of out path)
+  set(mirrored "${path}")
+  if(path MATCHES "^tests/Widgets")
+    string(REGEX REPLACE "^tests/Widgets" "VantrelWidgets" mirrored "${path}")
+  elseif(path MATCHES "^tests/")
+    string(REGEX REPLACE "^tests/" "VantrelCore/" mirrored "${path}")
+  endif()
+  vantrel_layer_of(owner "${mirrored}")
+  set(${out} ${owner} PARENT_SCOPE)
+endfunction()
+
+# Whether `layer` reaches an outside library beyond the platform's: its
+# targets may then compile with other flags (Pango's -pthread), which a shared
+# precompiled header would not match.
+function(vantrel_reaches_own_flags out layer)
+  vantrel_layer_closure(reach ${layer})
+  set(result OFF)
+  foreach(reached ${reach})
+    if(VANTREL_LAYER_${reached}_LINKS AND NOT reached STREQUAL "Platform")
+      set(result ON)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # The files of `layer` under `root/subfolder` matching `pattern`, without those
 # of deeper layers (Meetings/ does not hold Meetings/Store/).
 function(vantrel_layer_files out layer root pattern)
@@ -107,9 +135,8 @@ function(vantrel_build_layers)
     if(sources)
       add_library(${target} STATIC ${sources})
       target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-      # A layer with outside libraries of its own may compile with other
-      # flags (Pango's -pthread), which a shared header would not match.
-      if(NOT pch_owner OR (VANTREL_LAYER_${layer}_LINKS AND NOT layer STREQUAL "Platform"))
+      vantrel_reaches_own_flags(own_flags ${layer})
+      if(NOT pch_owner OR own_flags)
         target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <optional> <variant> <map>)
         if(NOT pch_owner)
           set(pch_owner ${target})
