@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Transport/SocketTestSupport.hpp"
+#include "support/Sockets.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"

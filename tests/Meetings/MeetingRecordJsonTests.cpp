@@ -7,22 +7,19 @@
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "support/MeetingSegments.hpp"
 #include "support/FileHelpers.hpp"
 
 using namespace vantrel;
 
 namespace {
 
-constexpr Date kStart = 1767323045;  // 2026-01-02T03:04:05Z
+using vantrel::testing::kRecordStart;
 
 std::string fixture(const std::string& name) { return vantrel::testing::readFixture("meetings/" + name); }
 
-MeetingSegment me(double start, double end, std::string text) {
-  return MeetingSegment(MeetingSpeaker::me, start, end, std::move(text));
-}
-MeetingSegment them(double start, double end, std::string text, std::optional<int> person = std::nullopt) {
-  return MeetingSegment(MeetingSpeaker::them, start, end, std::move(text), person);
-}
+using vantrel::testing::me;
+using vantrel::testing::them;
 
 // A call with every field of the record and its parts set.
 MeetingRecord fullCall() {
@@ -30,21 +27,21 @@ MeetingRecord fullCall() {
       .bundleID = "us.zoom.xos",
       .appName = "zoom.us",
       .site = MeetingLink::Provider::zoom,
-      .startedAt = kStart,
-      .endedAt = kStart + 1830,
+      .startedAt = kRecordStart,
+      .endedAt = kRecordStart + 1830,
       .languages = {"en-US", "es-ES"},
       .segments = {me(0.5, 3.25, "Hola, ¿qué tal?"), them(4, 9.75, "Fine, the Q3/Q4 \"plan\" is ready.", 2)},
-      .event = MeetingEvent{"Q3 / Q4 planning", kStart - 300, {"Ana Ruiz", "Bo Chen"}},
+      .event = MeetingEvent{"Q3 / Q4 planning", kRecordStart - 300, {"Ana Ruiz", "Bo Chen"}},
       .jots = {{12, "Send the deck"}},
       .marks = {30, 95.5},
       .pauses = {MeetingPause(100, 160), MeetingPause(900, std::nullopt)},
       .listenings = {{MeetingSpeaker::me, 0, "en-US"}, {MeetingSpeaker::them, 300, "es-ES"}},
       .shadow = {{them(310, 315.5, "hello again", 1), "en-US"}},
-      .droppedAt = kStart + 4000,
+      .droppedAt = kRecordStart + 4000,
       .names = {MeetingVoiceName(2, "Ana Ruiz", false, false), MeetingVoiceName(0, "The team", false, false)},
       .recording = std::nullopt,
-      .notesWriter = MeetingNotesWriter(MeetingNotesWriter::Place::mac, "apple-on-device", kStart + 1900, true, 2,
-                                        MeetingNotesWriter::NoNotesYet::failed, kStart + 5500,
+      .notesWriter = MeetingNotesWriter(MeetingNotesWriter::Place::mac, "apple-on-device", kRecordStart + 1900, true, 2,
+                                        MeetingNotesWriter::NoNotesYet::failed, kRecordStart + 5500,
                                         MeetingNotesWriter::MacWhy::serviceDown, true,
                                         OwnKeyNotes::Problem::noCredit),
       .topic = "Q3 planning",
@@ -58,12 +55,12 @@ MeetingRecord importedRoom() {
   return MeetingRecord({
       .bundleID = OngoingCall::inPersonBundleID,
       .appName = "In person",
-      .startedAt = kStart,
-      .endedAt = kStart + 62,
+      .startedAt = kRecordStart,
+      .endedAt = kRecordStart + 62,
       .segments = {them(1, 2, "Buenos días", 1), them(2.5, 4, "Good morning")},
       .names = {MeetingVoiceName(1, "", true, true), MeetingVoiceName(3, "Dee", false, false)},
       .recording = MeetingRecording("Team_sync 2025.m4a", 61.75),
-      .notesWriter = MeetingNotesWriter::online("gpt-notes-2", kStart + 70),
+      .notesWriter = MeetingNotesWriter::online("gpt-notes-2", kRecordStart + 70),
   });
 }
 
@@ -86,7 +83,7 @@ TEST(MeetingRecordJson, GoldenFilesRoundTripByteForByte) {
 
 TEST(MeetingRecordJson, AMinimalFileReadsWithEmptyListsAndWritesEveryListKey) {
   const MeetingRecord record = MeetingRecord::fromJsonFileText(fixture("minimal.json"));
-  EXPECT_EQ(record, MeetingRecord({.bundleID = "com.apple.FaceTime", .appName = "FaceTime", .startedAt = kStart}));
+  EXPECT_EQ(record, MeetingRecord({.bundleID = "com.apple.FaceTime", .appName = "FaceTime", .startedAt = kRecordStart}));
   EXPECT_EQ(record.jsonFileText(), fixture("minimal-written.json"));
 }
 
@@ -182,11 +179,11 @@ TEST(MeetingRecordJson, AnOptionalKeyHeldNullReadsAsAbsent) {
   const MeetingRecord record = MeetingRecord::fromJsonFileText(
       R"({"bundleID":"b","appName":"a","startedAt":"2026-01-02T03:04:05Z","site":null,"event":null,)"
       R"("recording":null,"notesWriter":null,"segments":null,"droppedAt":null,"givenTitle":null})");
-  EXPECT_EQ(record, MeetingRecord({.bundleID = "b", .appName = "a", .startedAt = kStart}));
+  EXPECT_EQ(record, MeetingRecord({.bundleID = "b", .appName = "a", .startedAt = kRecordStart}));
 }
 
 TEST(MeetingRecordJson, ATimeThatIsNotANumberCannotBeWritten) {
-  MeetingRecord record({.bundleID = "b", .appName = "a", .startedAt = kStart});
+  MeetingRecord record({.bundleID = "b", .appName = "a", .startedAt = kRecordStart});
   record.mark(std::numeric_limits<double>::infinity());
   EXPECT_THROW(record.jsonFileText(), DecodingError);
 }

@@ -4,23 +4,20 @@
 
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
+#include "support/MeetingSegments.hpp"
 
 using namespace vantrel;
 
 namespace {
 
-constexpr Date kStart = 1767323045;  // 2026-01-02T03:04:05Z
+using vantrel::testing::kRecordStart;
 
-MeetingSegment me(double start, double end, std::string text) {
-  return MeetingSegment(MeetingSpeaker::me, start, end, std::move(text));
-}
-MeetingSegment them(double start, double end, std::string text, std::optional<int> person = std::nullopt) {
-  return MeetingSegment(MeetingSpeaker::them, start, end, std::move(text), person);
-}
+using vantrel::testing::me;
+using vantrel::testing::them;
 
-MeetingRecord call() { return MeetingRecord({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kStart}); }
+MeetingRecord call() { return MeetingRecord({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kRecordStart}); }
 MeetingRecord room() {
-  return MeetingRecord({.bundleID = OngoingCall::inPersonBundleID, .appName = "In person", .startedAt = kStart});
+  return MeetingRecord({.bundleID = OngoingCall::inPersonBundleID, .appName = "In person", .startedAt = kRecordStart});
 }
 
 std::vector<std::string> texts(const std::vector<MeetingSegment>& segments) {
@@ -34,7 +31,7 @@ std::vector<std::string> texts(const std::vector<MeetingSegment>& segments) {
 TEST(MeetingRecord, InitialiserSortsStablyAndCleansTheTopic) {
   MeetingRecord record({.bundleID = "b",
                         .appName = "a",
-                        .startedAt = kStart,
+                        .startedAt = kRecordStart,
                         .segments = {me(5, 6, "five"), them(2, 3, "A"), me(2, 4, "B"), them(1, 2, "one")},
                         .jots = {{9, "later"}, {3, "sooner"}},
                         .marks = {40, 10, 40},
@@ -142,19 +139,19 @@ TEST(MeetingRecord, PausesNeverOverlapOrRunBackwards) {
 
 TEST(MeetingRecord, FollowPause) {
   MeetingRecord record = call();
-  EXPECT_FALSE(record.followPause(std::nullopt, kStart + 5));
+  EXPECT_FALSE(record.followPause(std::nullopt, kRecordStart + 5));
   EXPECT_TRUE(record.pauses().empty());
 
-  EXPECT_TRUE(record.followPause(kStart - 20, kStart + 5));
+  EXPECT_TRUE(record.followPause(kRecordStart - 20, kRecordStart + 5));
   EXPECT_EQ(record.pauses().back(), MeetingPause(0, std::nullopt));
 
-  EXPECT_FALSE(record.followPause(kStart + 7, kStart + 9));
+  EXPECT_FALSE(record.followPause(kRecordStart + 7, kRecordStart + 9));
   EXPECT_EQ(record.pauses().size(), 1u);
 
-  EXPECT_TRUE(record.followPause(std::nullopt, kStart + 42));
+  EXPECT_TRUE(record.followPause(std::nullopt, kRecordStart + 42));
   EXPECT_EQ(record.pauses().back(), MeetingPause(0, 42));
 
-  EXPECT_TRUE(record.followPause(kStart + 60, kStart + 61));
+  EXPECT_TRUE(record.followPause(kRecordStart + 60, kRecordStart + 61));
   EXPECT_EQ(record.pauses().back(), MeetingPause(60, std::nullopt));
 }
 
@@ -275,12 +272,12 @@ TEST(MeetingRecord, InTheRoomASureMarkOfTheUserReplacesGuesses) {
 
 TEST(MeetingRecord, DurationAndEmptiness) {
   MeetingRecord record = call();
-  EXPECT_EQ(record.duration(kStart - 10), 0);
-  EXPECT_EQ(record.duration(kStart + 90), 90);
-  record.endedAt = kStart + 600;
-  EXPECT_EQ(record.duration(kStart + 90), 600);
-  record.endedAt = kStart - 1;
-  EXPECT_EQ(record.duration(kStart + 90), 0);
+  EXPECT_EQ(record.duration(kRecordStart - 10), 0);
+  EXPECT_EQ(record.duration(kRecordStart + 90), 90);
+  record.endedAt = kRecordStart + 600;
+  EXPECT_EQ(record.duration(kRecordStart + 90), 600);
+  record.endedAt = kRecordStart - 1;
+  EXPECT_EQ(record.duration(kRecordStart + 90), 0);
 }
 
 TEST(MeetingRecord, ATimeThatIsNotANumberSortsLastAndMarksNothing) {

@@ -4,18 +4,15 @@
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Platform/ArgumentDomain.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "support/MeetingSegments.hpp"
 
 using namespace vantrel;
 namespace TL = MeetingTimeline;
 
 namespace {
 
-MeetingSegment me(double start, double end, std::string text) {
-  return MeetingSegment(MeetingSpeaker::me, start, end, std::move(text));
-}
-MeetingSegment them(double start, double end, std::string text, std::optional<int> person = std::nullopt) {
-  return MeetingSegment(MeetingSpeaker::them, start, end, std::move(text), person);
-}
+using vantrel::testing::me;
+using vantrel::testing::them;
 MeetingListening listening(MeetingSpeaker speaker, double from, std::string language) {
   return MeetingListening{speaker, from, std::move(language)};
 }
@@ -38,9 +35,6 @@ std::vector<std::string> picture(const std::vector<TL::Entry>& entries) {
   return out;
 }
 
-struct TableGuard {
-  ~TableGuard() { Localized::clearTable(); }
-};
 
 }  // namespace
 
@@ -121,7 +115,7 @@ TEST(MeetingTimeline, Spoken) {
 }
 
 TEST(MeetingTimeline, Labels) {
-  TableGuard guard;
+  vantrel::testing::LocalizedTableGuard guard;
   const TL::Clock clock = MeetingFiles::clock;
   EXPECT_EQ(TL::pauseLabel(MeetingPause(65, std::nullopt), clock), "Paused from 1:05");
   EXPECT_EQ(TL::pauseLabel(MeetingPause(65, 130), clock), "Paused 1:05\u20132:10");

@@ -3,15 +3,14 @@
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "support/MeetingSegments.hpp"
 
 using namespace vantrel;
 
 namespace {
 
-MeetingSegment me(double start, std::string text) { return MeetingSegment(MeetingSpeaker::me, start, start + 1, std::move(text)); }
-MeetingSegment them(double start, std::string text, std::optional<int> person = std::nullopt) {
-  return MeetingSegment(MeetingSpeaker::them, start, start + 1, std::move(text), person);
-}
+using vantrel::testing::me;
+using vantrel::testing::them;
 
 MeetingRecord callWith(std::vector<MeetingSegment> segments, std::optional<MeetingEvent> event = std::nullopt) {
   return MeetingRecord(
@@ -28,10 +27,6 @@ std::vector<std::string> allLabels(const MeetingRecord& record) {
   return labels;
 }
 
-// Clears the translation table whatever a test did with it.
-struct TableGuard {
-  ~TableGuard() { Localized::clearTable(); }
-};
 
 }  // namespace
 
@@ -138,7 +133,7 @@ TEST(MeetingVoices, ReplaceNames) {
 }
 
 TEST(MeetingVoices, ShownLabels) {
-  TableGuard guard;
+  vantrel::testing::LocalizedTableGuard guard;
   EXPECT_EQ(MeetingRecord::personLabel(12), "Person 12");
   Localized::setTable("es", {{"You", "Tú"}, {"Them", "Ellos"}, {"Someone", "Alguien"}, {"Person %lld", "Persona %lld"}});
   const std::vector<std::pair<std::string, std::string>> cases{

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Transport/SocketTestSupport.hpp"
+#include "support/Sockets.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Transport/SocketTestSupport.hpp"
+#include "support/Sockets.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -24,7 +24,6 @@ namespace {
 using testing::TempFolder;
 using Limits = UnixSocketServer::Limits;
 
-const std::string kHello = "{\"hello\":{\"protocolVersion\":1}}\n";
 
 HookPayload payload(std::string body = "{}") {
   HookPayload p;
@@ -70,8 +69,8 @@ TEST(TransportSocketLimits, PeersThatSendNoHookPayloadInTimeAreClosedAndOthersSt
   std::vector<Peer> peers = {
       {"idle", "", true},
       {"halfALine", "{\"hookPayload\":{\"_0\":{\"source\":\"cla", true},
-      {"onlyAHello", kHello, true},
-      {"aPayload", kHello + payloadLine(), false},
+      {"onlyAHello", testing::kHelloLine, true},
+      {"aPayload", testing::kHelloLine + payloadLine(), false},
   };
   std::vector<int> fds;
   std::shared_ptr<ClientConnection> speaker;
@@ -223,7 +222,7 @@ TEST_P(TransportSocketLargeLines, AreReportedAndTheirHooksCanStillBeAnswered) {
   Server s(GetParam().limits);
   const int fd = testing::rawConnect(s.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, kHello));
+  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
   const TransportEvent hello = nextEvent(s.server);
   ASSERT_NE(hello.envelope(), nullptr);
 

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Transport/SocketTestSupport.hpp"
+#include "support/Sockets.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -25,7 +25,6 @@ namespace {
 using testing::ScopedEnv;
 using testing::TempFolder;
 
-const std::string kHello = "{\"hello\":{\"protocolVersion\":1}}\n";
 
 HookPayload payloadFrom(const std::string& source) {
   HookPayload payload;
@@ -94,7 +93,7 @@ TEST(TransportSocket, StartMakesAPrivateFolderReplacesAStaleFileAndListensWithMo
 
   const int fd = testing::rawConnect(path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, kHello));
+  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
   EXPECT_TRUE(expectEnvelope(server).envelope.isHello());
   ::close(fd);
 }
@@ -153,7 +152,7 @@ TEST(TransportSocket, ReportsEnvelopesInOrderWithTheirConnectionAndAnswersOnThat
   ASSERT_GE(fd, 0);
   const std::string payloadLine = BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom("claude-code")));
   // Two envelopes in one write, an empty line between them.
-  ASSERT_TRUE(testing::sendRaw(fd, kHello + "\n" + payloadLine));
+  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine + "\n" + payloadLine));
   const auto first = expectEnvelope(bridge.server);
   const auto second = expectEnvelope(bridge.server);
   EXPECT_TRUE(first.envelope.isHello());
@@ -199,7 +198,7 @@ TEST(TransportSocket, AClientThatSendsHalfALineAndHangsUpIsOnlyDisconnected) {
   Bridge bridge;
   const int fd = testing::rawConnect(bridge.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, kHello + "{\"hookPayload\":{\"_0\":{\"source\":\"cla"));
+  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine + "{\"hookPayload\":{\"_0\":{\"source\":\"cla"));
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   ::close(fd);
   expectDisconnected(bridge.server);
@@ -234,13 +233,13 @@ TEST_P(TransportSocketBadInput, DropsOnlyTheOffendingConnection) {
   Bridge bridge;
   const int bystander = testing::rawConnect(bridge.path);
   ASSERT_GE(bystander, 0);
-  ASSERT_TRUE(testing::sendRaw(bystander, kHello));
+  ASSERT_TRUE(testing::sendRaw(bystander, testing::kHelloLine));
   const auto bystanderConnection = expectEnvelope(bridge.server).connection;
 
   const int offender = testing::rawConnect(bridge.path);
   ASSERT_GE(offender, 0);
   // One small write arrives in one read: the hello before the bad line is not reported.
-  ASSERT_TRUE(testing::sendRaw(offender, kHello + GetParam().bytes));
+  ASSERT_TRUE(testing::sendRaw(offender, testing::kHelloLine + GetParam().bytes));
   const auto dropped = expectDisconnected(bridge.server);
   EXPECT_NE(*dropped.connection, *bystanderConnection);
   EXPECT_TRUE(testing::peerClosed(offender));
@@ -277,7 +276,7 @@ TEST(TransportSocket, ALineOfExactlyTheCapIsDecoded) {
   std::string line = "{\"hello\":{\"protocolVersion\":1}}";
   line += std::string(BridgeCodec::maxLineBytes - line.size(), ' ');
   ASSERT_EQ(line.size(), BridgeCodec::maxLineBytes);
-  std::thread writer([&] { testing::sendRaw(fd, line + "\n" + kHello); });
+  std::thread writer([&] { testing::sendRaw(fd, line + "\n" + testing::kHelloLine); });
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   writer.join();
@@ -325,7 +324,7 @@ TEST(TransportSocket, APeerOfAnotherUserIsTurnedAwayWithoutAnEventAndTheNextIsAc
 
   const int fd = testing::rawConnect(bridge.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, kHello));
+  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
   const auto got = expectEnvelope(bridge.server);
   EXPECT_TRUE(got.envelope.isHello());
   EXPECT_EQ(got.connection->id(), 0);  // the stranger never got an id
@@ -418,13 +417,13 @@ TEST(TransportSocket, StopWakesTheAcceptThreadAndEveryReaderAndLeavesNoDescripto
     for (int i = 0; i < 5; ++i) {
       const int fd = testing::rawConnect(path);
       ASSERT_GE(fd, 0);
-      ASSERT_TRUE(testing::sendRaw(fd, kHello));
+      ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
       peers.push_back(fd);
       ASSERT_TRUE(expectEnvelope(server).envelope.isHello());  // its reader runs, blocked in read now
     }
     // One more that is answered and closed by the bridge before the stop.
     const int answered = testing::rawConnect(path);
-    ASSERT_TRUE(testing::sendRaw(answered, kHello));
+    ASSERT_TRUE(testing::sendRaw(answered, testing::kHelloLine));
     expectEnvelope(server).connection->close();
     EXPECT_TRUE(testing::peerClosed(answered));
     ::close(answered);
@@ -465,7 +464,7 @@ TEST(TransportSocket, DestroyingARunningServerStopsIt) {
     UnixSocketServer server(path);
     server.start();
     peer = testing::rawConnect(path);
-    ASSERT_TRUE(testing::sendRaw(peer, kHello));
+    ASSERT_TRUE(testing::sendRaw(peer, testing::kHelloLine));
     expectEnvelope(server);
   }
   EXPECT_TRUE(testing::peerClosed(peer));

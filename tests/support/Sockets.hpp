@@ -21,6 +21,9 @@
 
 namespace vantrel::testing {
 
+// The line a peer of protocol version 1 opens with.
+inline const std::string kHelloLine = "{\"hello\":{\"protocolVersion\":1}}\n";
+
 inline int openDescriptorCount() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
