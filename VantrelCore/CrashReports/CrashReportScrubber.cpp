@@ -27,8 +27,9 @@ const std::vector<HomePattern>& homePatterns() {
                    Regex::escapedTemplate("/Users/<user>")});
     out.push_back({Regex("(/(?:var/)?home/)" + std::string(kSegment), caseless),
                    "$1" + Regex::escapedTemplate("<user>")});
-    // "root" is a common word: only a path that starts there, not ".../x/root".
-    out.push_back({Regex("(?<![^/\\s\"'<>:])/root" + std::string(kSegmentEnd), caseless),
+    // "root" is a common word: only "/root" that does not end another
+    // segment's name ("/opt/root" stays).
+    out.push_back({Regex("(?<![\\p{L}\\p{N}_.\\-])/root" + std::string(kSegmentEnd), caseless),
                    Regex::escapedTemplate("/<user>")});
     return out;
   }();
