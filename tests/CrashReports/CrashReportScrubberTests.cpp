@@ -100,6 +100,16 @@ TEST(CrashReportScrubberTest, ContextsKeepOnlyTheirListedFields) {
   EXPECT_EQ(scrubber.scrubContexts(std::nullopt), std::nullopt);
 }
 
+TEST(CrashReportScrubberTest, AMegabyteReportIsScrubbedWithinTheTimeLimit) {
+  const CrashReportScrubber scrubber({"Kim's Studio"}, {"kimberly", "Zoe Park"});
+  const std::string line = "at /Users/kimberly/a.swift on Kim's Studio for Zoe Park and kimberly\n";
+  std::string report;
+  while (report.size() < (1u << 20)) report += line;
+  const std::string scrubbed = scrubber.scrub(report);
+  EXPECT_EQ(scrubbed.find("kimberly"), std::string::npos);
+  EXPECT_EQ(scrubbed.substr(0, 61), "at /Users/<user>/a.swift on <computer> for <user> and <user>\n");
+}
+
 TEST(CrashReportScrubberTest, TablesOfKeys) {
   EXPECT_EQ(CrashReportScrubber::droppedKeys().size(), 9u);
   EXPECT_EQ(CrashReportScrubber::keptContextFields().at("device").size(), 11u);

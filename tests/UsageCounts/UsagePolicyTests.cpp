@@ -141,6 +141,21 @@ TEST(UsageQueueTest, StoredQueueDropsOnlyTheRecordsThatDoNotDecode) {
   }
 }
 
+TEST(UsageQueueTest, StoredFormGoldenBytes) {
+  const UsageQueue queue({UsageRecord(UsageEvent::setupStep(OnboardingPlan::Step::agents, 2, 5), kNow, idOf(7))});
+  const std::string bytes =
+      R"({"records":[{"at":"2025-03-01T09:15:00Z","id":"00000000-0000-4000-8000-000000000007","name":"setup_step",)"
+      R"("properties":{"position":2,"seconds_before":5,"step":"agents"}}]})";
+  EXPECT_EQ(Json::write(queue.toJson(kIsoDates)), bytes);
+  EXPECT_EQ(UsageQueue::fromJson(Json::parse(bytes), kIsoDates), queue);
+  // A lower-case id reads back in the canonical upper-case form.
+  EXPECT_EQ(UsageRecord::fromJson(Json::parse(R"({"id":"6f1c3a2e-9b4d-4c11-8e2a-0d5b7c9e1f23","name":"n",)"
+                                              R"("at":"2025-03-01T09:15:00Z","properties":{}})"),
+                                  kIsoDates)
+                .id,
+            "6F1C3A2E-9B4D-4C11-8E2A-0D5B7C9E1F23");
+}
+
 TEST(UsageWireTest, BodyGoldenBytes) {
   const UsageContext context("Vantrel", "210", "macOS-26.1", "Mac16,1", "es_ES");
   EXPECT_EQ(context.language, "es");
