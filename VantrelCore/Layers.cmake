@@ -31,7 +31,7 @@ vantrel_layer(Notes          VantrelCore/Notes               Meetings)
 vantrel_layer(Calls          VantrelCore/Calls               Notes)
 vantrel_layer(Voices         VantrelCore/Voices              Calls)
 # App shell records that lower floors need (subsystem 13).
-vantrel_layer(ShellRecords   VantrelCore/Shell/Records       Platform)
+vantrel_layer(ShellRecords   VantrelCore/Shell/Records       Agents)
 vantrel_layer(Dictation      VantrelCore/Dictation           Voices ShellRecords)
 vantrel_layer(Clipboard      VantrelCore/Clipboard           Meetings)
 vantrel_layer(Desk           VantrelCore/Desk                Sessions Calls Clipboard)

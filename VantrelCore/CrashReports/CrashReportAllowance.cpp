@@ -1,0 +1,38 @@
+#include "VantrelCore/CrashReports/CrashReportAllowance.hpp"
+
+#include <exception>
+#include <memory>
+
+#include "VantrelCore/Platform/Calendar.hpp"
+#include "VantrelCore/Platform/Defaults.hpp"
+#include "VantrelCore/Platform/LocalTime.hpp"
+
+namespace vantrel {
+
+CrashReportAllowance::CrashReportAllowance(std::optional<std::string> suiteName, int limit,
+                                           std::optional<std::string> timeZone)
+    : suiteName_(std::move(suiteName)), limit_(limit), timeZone_(timeZone ? *timeZone : LocalTime::zoneIdentifier()) {}
+
+std::string CrashReportAllowance::dayText(Date date, std::string_view timeZone) {
+  return Calendar::stamp(date, "yyyy-MM-dd", timeZone);
+}
+
+bool CrashReportAllowance::take(Date on) {
+  const std::string day = dayText(on, timeZone_);
+  std::lock_guard guard(lock_);
+  try {
+    std::unique_ptr<Defaults> defaults = suiteName_ ? FileDefaults::suite(*suiteName_) : nullptr;
+    if (!defaults) defaults = FileDefaults::standard();
+    long long count = 0;
+    if (defaults->string(dayKey) == day) count = defaults->integer(countKey).value_or(0);
+    if (count >= limit_) return false;
+    defaults->set(dayKey, day);
+    defaults->set(countKey, count + 1);
+    return true;
+  } catch (const std::exception&) {
+    // A count that cannot be stored cannot hold the allowance: no report leaves.
+    return false;
+  }
+}
+
+}  // namespace vantrel

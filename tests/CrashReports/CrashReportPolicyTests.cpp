@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "VantrelCore/CrashReports/CleanExitMarker.hpp"
+#include "VantrelCore/CrashReports/CrashReportAllowance.hpp"
+#include "VantrelCore/CrashReports/CrashReportPolicy.hpp"
+#include "VantrelCore/Platform/Defaults.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
+
+namespace vantrel {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempFolder;
+
+TEST(CrashReportPolicyTest, UsableDSN) {
+  const std::string good = "https://key@reports.example.com/42";
+  struct Case {
+    std::optional<JsonValue> value;
+    bool bundled;
+    std::optional<std::string> dsn;
+  };
+  const std::vector<Case> cases = {
+      {good, true, good},
+      {" \n" + good + "\t ", true, good},
+      {"HTTPS://key@reports.example.com/42", true, "HTTPS://key@reports.example.com/42"},
+      {good, false, std::nullopt},
+      {"https://reports.example.com/42", true, std::nullopt},   // no user part
+      {"https://@reports.example.com/42", true, std::nullopt},  // an empty user part
+      {"http://key@reports.example.com/42", true, std::nullopt},
+      {"https://key@reports.example.com", true, std::nullopt},
+      {"https://key@reports.example.com/", true, std::nullopt},
+      {"https://key@/42", true, std::nullopt},
+      {"key@reports.example.com/42", true, std::nullopt},
+      {"https://key@reports example.com/42", true, std::nullopt},
+      {"", true, std::nullopt},
+      {JsonValue(42), true, std::nullopt},
+      {JsonValue::array({good}), true, std::nullopt},
+      {std::nullopt, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CrashReportPolicy::usableDSN(c.value, c.bundled), c.dsn) << (c.value ? c.value->dump() : "none");
+  }
+}
+
+TEST(CrashReportPolicyTest, RunningAndAsking) {
+  EXPECT_TRUE(CrashReportPolicy::shouldRun("dsn", true));
+  EXPECT_FALSE(CrashReportPolicy::shouldRun("dsn", false));
+  EXPECT_FALSE(CrashReportPolicy::shouldRun(std::nullopt, true));
+  EXPECT_TRUE(CrashReportPolicy::asksAfterUnexpectedQuit(true, false, false, true));
+  EXPECT_FALSE(CrashReportPolicy::asksAfterUnexpectedQuit(true, true, false, true));  // already consented
+  EXPECT_FALSE(CrashReportPolicy::asksAfterUnexpectedQuit(true, false, true, true));
+  EXPECT_FALSE(CrashReportPolicy::asksAfterUnexpectedQuit(true, false, false, false));
+  EXPECT_FALSE(CrashReportPolicy::asksAfterUnexpectedQuit(false, false, false, true));
+}
+
+// 2025-03-01 12:00 in Madrid (UTC+1).
+constexpr Date kNoonMadrid = 1'740'826'800;
+
+class CrashReportAllowanceTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  ScopedEnv state{"VANTREL_STATE_HOME", folder.file("state")};
+
+  FileDefaults suite() { return FileDefaults(*FileDefaults::suiteFile("crash")); }
+};
+
+TEST_F(CrashReportAllowanceTest, FiveADayThenTheNextDayAgain) {
+  CrashReportAllowance allowance("crash", CrashReportAllowance::perDay, "Europe/Madrid");
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(allowance.take(kNoonMadrid + i)) << i;
+    EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), i);
+  }
+  EXPECT_FALSE(allowance.take(kNoonMadrid + 6));
+  EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 5);
+  EXPECT_EQ(suite().string(CrashReportAllowance::dayKey), "2025-03-01");
+  EXPECT_TRUE(allowance.take(kNoonMadrid + 86400));
+  EXPECT_EQ(suite().string(CrashReportAllowance::dayKey), "2025-03-02");
+  EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 1);
+}
+
+TEST_F(CrashReportAllowanceTest, LocalMidnightStartsANewDay) {
+  CrashReportAllowance allowance("crash", 1, "Europe/Madrid");
+  const Date midnight = kNoonMadrid + 12 * 3600;  // 2025-03-02 00:00 in Madrid, 23:00 UTC
+  EXPECT_TRUE(allowance.take(midnight - 1));
+  EXPECT_FALSE(allowance.take(midnight - 0.5));
+  EXPECT_TRUE(allowance.take(midnight));
+  EXPECT_EQ(suite().string(CrashReportAllowance::dayKey), "2025-03-02");
+  // The same instants in UTC are one day.
+  CrashReportAllowance utc("utc", 1, "UTC");
+  EXPECT_TRUE(utc.take(midnight - 1));
+  EXPECT_FALSE(utc.take(midnight));
+}
+
+TEST_F(CrashReportAllowanceTest, StoredDayOrLimitZero) {
+  FileDefaults stored = suite();
+  stored.set(CrashReportAllowance::dayKey, "2025-02-28");
+  stored.set(CrashReportAllowance::countKey, 5);
+  CrashReportAllowance allowance("crash", 5, "Europe/Madrid");
+  EXPECT_TRUE(allowance.take(kNoonMadrid));
+  EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 1);
+
+  CrashReportAllowance none("zero", 0, "UTC");
+  EXPECT_FALSE(none.take(kNoonMadrid));
+  EXPECT_TRUE(FileDefaults(*FileDefaults::suiteFile("zero")).all().empty());
+}
+
+TEST_F(CrashReportAllowanceTest, UnnamedOrUnusableSuiteFallsBackToTheStandardOne) {
+  CrashReportAllowance unnamed(std::nullopt, 2, "UTC");
+  CrashReportAllowance bad("../escape", 2, "UTC");
+  EXPECT_TRUE(unnamed.take(kNoonMadrid));
+  EXPECT_TRUE(bad.take(kNoonMadrid));
+  EXPECT_FALSE(unnamed.take(kNoonMadrid));
+  EXPECT_EQ(FileDefaults::standard()->integer(CrashReportAllowance::countKey), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.defaults.json"));
+}
+
+TEST_F(CrashReportAllowanceTest, EightThreadsNeverTakeMoreThanTheDay) {
+  CrashReportAllowance allowance("crash", CrashReportAllowance::perDay, "UTC");
+  std::atomic<int> granted{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&] {
+        for (int i = 0; i < 4; ++i) {
+          if (allowance.take(kNoonMadrid)) ++granted;
+        }
+      });
+    }
+  }
+  EXPECT_EQ(granted.load(), 5);
+  EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 5);
+}
+
+TEST(CleanExitMarkerTest, TellsACrashFromACleanExit) {
+  TempFolder folder;
+  const CleanExitMarker marker{folder.path() / "Vantrel" / "deeper" / "running"};
+  EXPECT_FALSE(marker.beginRun());
+  EXPECT_EQ(testing::readFile(marker.url), std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(testing::modeOf(marker.url) & 0777, 0644u);
+  EXPECT_TRUE(marker.beginRun());  // no endRun in between: the last run crashed
+  marker.endRun();
+  EXPECT_FALSE(std::filesystem::exists(marker.url));
+  marker.endRun();
+  EXPECT_FALSE(marker.beginRun());
+}
+
+TEST(CleanExitMarkerTest, StandardMarkerIgnoresTheStateOverrideAndFailuresAreSilent) {
+  TempFolder folder;
+  ScopedEnv data("XDG_DATA_HOME", folder.file("data"));
+  ScopedEnv state("VANTREL_STATE_HOME", folder.file("state"));
+  EXPECT_EQ(CleanExitMarker::standard().url, folder.path() / "data" / "Vantrel" / "running");
+
+  testing::writeFile(folder.path() / "file", "x");
+  const CleanExitMarker blocked{folder.path() / "file" / "running"};
+  EXPECT_FALSE(blocked.beginRun());
+  blocked.endRun();
+}
+
+}  // namespace
+}  // namespace vantrel
