@@ -28,10 +28,9 @@ Freshness freshness(std::optional<Date> capturedAt, Date now) {
 }
 
 const std::string& currentHelp() {
-  static const std::string text = Localized::text(
+  return Localized::kept(
       "Claude usage: how much of your 5-hour and weekly limits you've used. It updates each time Claude Code "
       "answers in a terminal.");
-  return text;
 }
 
 std::string oldHelp(const std::string& age) {
@@ -56,15 +55,10 @@ std::string spoken(std::optional<long long> fiveHour, std::optional<long long> w
 }
 
 const std::string& stoppedSentence() {
-  static const std::string text =
-      Localized::text("Claude usage stopped updating: another tool replaced Vantrel's link to it.");
-  return text;
+  return Localized::kept("Claude usage stopped updating: another tool replaced Vantrel's link to it.");
 }
 
-const std::string& restoreButton() {
-  static const std::string text = Localized::text("Restore");
-  return text;
-}
+const std::string& restoreButton() { return Localized::kept("Restore"); }
 
 bool showsStopped(bool wanted, UsageConnectionState connection) {
   return wanted && connection == UsageConnectionState::replaced;

@@ -42,8 +42,7 @@ bool restatesStatus(std::string_view line, SessionStatus status) {
 }  // namespace
 
 const std::string& answerThere() {
-  static const std::string text = Localized::text("Vantrel can't answer this one for it. Answer it in the terminal.");
-  return text;
+  return Localized::kept("Vantrel can't answer this one for it. Answer it in the terminal.");
 }
 
 bool asksInItsTerminal(const AgentSession& s) {

@@ -149,6 +149,11 @@ TEST(SessionCardText, TerminalAsk) {
 TEST(SessionCardText, AnswerThereIsBuiltOnce) {
   EXPECT_EQ(SessionCardText::answerThere(), "Vantrel can't answer this one for it. Answer it in the terminal.");
   EXPECT_EQ(&SessionCardText::answerThere(), &SessionCardText::answerThere());
+  // A language chosen after the first lookup still reaches the kept text.
+  Localized::setTable("es", {{"Vantrel can't answer this one for it. Answer it in the terminal.", "Respóndela en la terminal."}});
+  EXPECT_EQ(SessionCardText::answerThere(), "Respóndela en la terminal.");
+  Localized::clearTable();
+  EXPECT_EQ(SessionCardText::answerThere(), "Vantrel can't answer this one for it. Answer it in the terminal.");
 }
 
 TEST(TerminalName, Pretty) {

@@ -31,26 +31,11 @@ std::optional<int> Row::crowd() const {
   return std::nullopt;
 }
 
-const std::string& title() {
-  static const std::string text = Localized::text("Calls");
-  return text;
-}
-const std::string& allCalls() {
-  static const std::string text = Localized::text("All calls");
-  return text;
-}
-const std::string& emptyTitle() {
-  static const std::string text = Localized::text("No calls yet");
-  return text;
-}
-const std::string& emptyLine() {
-  static const std::string text = Localized::text("Notes from your calls will show here.");
-  return text;
-}
-const std::string& emptyRoomLine() {
-  static const std::string text = Localized::text("For a meeting in the room, press Take notes.");
-  return text;
-}
+const std::string& title() { return Localized::kept("Calls"); }
+const std::string& allCalls() { return Localized::kept("All calls"); }
+const std::string& emptyTitle() { return Localized::kept("No calls yet"); }
+const std::string& emptyLine() { return Localized::kept("Notes from your calls will show here."); }
+const std::string& emptyRoomLine() { return Localized::kept("For a meeting in the room, press Take notes."); }
 
 std::vector<Row> rows(const std::vector<MeetingStore::Call>& from, const PageReader& page) {
   struct Finished {
