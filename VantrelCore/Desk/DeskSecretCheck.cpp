@@ -1,6 +1,7 @@
 #include "VantrelCore/Desk/DeskSecretCheck.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,35 @@ double entropyOf(const std::vector<std::string>& characters) {
   return bits;
 }
 
+// Plain ASCII without a carriage return: every byte is one character (only
+// CR LF joins two ASCII bytes into one), so the rules can count bytes.
+bool isPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// `isRandom` for plain ASCII, counting bytes.
+bool isRandomAscii(std::string_view word) {
+  if (word.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
+  const bool allHex = std::all_of(word.begin(), word.end(), [](char c) { return isHexDigit(std::string_view(&c, 1)); });
+  if (allHex && word.size() < 41) return false;
+  if (std::none_of(word.begin(), word.end(), isAsciiLetter) || std::none_of(word.begin(), word.end(), isAsciiDigit)) {
+    return false;
+  }
+  std::array<std::size_t, 128> counts{};
+  for (const char c : word) ++counts[static_cast<unsigned char>(c)];
+  const double total = static_cast<double>(word.size());
+  double bits = 0;
+  for (const std::size_t count : counts) {
+    if (count == 0) continue;
+    const double p = static_cast<double>(count) / total;
+    bits -= p * std::log2(p);
+  }
+  return bits >= 4.0;
+}
+
 bool wordIsSecret(const std::string& word) {
   const bool prefixed = std::any_of(prefixes.begin(), prefixes.end(),
                                     [&](std::string_view prefix) { return Text::startsWith(word, prefix); });
@@ -104,6 +134,7 @@ bool isWebToken(std::string_view word) {
 
 bool isRandom(std::string_view word) {
   if (word.size() < 32) return false;  // fewer bytes, fewer characters
+  if (isPlainAscii(word)) return isRandomAscii(word);
   const std::vector<std::string> characters = Text::characters(word);
   if (characters.size() < 32) return false;
   if (isLinkOrPath(word)) return false;
