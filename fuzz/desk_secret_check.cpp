@@ -1,0 +1,25 @@
+// Any bytes through the secret check: it answers without failing, a text
+// holding a private key block anywhere stays secret whatever surrounds it,
+// and a blank text never is.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+using namespace vantrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const bool secret = DeskSecretCheck::looksSecret(text);
+  if (Text::trimWhitespace(text).empty() && secret) std::abort();
+  const std::string block = std::string(5, '-') + "BEGIN " + "PRIVATE" + " KEY";
+  if (!DeskSecretCheck::looksSecret(text + " " + block)) std::abort();
+  (void)DeskSecretCheck::isPasswordLike(text);
+  (void)DeskSecretCheck::isRandom(text);
+  (void)DeskSecretCheck::isWebToken(text);
+  return 0;
+}

@@ -1,0 +1,131 @@
+// The secret-looking text check: each rule beside its nearest miss. Token
+// fixtures are built here at run time; none is written out in the source.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+
+namespace vantrel {
+namespace secret_tests {
+
+// `count` characters cycling through `alphabet`.
+std::string cycled(std::string_view alphabet, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += alphabet[(i * 7 + i / alphabet.size()) % alphabet.size()];
+  return out;
+}
+
+const std::string kRandom40 = cycled("aB3xK9mQ2pL7vR4tY8wZ1nC6dF5gH0jS", 40);  // 32 distinct: 5 bits
+
+TEST(DeskSecretCheck, BlankTextIsNotSecret) {
+  for (const char* blank : {"", "   ", "\n\t \r\n"}) EXPECT_FALSE(DeskSecretCheck::looksSecret(blank));
+}
+
+TEST(DeskSecretCheck, PrivateKeyBlocks) {
+  const std::string dashes(5, '-');
+  const std::string begin = dashes + "BEGIN ";
+  EXPECT_TRUE(DeskSecretCheck::looksSecret(begin + "RSA PRIVATE" + " KEY" + dashes + "\nabc\n"));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("here is mine:\n\n" + begin + "OPENSSH PRIVATE" + " KEY" + dashes + " x"));
+  // Only one of the two parts: the word rules go on.
+  EXPECT_FALSE(DeskSecretCheck::looksSecret(begin + "CERTIFICATE" + dashes + "\nshort lines\n"));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret(begin + "CERTIFICATE" + dashes + "\n" + kRandom40 + "\n"));
+  EXPECT_FALSE(DeskSecretCheck::looksSecret("the private" " key is in the vault"));
+}
+
+TEST(DeskSecretCheck, EveryPrefixCatchesAWordOfTwentyCharacters) {
+  EXPECT_EQ(DeskSecretCheck::prefixes.size(), 32u);
+  for (const std::string_view prefix : DeskSecretCheck::prefixes) {
+    SCOPED_TRACE(std::string(prefix));
+    EXPECT_GE(prefix.size(), 3u);
+    EXPECT_LE(prefix.size(), 11u);
+    const std::string tail = std::string(20 - prefix.size(), 'a');
+    EXPECT_TRUE(DeskSecretCheck::looksSecret("key " + std::string(prefix) + tail + " here"));
+    EXPECT_FALSE(DeskSecretCheck::looksSecret("key " + std::string(prefix) + tail.substr(1) + " here"));
+  }
+  // Letter case counts.
+  const std::string aws = std::string("AK") + "IA" + std::string(16, 'A');
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("id " + aws));
+  EXPECT_FALSE(DeskSecretCheck::looksSecret("id " + std::string("ak") + "ia" + std::string(16, 'a')));
+}
+
+TEST(DeskSecretCheck, WebTokens) {
+  const std::string head = std::string("ey") + "J" + "hbGciOiJIUzI1NiJ9";
+  const std::string body = "eyJzdWIiOiIxMjM0NTY3ODkwIn0";
+  const std::string signature = "dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U";
+  EXPECT_TRUE(DeskSecretCheck::isWebToken(head + "." + body + "." + signature));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("token: " + head + "." + body + "." + signature));
+  struct Miss {
+    std::string word;
+    const char* why;
+  };
+  const std::vector<Miss> misses = {
+      {head + "." + body + ".abcdefg", "a part of 7 characters"},
+      {head + "." + body + ".abc+defgh", "outside Base64url"},
+      {head + "." + body, "two parts"},
+      {head + "." + body + "." + signature + ".abcdefgh", "four parts"},
+      {"xyJhbGciOi." + body + "." + signature, "another header"},
+  };
+  for (const auto& miss : misses) EXPECT_FALSE(DeskSecretCheck::isWebToken(miss.word)) << miss.why;
+}
+
+TEST(DeskSecretCheck, RandomWords) {
+  EXPECT_TRUE(DeskSecretCheck::isRandom(kRandom40));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("please use " + kRandom40 + " for the build"));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("API_KEY=\"" + kRandom40 + "\""));
+  EXPECT_TRUE(DeskSecretCheck::looksSecret("{token:" + kRandom40 + "}"));
+  const std::string hex64 = cycled("0123456789abcdef", 64);  // each digit four times
+  EXPECT_DOUBLE_EQ(DeskSecretCheck::entropy(hex64), 4.0);
+  EXPECT_TRUE(DeskSecretCheck::isRandom(hex64));
+  struct Miss {
+    std::string word;
+    const char* why;
+  };
+  const std::vector<Miss> misses = {
+      {kRandom40.substr(0, 31), "31 characters"},
+      {"https://" + kRandom40, "a link"},
+      {"/" + kRandom40, "a path"},
+      {"~" + kRandom40, "a home path"},
+      {"6ba7b810-9dad-41d1-80b4-00c04fd430c8", "a UUID"},
+      {cycled("0123456789abcdef", 40), "a 40-digit digest"},
+      {cycled("0123456789abcdef", 32), "a 32-digit digest"},
+      {cycled("0123456789abcdef", 63) + "0", "64 digits under 4 bits"},
+      {cycled("abcdefghijklmnopqrstuvwxyzABCDEF", 40), "no number"},
+      {std::string(40, 'a') + "1", "low entropy"},
+  };
+  for (const auto& miss : misses) EXPECT_FALSE(DeskSecretCheck::isRandom(miss.word)) << miss.why;
+  EXPECT_FALSE(DeskSecretCheck::looksSecret("6ba7b810-9dad-41d1-80b4-00c04fd430c8"));
+  EXPECT_FALSE(DeskSecretCheck::looksSecret(cycled("0123456789abcdef", 40)));
+  EXPECT_EQ(DeskSecretCheck::entropy(""), 0.0);
+}
+
+TEST(DeskSecretCheck, PasswordsAreSingleRunsOfThreeClasses) {
+  struct Case {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Case> cases = {
+      {"Build-Server-2024", true},   // lower, upper, number
+      {"hunter2!", true},            // lower, number, symbol
+      {"build-server-2024", false},  // two classes: "-" is no symbol
+      {"Abcdef1", false},            // 7 characters
+      {"Ab1" + std::string(62, 'x'), false},  // 65 characters
+      {"Ab1" + std::string(61, 'x'), true},   // 64 characters
+      {"Ana.Lopez2@example.com", false},       // an e-mail address
+      {"/Users/Ana/Build1", false},
+      {"https://Example.com/1", false},
+      {"Hunter2! Hunter2!", false},  // white space: two words, neither a token
+      {"\u00c9t\u00e9Hiver9", true},  // letters beyond ASCII count by their case
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
+}
+
+TEST(DeskSecretCheck, OrdinaryProseIsNotSecret) {
+  for (const char* text : {"Send the deck to Ana before Friday.", "Meeting notes: see https://example.com/a/b/c/d/e/f/g",
+                           "Run make test, then make tsan", "\u00bfQu\u00e9 tal? Nos vemos ma\u00f1ana."}) {
+    EXPECT_FALSE(DeskSecretCheck::looksSecret(text)) << text;
+  }
+}
+
+}  // namespace secret_tests
+}  // namespace vantrel
