@@ -116,8 +116,8 @@ Hearing hearing(const std::vector<Said>& said, Module module, double from, doubl
       weight = (std::min(until, piece.end) - std::max(from, piece.start)) / (piece.end - piece.start);
       if (!(weight > 0)) continue;  // outside the stretch, or not a number
       weight = std::min(weight, 1.0);
-    } else if (!(from <= piece.start && piece.start < until)) {
-      continue;
+    } else if (!(piece.start >= piece.end) || !(from <= piece.start && piece.start < until)) {
+      continue;  // a time that is not a number, or a moment outside the stretch
     }
     words += weight * static_cast<double>(piece.words);
     weighted += weight * piece.weighted;
