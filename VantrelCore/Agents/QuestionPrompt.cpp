@@ -11,9 +11,6 @@ namespace vantrel {
 
 namespace {
 
-// Every run of white space becomes one space; the ends lose theirs.
-std::string collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
-
 // Backslashes first, so the backslashes added for quotes are not doubled.
 std::string escaped(std::string_view text) {
   return Text::replaceAll(Text::replaceAll(text, "\\", "\\\\"), "\"", "\\\"");
@@ -147,7 +144,7 @@ std::optional<std::string> QuestionWalk::earlierAnswers() const {
   const std::size_t end = step_ <= 0 ? 0 : std::min(static_cast<std::size_t>(step_), answers_.size());
   for (std::size_t i = 0; i < end; ++i) {
     if (!answers_[i]) continue;
-    parts.push_back(label(questions_[i], questions_) + ": " + collapsed(*answers_[i]));
+    parts.push_back(label(questions_[i], questions_) + ": " + Text::collapsedWhitespace(*answers_[i]));
   }
   if (parts.empty()) return std::nullopt;
   return Text::join(parts, " \u00B7 ");
@@ -185,9 +182,9 @@ std::string QuestionWalk::reply(const std::vector<QuestionPrompt>& to, const std
   const std::size_t pairs = std::min(to.size(), answers.size());
   for (std::size_t i = 0; i < pairs; ++i) {
     std::string element = "\"";
-    element += escaped(collapsed(label(to[i], to)));
+    element += escaped(Text::collapsedWhitespace(label(to[i], to)));
     element += "\"=\"";
-    element += escaped(collapsed(answers[i]));
+    element += escaped(Text::collapsedWhitespace(answers[i]));
     element += '"';
     elements.push_back(std::move(element));
   }

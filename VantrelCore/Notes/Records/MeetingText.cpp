@@ -225,7 +225,7 @@ const std::unordered_set<std::string>& vagueWords() {
 std::string oneLine(std::string_view text) {
   std::string storage;  // the repaired copy of ill-formed text
   const std::string_view input = Text::wellFormed(text, storage);
-  return Text::join(Text::splitWhitespace(input), " ");
+  return Text::collapsedWhitespace(input);
 }
 
 std::string key(std::string_view text) {
