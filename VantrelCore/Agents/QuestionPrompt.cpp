@@ -24,14 +24,8 @@ bool isListOfObjects(const JsonValue* value) {
   return true;
 }
 
-const std::string* textMember(const JsonValue& object, std::string_view key) {
-  const JsonValue* value = Json::member(object, key);
-  if (value == nullptr || !value->is_string()) return nullptr;
-  return &value->get_ref<const std::string&>();
-}
-
 std::optional<QuestionPrompt> promptFrom(const JsonValue& object) {
-  const std::string* question = textMember(object, "question");
+  const std::string* question = Json::textMember(object, "question");
   if (question == nullptr || Text::trimWhitespaceAndNewlines(*question).empty()) return std::nullopt;
 
   QuestionPrompt prompt;
@@ -39,16 +33,16 @@ std::optional<QuestionPrompt> promptFrom(const JsonValue& object) {
   const JsonValue* options = Json::member(object, "options");
   if (isListOfObjects(options)) {
     for (const auto& element : *options) {
-      const std::string* label = textMember(element, "label");
+      const std::string* label = Json::textMember(element, "label");
       if (label == nullptr || label->empty()) continue;
       QuestionOption option{*label, std::nullopt};
-      if (const std::string* description = textMember(element, "description"); description && !description->empty()) {
+      if (const std::string* description = Json::textMember(element, "description"); description && !description->empty()) {
         option.detail = *description;
       }
       prompt.options.push_back(std::move(option));
     }
   }
-  if (const std::string* header = textMember(object, "header")) prompt.header = *header;
+  if (const std::string* header = Json::textMember(object, "header")) prompt.header = *header;
   const JsonValue* multiSelect = Json::member(object, "multiSelect");
   prompt.multiSelect = !prompt.options.empty() && multiSelect != nullptr && multiSelect->is_boolean() &&
                        multiSelect->get<bool>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -266,11 +267,9 @@ std::string collapsedPrefix(std::string_view text, std::size_t characters) {
 // blank. With a limit, at most that many characters and one more are read.
 std::optional<std::string> readValue(const JsonValue& input, std::string_view key,
                                      std::optional<std::size_t> limit = std::nullopt) {
-  if (!input.is_object()) return std::nullopt;
-  auto it = input.find(key);
-  if (it == input.end() || !it->is_string()) return std::nullopt;
-  const std::string& raw = it->get_ref<const std::string&>();
-  std::string value = limit ? collapsedPrefix(raw, *limit) : Text::collapsedWhitespace(raw);
+  const std::string* raw = Json::textMember(input, key);
+  if (raw == nullptr) return std::nullopt;
+  std::string value = limit ? collapsedPrefix(*raw, *limit) : Text::collapsedWhitespace(*raw);
   if (value.empty()) return std::nullopt;
   return value;
 }

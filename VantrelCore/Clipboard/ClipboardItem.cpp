@@ -18,16 +18,6 @@ namespace TextKit = vantrel::Text;
 
 using Item = ClipboardItem;
 
-// The UUID of an item in either case; kept as the canonical upper-case text.
-std::string decodeUuid(const JsonValue& json, std::string_view key) {
-  const std::optional<std::string> uuid = Uuid::parse(Json::asString(json, key));
-  if (!uuid) throw DecodingError("Attempted to decode UUID from invalid UUID string.");
-  return *uuid;
-}
-JsonValue encodeUuid(const std::string& id) { return id; }
-
-constexpr auto uuid = Json::with(encodeUuid, decodeUuid);
-
 constexpr auto payloads = Json::cases<Item::Payload>(
     Json::caseOf<Item::Text>("text", Json::required("_0", &Item::Text::text)),
     Json::caseOf<Item::Image>("image", Json::required("file", &Item::Image::file),
@@ -36,7 +26,7 @@ constexpr auto payloads = Json::cases<Item::Payload>(
     Json::caseOf<Item::File>("file", Json::required("path", &Item::File::path)));
 
 constexpr auto itemFields = Json::fields(
-    Json::required("id", &Item::id, uuid), Json::required("payload", &Item::payload, payloads),
+    Json::required("id", &Item::id, Json::uuid), Json::required("payload", &Item::payload, payloads),
     Json::required("fingerprint", &Item::fingerprint), Json::required("copiedAt", &Item::copiedAt, Json::milliseconds),
     Json::required("pinned", &Item::pinned), Json::required("copyCount", &Item::copyCount),
     Json::optional("sourceBundleID", &Item::sourceBundleID), Json::optional("sourceAppName", &Item::sourceAppName));

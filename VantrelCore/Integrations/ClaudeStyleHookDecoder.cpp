@@ -7,6 +7,7 @@
 
 #include "VantrelCore/Agents/BackgroundTask.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
@@ -23,9 +24,8 @@ const JsonValue& nothing() {
 
 // A field of the hook JSON; a value of another JSON type counts as missing.
 std::optional<std::string> text(const JsonValue& object, std::string_view key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+  if (const std::string* found = Json::textMember(object, key)) return *found;
+  return std::nullopt;
 }
 
 // The value under `key` as it is (null when missing).

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Descriptor.hpp"
 
 namespace vantrel {
@@ -115,20 +116,6 @@ std::string stemOf(std::string_view target) { return std::string(target.substr(0
 
 bool isLowerHex(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// "XXXXXXXX-XXXX-4XXX-XXXX-XXXXXXXXXXXX" in upper case, as Uuid::make writes it.
-bool isUpperUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Strips `prefix` and `suffix`; nothing when `text` lacks either.
@@ -312,7 +299,7 @@ bool isTemporaryName(std::string_view name, std::string_view target) {
     return random->size() == kRandomDigits && isLowerHex(*random);
   }
   if (auto uuid = between(name, std::string(target) + std::string(kTemporaryMark), kTemporaryEnd)) {
-    return isUpperUuid(*uuid);
+    return Uuid::parse(*uuid) == *uuid;  // upper case, as Uuid::make writes it
   }
   return false;
 }
