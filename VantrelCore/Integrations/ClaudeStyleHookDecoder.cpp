@@ -9,6 +9,7 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
 #include "VantrelCore/Agents/ToolPhrase.hpp"
@@ -47,20 +48,9 @@ bool isNonGating(const std::optional<std::string>& mode) {
 // The receipt time in whole milliseconds, cut toward zero. The hook program
 // stamps it with the current time; a time before 1970 (or beyond what 64 bits
 // hold) arriving over the socket is pinned to the range instead of wrapping.
-std::uint64_t sequenceBase(Date receivedAt) {
-  const double ms = std::trunc(receivedAt * 1000.0);
-  if (!(ms > 0)) return 0;
-  if (ms >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(ms);
-}
+std::uint64_t sequenceBase(Date receivedAt) { return Numbers::saturating<std::uint64_t>(receivedAt * 1000.0); }
 
-long long wholeMillisecondsTowardZero(Date at) {
-  const double ms = std::trunc(at * 1000.0);
-  if (std::isnan(ms)) return 0;
-  if (ms >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
-  if (ms <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(ms);
-}
+long long wholeMillisecondsTowardZero(Date at) { return Numbers::saturating<long long>(at * 1000.0); }
 
 // Seconds since 1970 as the shortest text that reads back as the same
 // number, always with a decimal point ("1765746000.5", "1765746000.0").
