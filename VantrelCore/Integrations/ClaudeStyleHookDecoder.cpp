@@ -10,9 +10,12 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
 #include "VantrelCore/Agents/ToolPhrase.hpp"
+#include "VantrelCore/Sessions/SessionCardText.hpp"
+#include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel::ClaudeStyleHookDecoder {
 
@@ -58,14 +61,6 @@ std::string secondsText(Date seconds) {
   std::string out = Json::formatDouble(seconds);
   if (out.find_first_of(".eEni") == std::string::npos) out += ".0";
   return out;
-}
-
-std::string lastPathComponent(const std::string& path) {
-  if (path.empty()) return path;
-  std::size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return "/";
-  const std::size_t slash = path.rfind('/', end);
-  return path.substr(slash == std::string::npos ? 0 : slash + 1, end - (slash == std::string::npos ? 0 : slash + 1) + 1);
 }
 
 const std::string& planReadyLine() {
@@ -124,7 +119,7 @@ void toolUseRules(const JsonValue& hook, const HookContext& context, bool gatesP
     }
   } else {
     const std::string shown = request.command ? *request.command : requestLine(request);
-    events.add(AgentEvent::QuestionAsked{"Approve in terminal · " + shown});
+    events.add(AgentEvent::QuestionAsked{std::string(SessionCardText::approveInTerminal) + shown});
   }
 }
 
@@ -209,13 +204,13 @@ std::vector<AgentEvent> decode(std::string_view payload, const HookContext& cont
   }
 
   if (eventName == "SessionStart") {
-    events.add(AgentEvent::SessionStarted{cwd ? lastPathComponent(*cwd) : "session", cwd, context.terminal});
+    events.add(AgentEvent::SessionStarted{cwd ? PathRules::lastComponent(*cwd) : "session", cwd, context.terminal});
     const auto title = text(hook, "session_title");
     if (title && !title->empty()) events.add(AgentEvent::TitleChanged{*title});
   } else if (eventName == "UserPromptSubmit") {
     const std::string prompt = Text::trimWhitespaceAndNewlines(text(hook, "prompt").value_or(""));
     if (prompt.empty()) {
-      events.add(AgentEvent::Activity{"Working…"});
+      events.add(AgentEvent::Activity{std::string(SessionState::workingLine)});
     } else {
       events.add(AgentEvent::PromptSubmitted{prompt});
     }

@@ -9,12 +9,12 @@
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/SubmittedPrompt.hpp"
+#include "VantrelCore/Sessions/SessionCardText.hpp"
 
 namespace vantrel {
 
 namespace {
 
-constexpr std::string_view kHandedBack = "Asking in its terminal instead";
 constexpr std::string_view kEllipsis = "\u2026";
 
 std::string oneLine(std::string_view text, std::size_t limit) {
@@ -60,7 +60,7 @@ std::string promptTitle(std::string_view text, std::size_t limit) {
 std::string lineAfter(const PermissionRequest& request, PermissionDecision decision) {
   switch (decision) {
     case PermissionDecision::deny: return std::string(SessionState::workingLine);
-    case PermissionDecision::deferred: return std::string(kHandedBack);
+    case PermissionDecision::deferred: return std::string(SessionCardText::handedBack);
     case PermissionDecision::allowOnce:
     case PermissionDecision::alwaysAllow: break;
   }
