@@ -112,7 +112,15 @@ constexpr std::size_t kRandomDigits = 16;
 // Shortened so that a long but valid name still leaves room for the rest.
 constexpr std::size_t kStemLength = 200;
 
-std::string stemOf(std::string_view target) { return std::string(target.substr(0, kStemLength)); }
+// "." + the target's stem + `mark`: how every temporary of the target begins.
+// Appended piece by piece: in optimised builds GCC 12 warns of an overflow
+// (a false alarm) in the insert behind `"." + std::string`.
+std::string hiddenPrefix(std::string_view target, std::string_view mark) {
+  std::string prefix(1, '.');
+  prefix.append(target.substr(0, kStemLength));
+  prefix.append(mark);
+  return prefix;
+}
 
 bool isLowerHex(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -157,7 +165,7 @@ struct Temporary {
 };
 
 Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t mode) {
-  const std::string prefix = "." + stemOf(target.filename().string()) + std::string(kTemporaryMark);
+  const std::string prefix = hiddenPrefix(target.filename().string(), kTemporaryMark);
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary temporary{folder / (prefix + randomSuffix() + std::string(kTemporaryEnd)), Descriptor()};
     // The creation mode is only narrowed by the umask; fchmod later sets it exactly.
@@ -289,13 +297,12 @@ void copy(const fs::path& from, const fs::path& to, const Options& options) {
 
 bool isTemporaryName(std::string_view name, std::string_view target) {
   if (target.empty()) return false;
-  const std::string stem = stemOf(target);
   // This writer's: ".NAME.vantrel-<16 hex>.tmp".
-  if (auto random = between(name, "." + stem + std::string(kTemporaryMark), kTemporaryEnd)) {
+  if (auto random = between(name, hiddenPrefix(target, kTemporaryMark), kTemporaryEnd)) {
     return random->size() == kRandomDigits && isLowerHex(*random);
   }
   // Earlier versions': ".NAME.tmp-<16 hex>" and "NAME.vantrel-<UUID>.tmp".
-  if (auto random = between(name, "." + stem + ".tmp-", "")) {
+  if (auto random = between(name, hiddenPrefix(target, ".tmp-"), "")) {
     return random->size() == kRandomDigits && isLowerHex(*random);
   }
   if (auto uuid = between(name, std::string(target) + std::string(kTemporaryMark), kTemporaryEnd)) {
