@@ -20,14 +20,6 @@ bool contains(const std::array<std::string_view, N>& names, std::string_view nam
   return false;
 }
 
-// The value under `key` when the object has it as a text.
-const std::string* textAt(const JsonValue& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return nullptr;
-  return &it->get_ref<const std::string&>();
-}
-
 constexpr auto taskFields = Json::fields(Json::required("callID", &BackgroundTask::callID),
                                          Json::optional("taskID", &BackgroundTask::taskID),
                                          Json::required("startedAt", &BackgroundTask::startedAt, Json::milliseconds));
@@ -50,7 +42,7 @@ std::optional<BackgroundTask> BackgroundTask::launched(std::string_view tool, co
 
   std::optional<std::string> responseID;
   for (std::string_view key : {"backgroundTaskId", "agentId", "task_id"}) {
-    if (const std::string* id = textAt(response, key)) {
+    if (const std::string* id = Json::textMember(response, key)) {
       responseID = *id;
       break;
     }
@@ -61,7 +53,7 @@ std::optional<BackgroundTask> BackgroundTask::launched(std::string_view tool, co
       (isObject && response.contains("backgroundTaskId")) ||
       (isObject && response.contains("isAsync") && response["isAsync"].is_boolean() &&
        response["isAsync"].get<bool>()) ||
-      (isObject && textAt(response, "status") && *textAt(response, "status") == "async_launched") ||
+      (isObject && Json::textMember(response, "status") && *Json::textMember(response, "status") == "async_launched") ||
       (input.is_object() && input.contains("run_in_background") && input["run_in_background"].is_boolean() &&
        input["run_in_background"].get<bool>());
   if (!launchedInBackground) return std::nullopt;
@@ -74,7 +66,7 @@ std::optional<BackgroundTask> BackgroundTask::launched(std::string_view tool, co
 std::optional<std::string> BackgroundTask::stopped(std::string_view tool, const JsonValue& input) {
   if (!contains(stopTools, tool) || !input.is_object()) return std::nullopt;
   for (std::string_view key : {"task_id", "shell_id", "bash_id", "agent_id"}) {
-    if (const std::string* id = textAt(input, key); id && !id->empty()) return *id;
+    if (const std::string* id = Json::textMember(input, key); id && !id->empty()) return *id;
   }
   return std::nullopt;
 }

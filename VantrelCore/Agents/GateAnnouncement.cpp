@@ -11,7 +11,7 @@ constexpr std::size_t quoteLimit = 100;  // characters
 
 // One line of at most 100 characters, cut at a space and marked with "…".
 std::string clamp(std::string_view text) {
-  const std::string line = Text::join(Text::splitWhitespace(text), " ");
+  const std::string line = Text::collapsedWhitespace(text);
   if (Text::characterCount(line) <= quoteLimit) return line;
   std::string head = Text::characterPrefix(line, quoteLimit);
   if (const std::size_t space = head.rfind(' '); space != std::string::npos) head.resize(space);

@@ -11,9 +11,6 @@ namespace vantrel {
 
 namespace {
 
-// Every run of white space becomes one space; the ends lose theirs.
-std::string collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
-
 // Backslashes first, so the backslashes added for quotes are not doubled.
 std::string escaped(std::string_view text) {
   return Text::replaceAll(Text::replaceAll(text, "\\", "\\\\"), "\"", "\\\"");
@@ -27,14 +24,8 @@ bool isListOfObjects(const JsonValue* value) {
   return true;
 }
 
-const std::string* textMember(const JsonValue& object, std::string_view key) {
-  const JsonValue* value = Json::member(object, key);
-  if (value == nullptr || !value->is_string()) return nullptr;
-  return &value->get_ref<const std::string&>();
-}
-
 std::optional<QuestionPrompt> promptFrom(const JsonValue& object) {
-  const std::string* question = textMember(object, "question");
+  const std::string* question = Json::textMember(object, "question");
   if (question == nullptr || Text::trimWhitespaceAndNewlines(*question).empty()) return std::nullopt;
 
   QuestionPrompt prompt;
@@ -42,16 +33,16 @@ std::optional<QuestionPrompt> promptFrom(const JsonValue& object) {
   const JsonValue* options = Json::member(object, "options");
   if (isListOfObjects(options)) {
     for (const auto& element : *options) {
-      const std::string* label = textMember(element, "label");
+      const std::string* label = Json::textMember(element, "label");
       if (label == nullptr || label->empty()) continue;
       QuestionOption option{*label, std::nullopt};
-      if (const std::string* description = textMember(element, "description"); description && !description->empty()) {
+      if (const std::string* description = Json::textMember(element, "description"); description && !description->empty()) {
         option.detail = *description;
       }
       prompt.options.push_back(std::move(option));
     }
   }
-  if (const std::string* header = textMember(object, "header")) prompt.header = *header;
+  if (const std::string* header = Json::textMember(object, "header")) prompt.header = *header;
   const JsonValue* multiSelect = Json::member(object, "multiSelect");
   prompt.multiSelect = !prompt.options.empty() && multiSelect != nullptr && multiSelect->is_boolean() &&
                        multiSelect->get<bool>();
@@ -147,7 +138,7 @@ std::optional<std::string> QuestionWalk::earlierAnswers() const {
   const std::size_t end = step_ <= 0 ? 0 : std::min(static_cast<std::size_t>(step_), answers_.size());
   for (std::size_t i = 0; i < end; ++i) {
     if (!answers_[i]) continue;
-    parts.push_back(label(questions_[i], questions_) + ": " + collapsed(*answers_[i]));
+    parts.push_back(label(questions_[i], questions_) + ": " + Text::collapsedWhitespace(*answers_[i]));
   }
   if (parts.empty()) return std::nullopt;
   return Text::join(parts, " \u00B7 ");
@@ -185,9 +176,9 @@ std::string QuestionWalk::reply(const std::vector<QuestionPrompt>& to, const std
   const std::size_t pairs = std::min(to.size(), answers.size());
   for (std::size_t i = 0; i < pairs; ++i) {
     std::string element = "\"";
-    element += escaped(collapsed(label(to[i], to)));
+    element += escaped(Text::collapsedWhitespace(label(to[i], to)));
     element += "\"=\"";
-    element += escaped(collapsed(answers[i]));
+    element += escaped(Text::collapsedWhitespace(answers[i]));
     element += '"';
     elements.push_back(std::move(element));
   }

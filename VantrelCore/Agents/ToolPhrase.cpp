@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -245,8 +246,6 @@ bool isTokenCharacter(char c) {
 
 // --- Reading the tool input ------------------------------------------------------
 
-std::string collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
-
 // The collapsed text cut to `characters` characters (and one more when it is
 // longer, so the caller can tell), reading only as much of `text` as that
 // needs: a command may be a megabyte heredoc of which 40 characters show.
@@ -255,24 +254,22 @@ std::string collapsedPrefix(std::string_view text, std::size_t characters) {
   while (window < text.size()) {
     std::size_t cut = window;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole scalars only
-    const std::string head = collapsed(text.substr(0, cut));
+    const std::string head = Text::collapsedWhitespace(text.substr(0, cut));
     // All but the last character of `head` are final (the window may end
     // inside a character or a word).
     if (Text::characterCount(head) > characters + 1) return Text::characterPrefix(head, characters + 1);
     window *= 2;
   }
-  return Text::characterPrefix(collapsed(text), characters + 1);
+  return Text::characterPrefix(Text::collapsedWhitespace(text), characters + 1);
 }
 
 // A text value of the input, collapsed; nothing when missing, not a text or
 // blank. With a limit, at most that many characters and one more are read.
 std::optional<std::string> readValue(const JsonValue& input, std::string_view key,
                                      std::optional<std::size_t> limit = std::nullopt) {
-  if (!input.is_object()) return std::nullopt;
-  auto it = input.find(key);
-  if (it == input.end() || !it->is_string()) return std::nullopt;
-  const std::string& raw = it->get_ref<const std::string&>();
-  std::string value = limit ? collapsedPrefix(raw, *limit) : collapsed(raw);
+  const std::string* raw = Json::textMember(input, key);
+  if (raw == nullptr) return std::nullopt;
+  std::string value = limit ? collapsedPrefix(*raw, *limit) : Text::collapsedWhitespace(*raw);
   if (value.empty()) return std::nullopt;
   return value;
 }

@@ -154,7 +154,7 @@ std::uint32_t feed(std::uint32_t state, std::string_view bytes) {
 std::uint32_t seedState(std::string_view name) {
   // Repaired first, so every later step sees well-formed text and a byte
   // string hashes like the text the person sees.
-  std::string text = Text::fromScalars(Text::toScalars(name));
+  std::string text = Text::repaired(name);
   text = Text::lowercased(Text::trimIf(Text::nfc(text), trimmed));
   const auto length = static_cast<std::uint32_t>(Text::utf16Length(text));
   return feed(length ^ 0x6a09e667u, text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
 #include "VantrelCore/Transport/HookDirective.hpp"
@@ -33,12 +34,7 @@ void replyDirective(const Connection& connection, HookDirective directive) {
 }
 
 // Whole milliseconds since 1970, the fraction cut off.
-std::uint64_t wholeMilliseconds(Date at) {
-  const double ms = std::floor(at * 1000.0);
-  if (!(ms > 0)) return 0;
-  if (ms >= 18'446'744'073'709'549'568.0) return UINT64_MAX;
-  return static_cast<std::uint64_t>(ms);
-}
+std::uint64_t wholeMilliseconds(Date at) { return Numbers::saturating<std::uint64_t>(std::floor(at * 1000.0)); }
 
 // The project a request belongs to: the agent's project folder when its hook
 // names one, else the top of the repository that holds the working folder,

@@ -4,7 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "VantrelCore/Clipboard/ClipboardText.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::AppDisplayName {
@@ -63,7 +62,7 @@ const std::map<std::string, std::string>& known() {
 
 std::string readable(std::string_view bundleID) {
   std::string storage;
-  const std::string_view id = ClipboardText::wellFormed(bundleID, storage);
+  const std::string_view id = Text::wellFormed(bundleID, storage);
 
   std::vector<std::string_view> parts = pieces(id, ".");
   if (parts.size() >= 2 && isIn(kPrefixes, parts.front())) parts.erase(parts.begin());

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "VantrelCore/Clipboard/ClipboardText.hpp"
 #include "VantrelCore/Platform/ByteCount.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
@@ -19,16 +18,6 @@ namespace TextKit = vantrel::Text;
 
 using Item = ClipboardItem;
 
-// The UUID of an item in either case; kept as the canonical upper-case text.
-std::string decodeUuid(const JsonValue& json, std::string_view key) {
-  const std::optional<std::string> uuid = Uuid::parse(Json::asString(json, key));
-  if (!uuid) throw DecodingError("Attempted to decode UUID from invalid UUID string.");
-  return *uuid;
-}
-JsonValue encodeUuid(const std::string& id) { return id; }
-
-constexpr auto uuid = Json::with(encodeUuid, decodeUuid);
-
 constexpr auto payloads = Json::cases<Item::Payload>(
     Json::caseOf<Item::Text>("text", Json::required("_0", &Item::Text::text)),
     Json::caseOf<Item::Image>("image", Json::required("file", &Item::Image::file),
@@ -37,7 +26,7 @@ constexpr auto payloads = Json::cases<Item::Payload>(
     Json::caseOf<Item::File>("file", Json::required("path", &Item::File::path)));
 
 constexpr auto itemFields = Json::fields(
-    Json::required("id", &Item::id, uuid), Json::required("payload", &Item::payload, payloads),
+    Json::required("id", &Item::id, Json::uuid), Json::required("payload", &Item::payload, payloads),
     Json::required("fingerprint", &Item::fingerprint), Json::required("copiedAt", &Item::copiedAt, Json::milliseconds),
     Json::required("pinned", &Item::pinned), Json::required("copyCount", &Item::copyCount),
     Json::optional("sourceBundleID", &Item::sourceBundleID), Json::optional("sourceAppName", &Item::sourceAppName));
@@ -56,7 +45,7 @@ bool breaksRun(std::string_view character) {
 
 std::string textPreview(std::string_view raw) {
   std::string storage;
-  const std::string_view text = ClipboardText::wellFormed(raw, storage);
+  const std::string_view text = TextKit::wellFormed(raw, storage);
   // One character more than is shown tells whether the text goes on.
   const std::vector<std::string> characters =
       TextKit::characters(TextKit::characterPrefix(text, Item::previewSource + 1));
@@ -83,7 +72,7 @@ std::string textPreview(std::string_view raw) {
 
 std::string ClipboardItem::fingerprintForText(std::string_view raw) {
   std::string storage;
-  const std::string_view text = ClipboardText::wellFormed(raw, storage);
+  const std::string_view text = TextKit::wellFormed(raw, storage);
   std::string trimmed = TextKit::trimWhitespaceAndNewlines(text);
   if (trimmed.empty()) trimmed = std::string(text);
   return "t:" + Sha256::hex(TextKit::nfc(trimmed));
@@ -111,19 +100,19 @@ std::string ClipboardItem::preview() const {
                              {static_cast<long long>(image->width), static_cast<long long>(image->height)});
   }
   std::string storage;
-  return PathRules::lastComponent(ClipboardText::wellFormed(std::get<File>(payload).path, storage));
+  return PathRules::lastComponent(TextKit::wellFormed(std::get<File>(payload).path, storage));
 }
 
 std::string ClipboardItem::sizeLabel() const {
   if (const auto* t = std::get_if<Text>(&payload)) {
     std::string storage;
-    const std::size_t count = TextKit::characterCount(ClipboardText::wellFormed(t->text, storage));
+    const std::size_t count = TextKit::characterCount(TextKit::wellFormed(t->text, storage));
     if (count == 1) return Localized::text("1 char");
     return Localized::format("%lld chars", {static_cast<long long>(count)});
   }
   if (const auto* image = std::get_if<Image>(&payload)) return dimensions(*image);
   std::string storage;
-  const std::string extension = PathRules::extension(ClipboardText::wellFormed(std::get<File>(payload).path, storage));
+  const std::string extension = PathRules::extension(TextKit::wellFormed(std::get<File>(payload).path, storage));
   if (extension.empty()) return Localized::text("file");
   return TextKit::lowercased(extension);
 }

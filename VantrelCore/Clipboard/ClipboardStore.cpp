@@ -10,6 +10,7 @@
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 
@@ -49,8 +50,6 @@ bool foundCorrupt(const fs::path& file) {
   return registry.files.contains(runKey(file));
 }
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
 // The names of the picture folder's entries; nothing when it cannot be listed.
 std::vector<fs::path> entriesOf(const fs::path& folder) {
   std::vector<fs::path> entries;
@@ -79,9 +78,7 @@ std::string ClipboardStore::displayImagesName() const { return PathRules::lastCo
 bool ClipboardStore::isStoreImageName(std::string_view name) {
   if (name.size() < kUuidLength + 2 || name[kUuidLength] != '.') return false;
   if (!Uuid::parse(name.substr(0, kUuidLength))) return false;
-  if (std::any_of(name.begin(), name.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); })) {
-    return false;
-  }
+  if (std::ranges::any_of(Text::toScalars(name), Text::isControl)) return false;
   return Files::isPlainComponent(name);
 }
 

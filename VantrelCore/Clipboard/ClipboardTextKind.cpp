@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "VantrelCore/Clipboard/ClipboardText.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::ClipboardTextKinds {
@@ -78,7 +77,7 @@ bool isCode(std::string_view t) {
 
 ClipboardTextKind of(std::string_view text) {
   std::string storage;
-  const std::string t = Text::trimWhitespaceAndNewlines(ClipboardText::wellFormed(text, storage));
+  const std::string t = Text::trimWhitespaceAndNewlines(Text::wellFormed(text, storage));
   if (t.empty()) return ClipboardTextKind::prose;
   if (isLink(t)) return ClipboardTextKind::link;
   if (isCode(t)) return ClipboardTextKind::code;

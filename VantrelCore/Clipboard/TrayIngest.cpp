@@ -3,30 +3,16 @@
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 
 namespace TrayNames {
 
 std::string component(std::string_view name) {
-  std::string last = PathRules::lastComponent(name);
+  const std::string last = PathRules::lastComponent(name);
   if (last == "/") return "";
-  std::string out;
-  out.reserve(last.size());
-  for (std::size_t i = 0; i < last.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(last[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += '-';
-    } else if (byte == 0xC2 && i + 1 < last.size() && static_cast<unsigned char>(last[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(last[i + 1]) <= 0x9F) {
-      // U+0080 to U+009F, the C1 controls, in UTF-8.
-      out += '-';
-      ++i;
-    } else {
-      out += last[i];
-    }
-  }
-  return out;
+  return Text::replacingIf(last, Text::isControl, "-");
 }
 
 }  // namespace TrayNames

@@ -1,8 +1,9 @@
 #pragma once
 // How a coding agent plugs into the bridge. An AgentIntegration turns the
-// agent's raw hook JSON into agent events and a bridge directive back into the
-// agent's own hook output; a HookInstaller writes, checks, upgrades and
-// removes this system's hook entries in the agent's configuration file.
+// agent's raw hook JSON into agent events (the hook program itself writes a
+// directive back as the agent's hook output: Transport/AgentHooks); a
+// HookInstaller writes, checks, upgrades and removes this system's hook
+// entries in the agent's configuration file.
 // Both are interfaces held behind pointers; the concrete ones are stateless
 // or hold only a file location, so they are safe to share between threads.
 #include <memory>
@@ -14,7 +15,6 @@
 #include "VantrelCore/Agents/AgentEvent.hpp"
 #include "VantrelCore/Integrations/HookContext.hpp"
 #include "VantrelCore/Agents/HookInstallStatus.hpp"
-#include "VantrelCore/Transport/HookDirective.hpp"
 
 namespace vantrel {
 
@@ -47,21 +47,9 @@ class AgentIntegration {
   virtual AgentKind kind() const = 0;
   // The hook source word: what the hook program sends after `--source`.
   virtual std::string source() const = 0;
-  // Whether a hook of this event waits for a directive from the bridge.
-  virtual bool isBlocking(const std::optional<std::string>& eventName) const = 0;
   // The agent events one hook payload stands for, in order. Throws
   // DecodingError when the payload cannot be read as JSON.
   virtual std::vector<AgentEvent> decodeEvents(std::string_view payload, const HookContext& context) const = 0;
-  // What the hook program prints to answer the agent, or nothing when it
-  // prints nothing. `payload` is the hook JSON the agent sent.
-  virtual std::optional<std::string> directiveOutput(const HookDirective& directive,
-                                                     const std::optional<std::string>& eventName,
-                                                     const std::optional<std::string>& payload) const = 0;
-  // The same without the agent's hook JSON.
-  std::optional<std::string> directiveOutput(const HookDirective& directive,
-                                             const std::optional<std::string>& eventName) const {
-    return directiveOutput(directive, eventName, std::nullopt);
-  }
   // Whether a process command line is this agent's. Default: false.
   virtual bool matchesProcess(std::string_view command) const;
   // The installer for the agent's configuration file at its default place; a

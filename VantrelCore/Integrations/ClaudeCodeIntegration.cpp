@@ -20,19 +20,9 @@ std::string baseName(std::string_view word) {
 
 }  // namespace
 
-bool ClaudeCodeIntegration::isBlocking(const std::optional<std::string>& eventName) const {
-  return ClaudeCodeHooks::isBlocking(eventName);
-}
-
 std::vector<AgentEvent> ClaudeCodeIntegration::decodeEvents(std::string_view payload,
                                                             const HookContext& context) const {
   return ClaudeStyleHookDecoder::decode(payload, context, AgentKind::claudeCode, true);
-}
-
-std::optional<std::string> ClaudeCodeIntegration::directiveOutput(const HookDirective& directive,
-                                                                  const std::optional<std::string>& eventName,
-                                                                  const std::optional<std::string>& payload) const {
-  return ClaudeCodeHooks::output(directive, eventName, payload);
 }
 
 bool ClaudeCodeIntegration::matchesProcess(std::string_view command) const {

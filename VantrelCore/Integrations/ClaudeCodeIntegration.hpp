@@ -14,14 +14,8 @@ class ClaudeCodeIntegration final : public AgentIntegration {
 
   AgentKind kind() const override { return AgentKind::claudeCode; }
   std::string source() const override { return std::string(sourceWord); }
-  // "PreToolUse" and "PermissionRequest", exactly.
-  bool isBlocking(const std::optional<std::string>& eventName) const override;
   // The Claude-style decoder with permission gating on.
   std::vector<AgentEvent> decodeEvents(std::string_view payload, const HookContext& context) const override;
-  using AgentIntegration::directiveOutput;
-  std::optional<std::string> directiveOutput(const HookDirective& directive,
-                                             const std::optional<std::string>& eventName,
-                                             const std::optional<std::string>& payload) const override;
   // "claude" as the program, or run by node, bun or deno.
   bool matchesProcess(std::string_view command) const override;
   // The hook installer for ".claude/settings.json" in the home folder.

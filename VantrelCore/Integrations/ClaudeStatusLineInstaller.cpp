@@ -22,10 +22,7 @@ JsonValue* statusLineObject(JsonValue& settings) {
 }
 
 // Its "command" when it is a text.
-const std::string* commandText(const JsonValue& statusLine) {
-  auto it = statusLine.find("command");
-  return it != statusLine.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
-}
+const std::string* commandText(const JsonValue& statusLine) { return Json::textMember(statusLine, "command"); }
 
 }  // namespace
 

@@ -7,10 +7,15 @@
 
 #include "VantrelCore/Agents/BackgroundTask.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
 #include "VantrelCore/Agents/ToolPhrase.hpp"
+#include "VantrelCore/Sessions/SessionCardText.hpp"
+#include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel::ClaudeStyleHookDecoder {
 
@@ -23,9 +28,8 @@ const JsonValue& nothing() {
 
 // A field of the hook JSON; a value of another JSON type counts as missing.
 std::optional<std::string> text(const JsonValue& object, std::string_view key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+  if (const std::string* found = Json::textMember(object, key)) return *found;
+  return std::nullopt;
 }
 
 // The value under `key` as it is (null when missing).
@@ -47,20 +51,9 @@ bool isNonGating(const std::optional<std::string>& mode) {
 // The receipt time in whole milliseconds, cut toward zero. The hook program
 // stamps it with the current time; a time before 1970 (or beyond what 64 bits
 // hold) arriving over the socket is pinned to the range instead of wrapping.
-std::uint64_t sequenceBase(Date receivedAt) {
-  const double ms = std::trunc(receivedAt * 1000.0);
-  if (!(ms > 0)) return 0;
-  if (ms >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(ms);
-}
+std::uint64_t sequenceBase(Date receivedAt) { return Numbers::saturating<std::uint64_t>(receivedAt * 1000.0); }
 
-long long wholeMillisecondsTowardZero(Date at) {
-  const double ms = std::trunc(at * 1000.0);
-  if (std::isnan(ms)) return 0;
-  if (ms >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
-  if (ms <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(ms);
-}
+long long wholeMillisecondsTowardZero(Date at) { return Numbers::saturating<long long>(at * 1000.0); }
 
 // Seconds since 1970 as the shortest text that reads back as the same
 // number, always with a decimal point ("1765746000.5", "1765746000.0").
@@ -68,14 +61,6 @@ std::string secondsText(Date seconds) {
   std::string out = Json::formatDouble(seconds);
   if (out.find_first_of(".eEni") == std::string::npos) out += ".0";
   return out;
-}
-
-std::string lastPathComponent(const std::string& path) {
-  if (path.empty()) return path;
-  std::size_t end = path.find_last_not_of('/');
-  if (end == std::string::npos) return "/";
-  const std::size_t slash = path.rfind('/', end);
-  return path.substr(slash == std::string::npos ? 0 : slash + 1, end - (slash == std::string::npos ? 0 : slash + 1) + 1);
 }
 
 const std::string& planReadyLine() {
@@ -134,7 +119,7 @@ void toolUseRules(const JsonValue& hook, const HookContext& context, bool gatesP
     }
   } else {
     const std::string shown = request.command ? *request.command : requestLine(request);
-    events.add(AgentEvent::QuestionAsked{"Approve in terminal · " + shown});
+    events.add(AgentEvent::QuestionAsked{std::string(SessionCardText::approveInTerminal) + shown});
   }
 }
 
@@ -219,13 +204,13 @@ std::vector<AgentEvent> decode(std::string_view payload, const HookContext& cont
   }
 
   if (eventName == "SessionStart") {
-    events.add(AgentEvent::SessionStarted{cwd ? lastPathComponent(*cwd) : "session", cwd, context.terminal});
+    events.add(AgentEvent::SessionStarted{cwd ? PathRules::lastComponent(*cwd) : "session", cwd, context.terminal});
     const auto title = text(hook, "session_title");
     if (title && !title->empty()) events.add(AgentEvent::TitleChanged{*title});
   } else if (eventName == "UserPromptSubmit") {
     const std::string prompt = Text::trimWhitespaceAndNewlines(text(hook, "prompt").value_or(""));
     if (prompt.empty()) {
-      events.add(AgentEvent::Activity{"Working…"});
+      events.add(AgentEvent::Activity{std::string(SessionState::workingLine)});
     } else {
       events.add(AgentEvent::PromptSubmitted{prompt});
     }

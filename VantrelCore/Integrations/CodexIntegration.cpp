@@ -24,18 +24,8 @@ std::string baseName(std::string_view word) {
 
 }  // namespace
 
-bool CodexIntegration::isBlocking(const std::optional<std::string>& eventName) const {
-  return CodexHooks::isBlocking(eventName);
-}
-
 std::vector<AgentEvent> CodexIntegration::decodeEvents(std::string_view payload, const HookContext& context) const {
   return ClaudeStyleHookDecoder::decode(payload, context, AgentKind::codex, false);
-}
-
-std::optional<std::string> CodexIntegration::directiveOutput(const HookDirective& directive,
-                                                             const std::optional<std::string>& eventName,
-                                                             const std::optional<std::string>& payload) const {
-  return CodexHooks::output(directive, eventName, payload);
 }
 
 bool CodexIntegration::matchesProcess(std::string_view command) const {

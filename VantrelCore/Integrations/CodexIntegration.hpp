@@ -13,15 +13,8 @@ class CodexIntegration final : public AgentIntegration {
 
   AgentKind kind() const override { return AgentKind::codex; }
   std::string source() const override { return std::string(sourceWord); }
-  // Always false.
-  bool isBlocking(const std::optional<std::string>& eventName) const override;
   // The Claude-style decoder with permission gating off.
   std::vector<AgentEvent> decodeEvents(std::string_view payload, const HookContext& context) const override;
-  using AgentIntegration::directiveOutput;
-  // Always nothing.
-  std::optional<std::string> directiveOutput(const HookDirective& directive,
-                                             const std::optional<std::string>& eventName,
-                                             const std::optional<std::string>& payload) const override;
   // "codex" or "codex-…" as the program, or "codex" run by node, bun or deno.
   bool matchesProcess(std::string_view command) const override;
   // The hook installer for ".codex/config.toml" in the home folder.

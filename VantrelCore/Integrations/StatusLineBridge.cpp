@@ -28,14 +28,10 @@ void keepUsage(const JsonValue& document, const std::filesystem::path& cacheURL)
 }
 
 void keepSessionName(const JsonValue& document, const std::filesystem::path& namesURL) {
-  if (!document.is_object()) return;
-  const auto id = document.find("session_id");
-  const auto name = document.find("session_name");
-  if (id == document.end() || !id->is_string()) return;
-  if (name == document.end() || !name->is_string()) return;
-  const std::string& text = name->get_ref<const std::string&>();
-  if (text.empty()) return;
-  SessionNameCache::record(id->get<std::string>(), text, currentDate(), namesURL);
+  const std::string* id = Json::textMember(document, "session_id");
+  const std::string* name = Json::textMember(document, "session_name");
+  if (id == nullptr || name == nullptr || name->empty()) return;
+  SessionNameCache::record(*id, *name, currentDate(), namesURL);
 }
 
 // The command's standard output whatever its exit status; throws only when

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 
 namespace vantrel {
 
@@ -18,13 +19,7 @@ const std::optional<RateLimitWindow>& snapshotWindow(const UsageSnapshot& snapsh
 
 // The percent with its fraction dropped. A figure beyond what an integer holds
 // only comes from a malformed report; it is pinned to the integer's range.
-long long wholePercent(double used) {
-  constexpr double limit = 9223372036854775808.0;  // 2^63
-  const double whole = std::trunc(used);
-  if (whole >= limit) return std::numeric_limits<long long>::max();
-  if (whole < -limit) return std::numeric_limits<long long>::min();
-  return static_cast<long long>(whole);
-}
+long long wholePercent(double used) { return Numbers::saturating<long long>(used); }
 
 }  // namespace
 

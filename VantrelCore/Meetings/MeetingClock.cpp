@@ -5,6 +5,7 @@
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingFiles {
@@ -65,9 +66,7 @@ std::vector<MeetingSegment> pieces(const MeetingSegment& segment, int longest) {
 
 std::string clock(double seconds) {
   // Whole seconds toward zero; what is not a positive finite time reads as 0.
-  constexpr double kLargest = 9.0e18;
-  const double whole = std::trunc(seconds);
-  const long long total = (whole > 0 && whole < kLargest) ? static_cast<long long>(whole) : 0;
+  const long long total = std::isfinite(seconds) ? std::max(Numbers::saturating<long long>(seconds), 0LL) : 0;
   char text[48];
   if (total < 3600) {
     std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);

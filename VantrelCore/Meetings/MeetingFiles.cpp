@@ -12,7 +12,6 @@
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
-#include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingFiles {
@@ -28,8 +27,10 @@ constexpr std::size_t kLongestSafe = 60;
 std::string safe(std::string_view text) {
   // Control and format characters (line breaks, tabs, NUL, direction
   // overrides) never reach a folder name.
-  static const Regex unsafe("[/:\\\\\\p{Cc}\\p{Cf}]");
-  std::string result = unsafe.replacingAll(text, " ");
+  const auto unsafe = [](char32_t c) {
+    return c == U'/' || c == U':' || c == U'\\' || Text::isControl(c) || Text::isFormat(c);
+  };
+  std::string result = Text::replacingIf(Text::repaired(text), unsafe, " ");
   result = Text::trimWhitespaceAndNewlines(result);
   const auto firstKept = result.find_first_not_of('.');
   result = firstKept == std::string::npos ? std::string() : result.substr(firstKept);

@@ -84,8 +84,8 @@ void trimIfNeeded(const std::filesystem::path& at, std::size_t cap, std::size_t 
     if (!size || *size <= cap) return;
     const auto bytes = Files::readOutside(at, std::numeric_limits<std::size_t>::max());
     if (!bytes) return;
-    const std::string text = Text::isValidUtf8(*bytes) ? *bytes : Text::fromScalars(Text::toScalars(*bytes));
-    const std::string result = trimmed(text, keep);
+    std::string repaired;
+    const std::string result = trimmed(Text::wellFormed(*bytes, repaired), keep);
     if (result == *bytes) return;
     // Through a symbolic link the log itself is rewritten and the link stays.
     AtomicFile::Options options;

@@ -106,7 +106,7 @@ void MeetingRecord::add(MeetingSegment segment) {
 }
 
 void MeetingRecord::give(int voice, const std::optional<std::string>& name, bool isYou, bool guessed) {
-  const std::string cleaned = name ? Text::join(Text::splitWhitespace(*name), " ") : std::string();
+  const std::string cleaned = name ? Text::collapsedWhitespace(*name) : std::string();
   const bool marksYou = isYou && isInPerson();
   std::erase_if(names_, [&](const MeetingVoiceName& n) { return n.voice == voice; });
   if (marksYou) {

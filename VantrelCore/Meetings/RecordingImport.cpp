@@ -9,6 +9,7 @@
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -24,13 +25,6 @@ namespace RecordingImport {
 namespace {
 
 constexpr double kShortRecording = 120;
-
-long long roundedMinutes(double seconds) {
-  const double minutes = std::round(seconds / 60.0);
-  if (!(minutes >= 1)) return 1;
-  if (minutes > 1e15) return 1000000000000000LL;
-  return static_cast<long long>(minutes);
-}
 
 double notNegative(double value) { return std::isnan(value) || value < 0 ? 0 : value; }
 
@@ -57,7 +51,7 @@ Date startedAt(std::optional<Date> recorded, std::optional<Date> modified, doubl
 
 std::string length(double seconds) {
   if (seconds < kShortRecording) return MeetingFiles::clock(seconds);
-  return Localized::format("%lld min", {roundedMinutes(seconds)});
+  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(seconds)});
 }
 
 std::string unreadable(std::string_view fileName) {
@@ -123,7 +117,7 @@ std::string Progress::timeLeftSentence() const {
   const double t = timeLeft();
   if (stage == Stage::notes && t < 20) return Localized::text("Almost done.");
   if (t < 45) return Localized::text("Less than a minute left.");
-  const long long m = roundedMinutes(t);
+  const long long m = MeetingFiles::wholeMinutes(t);
   if (m > 1) return Localized::format("About %lld minutes left.", {m});
   return Localized::text("About a minute left.");
 }
@@ -132,7 +126,7 @@ std::string Progress::timeLeftShort() const {
   const double t = timeLeft();
   if (stage == Stage::notes && t < 20) return Localized::text("almost done");
   if (t < 45) return Localized::text("under a minute left");
-  return Localized::format("about %lld min left", {roundedMinutes(t)});
+  return Localized::format("about %lld min left", {MeetingFiles::wholeMinutes(t)});
 }
 
 std::string Progress::doing() const {
@@ -157,8 +151,8 @@ std::string Progress::heardWords() const {
   if (seconds < kShortRecording) {
     return Localized::format("%@ of %@", {MeetingFiles::clock(heard), MeetingFiles::clock(seconds)});
   }
-  const long long whole = roundedMinutes(seconds);
-  const long long heardMinutes = static_cast<long long>(std::floor(heard / 60.0));
+  const long long whole = MeetingFiles::wholeMinutes(seconds);
+  const long long heardMinutes = Numbers::saturating<long long>(std::floor(heard / 60.0));
   return Localized::format("%lld of %lld min", {std::min(whole, heardMinutes), whole});
 }
 

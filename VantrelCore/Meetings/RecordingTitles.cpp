@@ -40,7 +40,7 @@ std::string title(std::string_view forFile) {
     name = name.substr(0, dot);
   }
   const std::string spaced = Text::replaceAll(name, "_", " ");
-  std::string result = Text::join(Text::splitWhitespace(spaced), " ");
+  std::string result = Text::collapsedWhitespace(spaced);
   if (result.empty()) return fallbackTitle();
   return result;
 }

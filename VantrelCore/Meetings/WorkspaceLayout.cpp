@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "VantrelCore/Platform/Files.hpp"
-#include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -71,8 +70,7 @@ std::string WorkspaceLayout::droppedImageName(const std::optional<std::string>& 
   name = Text::replaceAll(name, ":", "-");
   // A name written into the workspace never holds a NUL, a line break or any
   // other control character.
-  static const Regex control("\\p{Cc}");
-  name = control.replacingAll(name, "-");
+  name = Text::replacingIf(Text::repaired(name), Text::isControl, "-");
   const auto firstKept = name.find_first_not_of('.');
   name = firstKept == std::string::npos ? std::string() : name.substr(firstKept);
   if (!name.empty()) return name + "." + std::string(extension);

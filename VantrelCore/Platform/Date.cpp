@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "VantrelCore/Platform/Numbers.hpp"
+
 namespace vantrel {
 
 namespace {
@@ -172,12 +174,7 @@ std::optional<Date> optIso(const JsonValue& object, std::string_view key) {
 }
 
 long long wholeMilliseconds(Date date) {
-  const double ms = std::floor(static_cast<double>(date) * 1000.0);
-  // Clamped so that a wild value never becomes undefined behaviour.
-  if (std::isnan(ms)) return 0;
-  if (ms <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
-  if (ms >= 9223372036854775808.0) return std::numeric_limits<long long>::max();
-  return static_cast<long long>(ms);
+  return Numbers::saturating<long long>(std::floor(static_cast<double>(date) * 1000.0));
 }
 
 }  // namespace DateCoding

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Descriptor.hpp"
 
 namespace vantrel {
@@ -111,24 +112,18 @@ constexpr std::size_t kRandomDigits = 16;
 // Shortened so that a long but valid name still leaves room for the rest.
 constexpr std::size_t kStemLength = 200;
 
-std::string stemOf(std::string_view target) { return std::string(target.substr(0, kStemLength)); }
+// "." + the target's stem + `mark`: how every temporary of the target begins.
+// Appended piece by piece: in optimised builds GCC 12 warns of an overflow
+// (a false alarm) in the insert behind `"." + std::string`.
+std::string hiddenPrefix(std::string_view target, std::string_view mark) {
+  std::string prefix(1, '.');
+  prefix.append(target.substr(0, kStemLength));
+  prefix.append(mark);
+  return prefix;
+}
 
 bool isLowerHex(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// "XXXXXXXX-XXXX-4XXX-XXXX-XXXXXXXXXXXX" in upper case, as Uuid::make writes it.
-bool isUpperUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return false;
-    } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Strips `prefix` and `suffix`; nothing when `text` lacks either.
@@ -170,7 +165,7 @@ struct Temporary {
 };
 
 Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t mode) {
-  const std::string prefix = "." + stemOf(target.filename().string()) + std::string(kTemporaryMark);
+  const std::string prefix = hiddenPrefix(target.filename().string(), kTemporaryMark);
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary temporary{folder / (prefix + randomSuffix() + std::string(kTemporaryEnd)), Descriptor()};
     // The creation mode is only narrowed by the umask; fchmod later sets it exactly.
@@ -302,17 +297,16 @@ void copy(const fs::path& from, const fs::path& to, const Options& options) {
 
 bool isTemporaryName(std::string_view name, std::string_view target) {
   if (target.empty()) return false;
-  const std::string stem = stemOf(target);
   // This writer's: ".NAME.vantrel-<16 hex>.tmp".
-  if (auto random = between(name, "." + stem + std::string(kTemporaryMark), kTemporaryEnd)) {
+  if (auto random = between(name, hiddenPrefix(target, kTemporaryMark), kTemporaryEnd)) {
     return random->size() == kRandomDigits && isLowerHex(*random);
   }
   // Earlier versions': ".NAME.tmp-<16 hex>" and "NAME.vantrel-<UUID>.tmp".
-  if (auto random = between(name, "." + stem + ".tmp-", "")) {
+  if (auto random = between(name, hiddenPrefix(target, ".tmp-"), "")) {
     return random->size() == kRandomDigits && isLowerHex(*random);
   }
   if (auto uuid = between(name, std::string(target) + std::string(kTemporaryMark), kTemporaryEnd)) {
-    return isUpperUuid(*uuid);
+    return Uuid::parse(*uuid) == *uuid;  // upper case, as Uuid::make writes it
   }
   return false;
 }

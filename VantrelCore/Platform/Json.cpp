@@ -354,6 +354,14 @@ const JsonValue* member(const JsonValue& object, std::string_view key) {
   return &it->second;
 }
 
+const std::string* textMember(const JsonValue& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto& members = object.get_ref<const JsonValue::object_t&>();
+  auto it = members.find(key);
+  if (it == members.end() || !it->second.is_string()) return nullptr;
+  return &it->second.get_ref<const std::string&>();
+}
+
 const JsonValue& required(const JsonValue& object, std::string_view key) {
   const JsonValue* m = member(object, key);
   if (!m) throw DecodingError("No value associated with key " + quoted(key) + ".");

@@ -60,6 +60,10 @@ const JsonValue& requireArray(const JsonValue& value, std::string_view what = "v
 // The member, or nullptr when missing or null.
 const JsonValue* member(const JsonValue& object, std::string_view key);
 const JsonValue& required(const JsonValue& object, std::string_view key);
+// The member's text, for documents read leniently (hook payloads, agents'
+// files): nullptr when `object` is not an object or the member is missing or
+// not a text. Never throws.
+const std::string* textMember(const JsonValue& object, std::string_view key);
 
 std::string asString(const JsonValue& value, std::string_view key = "value");
 bool asBool(const JsonValue& value, std::string_view key = "value");

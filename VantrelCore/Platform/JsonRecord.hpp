@@ -35,6 +35,7 @@
 #include <variant>
 #include <vector>
 
+#include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 
@@ -86,6 +87,18 @@ struct DateCoder {
 inline constexpr DateCoder milliseconds{DateStyle::milliseconds};
 inline constexpr DateCoder iso8601{DateStyle::iso8601};
 inline constexpr DateCoder datesAsChosen{};
+
+// A UUID as text: read in either case and kept as the canonical upper-case
+// text; written as the record holds it. Text that is no UUID fails with
+// "Attempted to decode UUID from invalid UUID string."
+struct UuidCoder {
+  JsonValue encode(const std::string& id, const Choices&) const { return id; }
+  std::string decode(const JsonValue& json, std::string_view key, const Choices&) const {
+    if (std::optional<std::string> id = Uuid::parse(asString(json, key))) return std::move(*id);
+    throw DecodingError("Attempted to decode UUID from invalid UUID string.");
+  }
+};
+inline constexpr UuidCoder uuid{};
 
 // An enumeration stored as its raw value text. Text naming no case fails with
 // "Cannot initialize <type> from invalid String value <text> …".

@@ -393,6 +393,27 @@ std::vector<std::string> splitWhitespace(std::string_view text) {
   return out;
 }
 
+std::string collapsedWhitespace(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pendingSpace = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const UChar32 c = nextScalar(text, i);
+    // ASCII's White_Space is the space and U+0009-U+000D; commands and
+    // policy subjects are mostly ASCII, so ICU is asked only past it.
+    const bool space = c < 0x80 ? (c == 0x20 || (c >= 0x09 && c <= 0x0D)) : isWhitespace(static_cast<char32_t>(c));
+    if (c >= 0 && space) {
+      pendingSpace = !out.empty();
+      continue;
+    }
+    if (pendingSpace) out.push_back(' ');
+    pendingSpace = false;
+    out.append(text.substr(start, i - start));
+  }
+  return out;
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> out;
   std::size_t lineStart = 0;
@@ -435,6 +456,7 @@ bool isPunctuation(char32_t c) { return inCategories(c, U_GC_P_MASK); }
 bool isSymbol(char32_t c) { return inCategories(c, U_GC_S_MASK); }
 bool isMathSymbol(char32_t c) { return inCategories(c, U_GC_SM_MASK); }
 bool isFormat(char32_t c) { return inCategories(c, U_GC_CF_MASK); }
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool isLetter(std::string_view character) {
   const auto c = firstScalar(character);
@@ -619,6 +641,33 @@ bool isValidUtf8(std::string_view bytes) {
     if (nextScalar(bytes, i) < 0) return false;
   }
   return true;
+}
+
+std::string_view wellFormed(std::string_view text, std::string& storage) {
+  if (isValidUtf8(text)) return text;
+  storage = fromScalars(toScalars(text));
+  return storage;
+}
+
+std::string repaired(std::string_view text) {
+  std::string storage;
+  return std::string(wellFormed(text, storage));
+}
+
+std::string replacingIf(std::string_view text, const std::function<bool(char32_t)>& member,
+                        std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const UChar32 c = nextScalar(text, i);
+    if (c >= 0 && member(static_cast<char32_t>(c))) {
+      out.append(replacement);
+    } else {
+      out.append(text.substr(start, i - start));
+    }
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------------

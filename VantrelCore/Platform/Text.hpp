@@ -46,6 +46,9 @@ bool isWhitespaceOrNewline(char32_t c);   // the set of trimWhitespaceAndNewline
 bool isNewline(char32_t c);               // the newline set
 // Splits at runs of Unicode White_Space; no empty pieces.
 std::vector<std::string> splitWhitespace(std::string_view text);
+// Every run of Unicode White_Space becomes one U+0020; none is left at the
+// ends ("  a \n\tb " gives "a b"). Ill-formed bytes are kept as they are.
+std::string collapsedWhitespace(std::string_view text);
 // Splits at every newline of the newline set ("\r\n" counts once); keeps empty lines.
 std::vector<std::string> splitLines(std::string_view text);
 
@@ -63,6 +66,9 @@ bool isPunctuation(char32_t c);          // general category P
 bool isSymbol(char32_t c);               // general category S
 bool isMathSymbol(char32_t c);           // general category Sm
 bool isFormat(char32_t c);               // general category Cf
+// General category Cc: the C0 controls U+0000-U+001F, DEL U+007F and the C1
+// controls U+0080-U+009F. The test of every name guard.
+bool isControl(char32_t c);
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);
 // An upper-case character: one scalar with the Unicode Uppercase property, or
@@ -96,6 +102,17 @@ std::u32string toScalars(std::string_view text);
 std::string fromScalars(std::u32string_view scalars);
 void appendScalar(std::string& out, char32_t c);
 bool isValidUtf8(std::string_view bytes);
+// Ill-formed UTF-8 read as the platform's strings read it: each ill-formed
+// sequence (as toScalars cuts it) becomes one U+FFFD.
+// `text` itself when it is well-formed; else the repaired copy, kept in
+// `storage`, and a view of it.
+std::string_view wellFormed(std::string_view text, std::string& storage);
+// A well-formed copy of `text`.
+std::string repaired(std::string_view text);
+// Every scalar for which `member` holds replaced by `replacement`; the other
+// scalars and ill-formed bytes are kept as they are.
+std::string replacingIf(std::string_view text, const std::function<bool(char32_t)>& member,
+                        std::string_view replacement);
 
 // Words by Unicode word boundaries (letters/digits runs only, punctuation dropped).
 std::vector<std::string> words(std::string_view text);

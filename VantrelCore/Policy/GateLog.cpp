@@ -100,7 +100,7 @@ namespace {
 
 using G = GateRecord;
 constexpr auto gateFields = Json::fields(
-    Json::required("id", &G::id), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
+    Json::required("id", &G::id, Json::uuid), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
     Json::required("ruleText", &G::ruleText),
     Json::required("outcome", &G::outcome, Json::with(GateOutcomes::toJson, GateOutcomes::fromJson)),
     Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
@@ -111,13 +111,7 @@ constexpr auto gateFields = Json::fields(
 
 JsonValue GateRecord::toJson() const { return Json::encode(*this, gateFields); }
 
-GateRecord GateRecord::fromJson(const JsonValue& value) {
-  GateRecord record = Json::decode(value, gateFields);
-  const std::optional<std::string> uuid = Uuid::parse(record.id);
-  if (!uuid) throw DecodingError("Attempted to decode UUID from invalid UUID string.");
-  record.id = *uuid;
-  return record;
-}
+GateRecord GateRecord::fromJson(const JsonValue& value) { return Json::decode(value, gateFields); }
 
 void GateLog::append(GateRecord record, std::size_t capacity) {
   records_.insert(records_.begin(), std::move(record));

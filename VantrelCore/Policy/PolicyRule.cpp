@@ -35,7 +35,7 @@ PolicyRule PolicyRule::parse(std::string_view given) {
   // The closing bracket is the last character and comes after the opening one
   // (the text "(" alone does not end with ")").
   const std::string_view inside = trimmed.substr(open + 1, trimmed.size() - open - 2);
-  std::string pattern = PolicyText::normalizeWhitespace(inside);
+  std::string pattern = Text::collapsedWhitespace(inside);
   if (pattern.empty()) throw ParseError(EmptyPattern{std::string(given)});
   return PolicyRule{std::string(trimmed), std::string(tool), std::move(pattern)};
 }
@@ -57,8 +57,8 @@ std::string PolicyRule::canonicalText() const {
 }
 
 std::optional<std::string> PolicyRule::subject(const PermissionRequest& request) {
-  if (request.target) return PolicyText::normalizeWhitespace(*request.target);
-  if (request.command) return PolicyText::normalizeWhitespace(*request.command);
+  if (request.target) return Text::collapsedWhitespace(*request.target);
+  if (request.command) return Text::collapsedWhitespace(*request.command);
   return std::nullopt;
 }
 

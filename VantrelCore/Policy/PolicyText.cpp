@@ -58,36 +58,6 @@ std::string_view trimSpaces(std::string_view text, bool tabs) {
   return text.substr(start, keptEnd - start);
 }
 
-namespace {
-inline bool asciiWhitespace(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
-}  // namespace
-
-std::string normalizeWhitespace(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  bool pendingSpace = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    bool space;
-    if (b < 0x80) {
-      space = asciiWhitespace(b);
-    } else {
-      space = Text::isWhitespace(scalarAt(text, i, length));
-    }
-    if (space) {
-      pendingSpace = !out.empty();
-    } else {
-      if (pendingSpace) out.push_back(' ');
-      pendingSpace = false;
-      out.append(text.substr(i, length));
-    }
-    i += length;
-  }
-  return out;
-}
-
 std::vector<Line> splitLines(std::string_view text, bool crlfTogether) {
   std::vector<Line> lines;
   std::size_t start = 0;

@@ -19,9 +19,6 @@ bool isSpaceSeparator(char32_t c);
 // The text without space separators (and tabs when `tabs`) at both ends.
 std::string_view trimSpaces(std::string_view text, bool tabs = false);
 
-// Every run of Unicode white space becomes one space; none is left at the ends.
-std::string normalizeWhitespace(std::string_view text);
-
 // One line of a policy file and the line break that ended it (empty for the
 // last line). Line breaks: U+000A to U+000D, U+0085, U+2028 and U+2029.
 struct Line {

@@ -101,10 +101,7 @@ std::optional<ProcessSnapshot> ProcessSnapshot::capture(double timeout, const st
 
 ProcessSnapshot ProcessSnapshot::parse(std::string_view text) {
   std::string repaired;
-  if (!Text::isValidUtf8(text)) {
-    repaired = Text::fromScalars(Text::toScalars(text));
-    text = repaired;
-  }
+  text = Text::wellFormed(text, repaired);
   ProcessSnapshot snapshot;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i <= text.size();) {

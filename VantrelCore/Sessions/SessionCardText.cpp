@@ -14,7 +14,6 @@ namespace SessionCardText {
 namespace {
 
 constexpr std::string_view kClaudeAsks = "Claude needs your permission";
-constexpr std::string_view kApprovePrefix = "Approve in terminal \u00B7 ";
 
 std::string summaryLine(const AgentSession& s) { return Text::trimWhitespaceAndNewlines(s.lastSummary); }
 
@@ -88,7 +87,7 @@ std::optional<TerminalAsk> terminalAsk(const AgentSession& s) {
   if (s.pendingPermission) return std::nullopt;
   if (!s.pendingQuestion || s.pendingQuestion->empty()) return std::nullopt;
   std::string subject = *s.pendingQuestion;
-  if (Text::startsWith(subject, kApprovePrefix)) subject.erase(0, kApprovePrefix.size());
+  if (Text::startsWith(subject, approveInTerminal)) subject.erase(0, approveInTerminal.size());
 
   std::optional<std::string> app;
   if (s.terminal) app = s.terminal->app;

@@ -16,6 +16,9 @@ namespace SessionCardText {
 // Written into a session's summary when a request is handed back to the
 // agent's terminal; stored and compared, so never localised when stored.
 inline constexpr std::string_view handedBack = "Asking in its terminal instead";
+// Leads the question of a request the bridge does not settle, which the
+// agent asks in its own terminal; stripped again for the card.
+inline constexpr std::string_view approveInTerminal = "Approve in terminal \u00B7 ";
 // "Vantrel can't answer this one for it. Answer it in the terminal.",
 // localised once on first use.
 const std::string& answerThere();

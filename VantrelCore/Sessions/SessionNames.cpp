@@ -79,9 +79,8 @@ std::optional<std::string> titleOfLine(std::string_view line) {
   const std::optional<JsonValue> parsed = Json::tryParse(line);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   auto text = [&](const char* key) -> std::optional<std::string> {
-    auto it = parsed->find(key);
-    if (it == parsed->end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+    if (const std::string* found = Json::textMember(*parsed, key)) return *found;
+    return std::nullopt;
   };
   const std::optional<std::string> type = text("type");
   if (!type) return std::nullopt;

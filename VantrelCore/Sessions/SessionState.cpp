@@ -9,19 +9,16 @@
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/SubmittedPrompt.hpp"
+#include "VantrelCore/Sessions/SessionCardText.hpp"
 
 namespace vantrel {
 
 namespace {
 
-constexpr std::string_view kHandedBack = "Asking in its terminal instead";
 constexpr std::string_view kEllipsis = "\u2026";
 
-// Whitespace collapsed to single spaces.
-std::string collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
-
 std::string oneLine(std::string_view text, std::size_t limit) {
-  std::string line = collapsed(text);
+  std::string line = Text::collapsedWhitespace(text);
   if (Text::characterCount(line) > limit) {
     line = Text::characterPrefix(line, limit);
     line += kEllipsis;
@@ -37,7 +34,7 @@ bool isRule(std::string_view line) {
 // A title from the person's first prompt: cut at a word when the cut keeps
 // at least half the limit, without trailing separators, then "…".
 std::string promptTitle(std::string_view text, std::size_t limit) {
-  const std::string line = collapsed(text);
+  const std::string line = Text::collapsedWhitespace(text);
   std::vector<std::string> characters = Text::characters(line);
   if (characters.size() <= limit) return line;
   characters.resize(limit);
@@ -63,7 +60,7 @@ std::string promptTitle(std::string_view text, std::size_t limit) {
 std::string lineAfter(const PermissionRequest& request, PermissionDecision decision) {
   switch (decision) {
     case PermissionDecision::deny: return std::string(SessionState::workingLine);
-    case PermissionDecision::deferred: return std::string(kHandedBack);
+    case PermissionDecision::deferred: return std::string(SessionCardText::handedBack);
     case PermissionDecision::allowOnce:
     case PermissionDecision::alwaysAllow: break;
   }

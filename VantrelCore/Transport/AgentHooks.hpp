@@ -3,7 +3,7 @@
 // wait for a directive, and what the hook prints on its standard output to
 // hand a directive to the agent in the agent's own hook format. They live on
 // this side of the wire so that the hook program needs nothing else of the
-// library; the integrations answer the same questions through them.
+// library.
 #include <optional>
 #include <string>
 #include <string_view>

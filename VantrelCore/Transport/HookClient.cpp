@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
 
@@ -26,9 +27,7 @@ constexpr std::size_t kReadChunk = 8'192;
 // Milliseconds left until the deadline, cut toward zero, 0 when past.
 int millisecondsLeft(Clock::time_point deadline) {
   const double left = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
-  if (!(left > 0)) return 0;
-  if (left >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(left);
+  return std::max(Numbers::saturating<int>(left), 0);
 }
 
 // No finite wait of poll exceeds 2^31 ms; a longer (or non-finite) time is

@@ -77,7 +77,7 @@ TEST_F(BridgeHookSafety, ALargeWriteUnderADenyRuleIsPutToThePersonNeverLeftToThe
   const auto big = payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", large}}), clock.now());
   const auto asked = sendAndWait(big);
   EXPECT_EQ(asked, HookDirective::tooLarge());
-  const auto printed = ClaudeCodeIntegration().directiveOutput(*asked, big.eventName, big.payload);
+  const auto printed = ClaudeCodeHooks::output(*asked, big.eventName, big.payload);
   ASSERT_TRUE(printed.has_value());
   EXPECT_EQ(Json::parse(*printed)["hookSpecificOutput"]["permissionDecision"], "ask");
 

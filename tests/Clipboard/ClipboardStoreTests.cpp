@@ -272,6 +272,24 @@ TEST(ClipboardStore, PictureNamesFromTheFileStayInsideThePictureFolder) {
   EXPECT_EQ(readFile(store.imagesURL / "a" / "b.png"), "nested");
 }
 
+TEST(ClipboardStore, AStoreNameHoldsNoControlCharacter) {
+  const std::string id(kPictureID);
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {id + ".png", true},
+      {id + ".p\u00A0ng", true},     // a no-break space is no control
+      {id + ".p\u200Eng", true},     // nor is a format character
+      {id + ".p\xFFng", true},       // an ill-formed byte is no control either
+      {id + ".p\ng", false},
+      {id + ".p\x7Fng", false},
+      {id + ".p\u0085ng", false},    // C1: the next line control
+      {id + ".png\u009F", false},
+      {id + ".\u0080", false},
+  };
+  for (const auto& [name, accepted] : cases) {
+    EXPECT_EQ(ClipboardStore::isStoreImageName(name), accepted) << name;
+  }
+}
+
 TEST(ClipboardStore, WritingPictures) {
   TempFolder folder;
   const ClipboardStore store(folder / "state" / "clipboard.json");

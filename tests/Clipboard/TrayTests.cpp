@@ -168,6 +168,18 @@ TEST(TrayIngestTest, NoDestinationLeavesTheTrayOrHoldsAControlCharacter) {
   }
 }
 
+TEST(TrayIngestTest, TheNameGuardReplacesOnlyControlCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/d/a\x01" "b\x1f.txt", "a-b-.txt"},
+      {"/d/c1\u0080\u009f.txt", "c1--.txt"},
+      {"/d/nbsp\u00a0\u00a1.txt", "nbsp\u00a0\u00a1.txt"},  // just past the C1 block
+      {"/d/raw\xc2\xff\x85.txt", "raw\xc2\xff\x85.txt"},    // ill-formed bytes kept, never read as C1
+      {"/d/lrm\u200e.txt", "lrm\u200e.txt"},                  // a format character is no control
+      {"/", ""},
+  };
+  for (const auto& [source, name] : cases) EXPECT_EQ(TrayNames::component(source), name) << source;
+}
+
 TEST(TrayIngestTest, FilterKeepsTheOwnedFilesInOrder) {
   EXPECT_EQ(TrayShelfOwnership::filter({"/w/tray/b", "/x/a", "/w/tray/sub/c", "/w/tray/a"}, "/w/tray"),
             (Paths{"/w/tray/b", "/w/tray/a"}));

@@ -14,13 +14,7 @@ class NamedIntegration final : public AgentIntegration {
   NamedIntegration(AgentKind kind, std::string source) : kind_(kind), source_(std::move(source)) {}
   AgentKind kind() const override { return kind_; }
   std::string source() const override { return source_; }
-  bool isBlocking(const std::optional<std::string>&) const override { return false; }
   std::vector<AgentEvent> decodeEvents(std::string_view, const HookContext&) const override { return {}; }
-  using AgentIntegration::directiveOutput;
-  std::optional<std::string> directiveOutput(const HookDirective&, const std::optional<std::string>&,
-                                             const std::optional<std::string>&) const override {
-    return std::nullopt;
-  }
   std::unique_ptr<HookInstaller> installer() const override { return nullptr; }
 
  private:

@@ -5,6 +5,7 @@
 #include "VantrelCore/Integrations/ClaudeCodeIntegration.hpp"
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 
 namespace vantrel {
 namespace {
@@ -19,11 +20,11 @@ TEST(ClaudeCodeIntegration, NamesItsAgentAndSource) {
 }
 
 TEST(ClaudeCodeIntegration, OnlyPreToolUseAndPermissionRequestBlock) {
-  EXPECT_TRUE(claude.isBlocking("PreToolUse"));
-  EXPECT_TRUE(claude.isBlocking("PermissionRequest"));
-  EXPECT_FALSE(claude.isBlocking("pretooluse"));
-  EXPECT_FALSE(claude.isBlocking("PostToolUse"));
-  EXPECT_FALSE(claude.isBlocking(std::nullopt));
+  EXPECT_TRUE(ClaudeCodeHooks::isBlocking("PreToolUse"));
+  EXPECT_TRUE(ClaudeCodeHooks::isBlocking("PermissionRequest"));
+  EXPECT_FALSE(ClaudeCodeHooks::isBlocking("pretooluse"));
+  EXPECT_FALSE(ClaudeCodeHooks::isBlocking("PostToolUse"));
+  EXPECT_FALSE(ClaudeCodeHooks::isBlocking(std::nullopt));
 }
 
 TEST(ClaudeCodeIntegration, DecodesWithPermissionGating) {
@@ -74,7 +75,7 @@ class ClaudeCodeOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(ClaudeCodeOutput, PrintsTheAgentsOwnHookFormat) {
   const OutputCase& c = GetParam();
-  EXPECT_EQ(claude.directiveOutput(c.directive, c.eventName, c.payload), c.expected);
+  EXPECT_EQ(ClaudeCodeHooks::output(c.directive, c.eventName, c.payload), c.expected);
 }
 
 using Action = HookDirective::Action;
@@ -121,11 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"noEventPrintsNothing", {Action::deny, {}, {}}, std::nullopt, {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ClaudeCodeIntegration, OutputWithoutPayloadIsTheSharedShortForm) {
+TEST(ClaudeCodeIntegration, TheHookProgramAnswersItsSourceInClaudeCodesFormat) {
   const HookDirective directive{Action::deny, "no", {}};
-  const AgentIntegration& integration = claude;
-  EXPECT_EQ(integration.directiveOutput(directive, std::string("PreToolUse")),
-            claude.directiveOutput(directive, std::string("PreToolUse"), std::nullopt));
+  EXPECT_EQ(AgentHooks::output(claude.source(), directive, std::string("PreToolUse"), std::nullopt),
+            ClaudeCodeHooks::output(directive, std::string("PreToolUse"), std::nullopt));
+  EXPECT_TRUE(AgentHooks::isBlocking(claude.source(), std::string("PreToolUse")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "VantrelCore/Integrations/CodexIntegration.hpp"
 #include "VantrelCore/Integrations/CodexHookInstaller.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 
 namespace vantrel {
 namespace {
@@ -17,10 +18,10 @@ TEST(CodexIntegration, NeverBlocksAndNeverPrints) {
   EXPECT_EQ(codex.installer()->configPath(), (Folders::home() / ".codex" / "config.toml").string());
   EXPECT_NE(dynamic_cast<const CodexHookInstaller*>(codex.installer().get()), nullptr);
   for (const char* name : {"PreToolUse", "PermissionRequest", "Stop"}) {
-    EXPECT_FALSE(codex.isBlocking(std::string(name)));
-    EXPECT_FALSE(codex.directiveOutput(HookDirective::denied("Bash"), std::string(name), std::string("{}")));
+    EXPECT_FALSE(AgentHooks::isBlocking(codex.source(), std::string(name)));
+    EXPECT_FALSE(AgentHooks::output(codex.source(), HookDirective::denied("Bash"), std::string(name), std::string("{}")));
   }
-  EXPECT_FALSE(codex.isBlocking(std::nullopt));
+  EXPECT_FALSE(AgentHooks::isBlocking(codex.source(), std::nullopt));
 }
 
 TEST(CodexIntegration, DecodesWithoutPermissionGating) {

@@ -121,6 +121,20 @@ TEST(RecordingImport, StepsAndTexts) {
   EXPECT_EQ(Progress(Stage::listening, "m", 45 * 60, 12 * 60 + 59, false, speed).heardWords(), "12 of 45 min");
 }
 
+TEST(RecordingImport, HugeOrEndlessLengthsSaturateTheMinutes) {
+  // Lengths come from the recording's file; no length makes the minutes wrap.
+  constexpr double endless = std::numeric_limits<double>::infinity();
+  for (const double seconds : {1e300, endless}) {
+    const Progress listening(Stage::listening, "m", seconds, seconds, false, speed);
+    EXPECT_EQ(listening.heardWords(), "9223372036854775807 of 9223372036854775807 min") << seconds;
+    EXPECT_EQ(Progress(Stage::listening, "m", seconds, 59, false, speed).heardWords(),
+              "0 of 9223372036854775807 min") << seconds;
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(Progress(Stage::listening, "m", 45 * 60, nan, false, speed).heardWords(), "0 of 45 min");
+  EXPECT_EQ(Progress(Stage::listening, "m", 150, 150, false, speed).heardWords(), "2 of 3 min");  // near miss: 2.5 rounds up
+}
+
 TEST(RecordingImport, ShownEnd) {
   MeetingRecord record({.bundleID = "b", .appName = "a", .startedAt = kNow});
   EXPECT_EQ(record.shownEnd(), std::nullopt);

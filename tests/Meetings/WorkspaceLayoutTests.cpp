@@ -87,6 +87,7 @@ TEST(WorkspaceLayout, DroppedImageNames) {
       // Never a control character in a name written into the workspace.
       {"bad\nname\x01" "x", "bad-name-x.png"},
       {std::string("nul\0part.tiff", 13), "nul-part.png"},
+      {"c1\u0085\u00A0keep\xFF.tiff", "c1-\u00A0keep\uFFFD.png"},  // C1 too; ill-formed bytes read as U+FFFD
   };
   for (const auto& c : cases) EXPECT_EQ(WorkspaceLayout::droppedImageName(c.hint, "png"), c.expected);
 }

@@ -177,6 +177,44 @@ TEST(JsonRecord, ABadFieldFailsTheWholeRecordNamingItsKey) {
   EXPECT_THROW(decodeSample("null"), DecodingError);
 }
 
+struct Tagged {
+  std::string id{};
+  std::vector<std::string> others{};
+};
+constexpr auto taggedFields = Json::fields(Json::required("id", &Tagged::id, Json::uuid),
+                                           Json::defaulted("others", &Tagged::others, Json::uuid));
+
+TEST(JsonRecord, AUuidReadsInEitherCaseAndIsWrittenAsHeld) {
+  const Tagged read = Json::decode(
+      Json::parse(R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c8","others":["6BA7B810-9dad-11D1-80b4-00C04FD430C8"]})"),
+      taggedFields);
+  EXPECT_EQ(read.id, "6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
+  EXPECT_EQ(read.others, std::vector<std::string>{"6BA7B810-9DAD-11D1-80B4-00C04FD430C8"});
+  EXPECT_EQ(Json::write(Json::encode(read, taggedFields)),
+            R"({"id":"6BA7B810-9DAD-11D1-80B4-00C04FD430C8","others":["6BA7B810-9DAD-11D1-80B4-00C04FD430C8"]})");
+  const std::vector<std::string> notUuids = {
+      R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c"})",    // one digit short
+      R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430c8 "})",  // a space more
+      R"({"id":"6ba7b8109dad-11d1-80b4-00c04fd430c8a"})",   // a dash moved
+      R"({"id":"6ba7b810-9dad-11d1-80b4-00c04fd430cg"})",
+      R"({"id":""})",
+  };
+  for (const std::string& json : notUuids) {
+    try {
+      (void)Json::decode(Json::parse(json), taggedFields);
+      ADD_FAILURE() << json << " decoded";
+    } catch (const DecodingError& e) {
+      EXPECT_STREQ(e.what(), "Attempted to decode UUID from invalid UUID string.") << json;
+    }
+  }
+  try {
+    (void)Json::decode(Json::parse(R"({"id":7})"), taggedFields);
+    ADD_FAILURE() << "a number decoded as a UUID";
+  } catch (const DecodingError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("\"id\""));
+  }
+}
+
 TEST(JsonRecord, AnUnknownRawValueNamesTheTypeAndTheText) {
   try {
     (void)decodeSample(R"({"id":"a","small":1,"big":2,"at":0,"tone":"shouty","tags":[]})");

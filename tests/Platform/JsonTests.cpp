@@ -266,6 +266,21 @@ TEST(JsonRead, ContainersMustHaveTheirType) {
   EXPECT_FALSE(Json::optArray<std::int64_t>(object, "missing", element));
 }
 
+TEST(JsonRead, TextMemberIsLenientAndNeverThrows) {
+  const JsonValue object = Json::parse(R"({"name":"x","empty":"","count":1,"none":null,"list":["x"]})");
+  ASSERT_NE(Json::textMember(object, "name"), nullptr);
+  EXPECT_EQ(*Json::textMember(object, "name"), "x");
+  EXPECT_EQ(&*Json::textMember(object, "name"), &object["name"].get_ref<const std::string&>());  // no copy
+  ASSERT_NE(Json::textMember(object, "empty"), nullptr);
+  EXPECT_EQ(*Json::textMember(object, "empty"), "");
+  for (const std::string_view key : {"count", "none", "list", "missing", "Name"}) {
+    EXPECT_EQ(Json::textMember(object, key), nullptr) << key;
+  }
+  for (const JsonValue& notObject : {JsonValue(), JsonValue("name"), Json::parse(R"(["name"])")}) {
+    EXPECT_EQ(Json::textMember(notObject, "name"), nullptr) << notObject;
+  }
+}
+
 TEST(JsonRead, PutOptLeavesAbsentValuesOut) {
   JsonValue object = JsonValue::object();
   Json::putOpt(object, "a", std::optional<int>{});

@@ -247,6 +247,25 @@ TEST(TextTrimming, SplitWhitespaceDropsEmptyPieces) {
   EXPECT_EQ(Text::splitWhitespace(""), V{});
 }
 
+TEST(TextTrimming, CollapsedWhitespaceJoinsThePiecesWithOneSpace) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"  a \n\tb  ", "a b"},
+      {"a\u00A0\u3000b\r\nc", "a b c"},                  // no-break and ideographic spaces are white space
+      {"one\u0085two\u2028three", "one two three"},
+      {"zero\u200Bwidth \u200B", "zero\u200Bwidth \u200B"},  // ZWSP is not
+      {"a\xFF \xFF b", "a\xFF \xFF b"},                        // ill-formed bytes kept, never space
+      {"\x1C\x1F" "a", "\x1C\x1F" "a"},                            // separators that are not White_Space
+      {" \t\n ", ""},
+      {"", ""},
+      {"already one", "already one"},
+  };
+  for (const auto& [text, collapsed] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Text::collapsedWhitespace(text), collapsed);
+    EXPECT_EQ(Text::collapsedWhitespace(text), Text::join(Text::splitWhitespace(text), " "));
+  }
+}
+
 TEST(TextTrimming, SplitLinesKeepsEmptyLinesAndCountsCrLfOnce) {
   using V = std::vector<std::string>;
   const std::vector<std::pair<std::string, V>> cases = {
@@ -376,6 +395,31 @@ TEST(TextScalars, IllFormedInputNeverThrows) {
   }
   EXPECT_EQ(Text::lowercased("A\xFF" "B"), "a\xFF" "b");
   EXPECT_EQ(Text::folded("\xFF" "A"), Text::folded("\uFFFD" "a"));
+}
+
+TEST(TextScalars, WellFormedRepairsOnlyIllFormedText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"a\u00E9\U0001F600", "a\u00E9\U0001F600"},
+      {"a\xFF" "b", "a\uFFFD" "b"},
+      {"\xE2\x82", "\uFFFD"},             // one cut sequence is one replacement
+      {"\xC0\xAF", "\uFFFD\uFFFD"},      // overlong: two
+      {"\xED\xA0\x80x", "\uFFFD\uFFFD\uFFFDx"},
+      {"x\xF4\x90\x80\x80", "x\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& [text, repaired] : cases) {
+    SCOPED_TRACE(text);
+    std::string storage;
+    const std::string_view view = Text::wellFormed(text, storage);
+    EXPECT_EQ(view, repaired);
+    EXPECT_TRUE(Text::isValidUtf8(view));
+    EXPECT_EQ(Text::repaired(text), repaired);
+    // Well-formed text is handed back as it is, never copied.
+    if (text == repaired) {
+      EXPECT_EQ(view.data(), text.data());
+      EXPECT_TRUE(storage.empty());
+    }
+  }
 }
 
 TEST(TextScalars, Utf8Validity) {
@@ -520,6 +564,31 @@ TEST(TextClasses, GeneralCategoriesScalarByScalar) {
   EXPECT_EQ(Text::firstScalar(""), std::nullopt);
   EXPECT_EQ(Text::firstScalar("\xC3"), U'\uFFFD');
   EXPECT_EQ(Text::firstScalar("\u00E9t\u00E9"), U'\u00E9');
+}
+
+TEST(TextClasses, ControlCharactersAreExactlyC0DelAndC1) {
+  const std::vector<std::pair<char32_t, bool>> cases = {
+      {U'\0', true},      {U'\t', true},      {U'\n', true},      {U'\x1F', true},
+      {U'\x7F', true},    {U'\u0080', true},  {U'\u0085', true},  {U'\u009F', true},
+      {U' ', false},       {U'~', false},       {U'\u00A0', false}, {U'\u00A1', false},
+      {U'\u200E', false},  // a format character, not a control
+      {U'\u2028', false},  {U'\uFFFD', false}, {U'\U000E0001', false},
+  };
+  for (const auto& [scalar, control] : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(scalar));
+    EXPECT_EQ(Text::isControl(scalar), control);
+  }
+}
+
+TEST(TextScalars, ReplacingIfTouchesOnlyTheChosenScalars) {
+  EXPECT_EQ(Text::replacingIf("a\tb\u0085c\x7F", Text::isControl, "-"), "a-b-c-");
+  EXPECT_EQ(Text::replacingIf("\u00E9\u00A0\u200E", Text::isControl, "-"), "\u00E9\u00A0\u200E");
+  // Ill-formed bytes are kept, also a lone byte of a C1 control's encoding.
+  EXPECT_EQ(Text::replacingIf("\xC2\xFF\x85", Text::isControl, "-"), "\xC2\xFF\x85");
+  EXPECT_EQ(Text::replacingIf("\xE2\n", Text::isControl, "-"), "\xE2-");
+  EXPECT_EQ(Text::replacingIf("a/b:c", [](char32_t c) { return c == U'/' || c == U':'; }, " \u2013 "),
+            "a \u2013 b \u2013 c");
+  EXPECT_EQ(Text::replacingIf("", Text::isControl, "-"), "");
 }
 
 TEST(TextCasing, UpperCasingInALocale) {

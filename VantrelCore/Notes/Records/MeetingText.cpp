@@ -10,27 +10,6 @@ namespace vantrel::MeetingText {
 
 namespace {
 
-// The text as given when it is well-formed UTF-8, else a repaired copy in
-// which each ill-formed sequence is U+FFFD; the rules below then cut only at
-// real character boundaries and return well-formed text.
-class WellFormed {
- public:
-  explicit WellFormed(std::string_view text) : view_(text) {
-    if (!Text::isValidUtf8(text)) {
-      repaired_ = Text::fromScalars(Text::toScalars(text));
-      view_ = repaired_;
-    }
-  }
-  WellFormed(const WellFormed&) = delete;
-  WellFormed& operator=(const WellFormed&) = delete;
-  std::string_view operator*() const { return view_; }
-  const std::string_view* operator->() const { return &view_; }
-
- private:
-  std::string repaired_;
-  std::string_view view_;
-};
-
 bool isAscii(std::string_view text) {
   unsigned char any = 0;
   for (const char c : text) any |= static_cast<unsigned char>(c);
@@ -244,13 +223,15 @@ const std::unordered_set<std::string>& vagueWords() {
 }
 
 std::string oneLine(std::string_view text) {
-  const WellFormed input(text);
-  return Text::join(Text::splitWhitespace(*input), " ");
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  return Text::collapsedWhitespace(input);
 }
 
 std::string key(std::string_view text) {
-  const WellFormed input(text);
-  const std::string lower = Text::lowercased(*input);
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  const std::string lower = Text::lowercased(input);
   const auto blank = [](char32_t c) { return Text::isPunctuation(c) || Text::isSymbol(c); };
   std::string spaced;
   spaced.reserve(lower.size());
@@ -263,8 +244,9 @@ std::string key(std::string_view text) {
 }
 
 std::string clean(std::string_view text) {
-  const WellFormed input(text);
-  std::string result = oneLine(withoutCitations(*input));
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  std::string result = oneLine(withoutCitations(input));
   for (;;) {
     const std::string first = Text::characterPrefix(result, 1);
     if (first != "-" && first != "\u2022" && first != "*") break;
@@ -283,8 +265,9 @@ std::string line(std::string_view text) {
 }
 
 std::unordered_set<std::string> meaningfulWords(std::string_view text) {
-  const WellFormed input(text);
-  const std::string folded = Text::folded(*input);
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  const std::string folded = Text::folded(input);
   std::unordered_set<std::string> kept;
   for (const Word& word : cutWords(folded, Apostrophes::separate)) {
     if (word.characters > 3 || word.hasNumber) kept.emplace(word.text);
@@ -301,8 +284,9 @@ std::unordered_set<std::string> stems(std::string_view text, const std::unordere
 }
 
 std::unordered_set<std::string> shortNames(std::string_view text) {
-  const WellFormed input(text);
-  const std::vector<Word> words = cutWords(*input, Apostrophes::separate);
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  const std::vector<Word> words = cutWords(input, Apostrophes::separate);
   std::unordered_set<std::string> names;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const Word& word = words[i];
@@ -324,27 +308,30 @@ bool sameThing(std::string_view a, std::string_view b) {
 }
 
 bool isQuestion(std::string_view text) {
-  const WellFormed input(text);
-  return isQuestionOfWellFormed(*input);
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  return isQuestionOfWellFormed(input);
 }
 
 std::optional<std::string> openQuestion(std::string_view text) {
-  const WellFormed input(text);
-  if (!isQuestionOfWellFormed(*input)) return std::nullopt;
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  if (!isQuestionOfWellFormed(input)) return std::nullopt;
   std::size_t at = 0;
   std::optional<std::size_t> cutAt;
-  eachCharacter(*input, [&](std::string_view character) {
+  eachCharacter(input, [&](std::string_view character) {
     at += character.size();
     if (character != kOpeningMark && isQuestionMark(character)) cutAt = at;
   });
-  const std::string_view cut = cutAt ? input->substr(0, *cutAt) : *input;
+  const std::string_view cut = cutAt ? input.substr(0, *cutAt) : input;
   if (Text::wordCount(cut) < 3 || !saysWhatAboutWellFormed(cut)) return std::nullopt;
   return std::string(cut);
 }
 
 bool saysWhatAbout(std::string_view text) {
-  const WellFormed input(text);
-  return saysWhatAboutWellFormed(*input);
+  std::string storage;  // the repaired copy of ill-formed text
+  const std::string_view input = Text::wellFormed(text, storage);
+  return saysWhatAboutWellFormed(input);
 }
 
 }  // namespace vantrel::MeetingText
