@@ -16,11 +16,6 @@ bool isArrayOfObjects(const JsonValue& value) {
   return value.is_array() && std::all_of(value.begin(), value.end(), [](const JsonValue& e) { return e.is_object(); });
 }
 
-bool isBlocking(std::string_view eventName) {
-  const auto& blocking = ClaudeHookInstaller::blockingEvents;
-  return std::find(blocking.begin(), blocking.end(), eventName) != blocking.end();
-}
-
 bool containsManagedGroup(const JsonValue& groups) {
   return std::any_of(groups.begin(), groups.end(), [](const JsonValue& g) { return ClaudeHookInstaller::isManaged(g); });
 }
@@ -73,7 +68,7 @@ JsonValue ClaudeHookInstaller::entry(std::string_view eventName, std::string_vie
   JsonValue hook = JsonValue::object();
   hook["type"] = "command";
   hook["command"] = std::string(invocation) + std::string(kEventOption) + std::string(eventName);
-  hook["timeout"] = isBlocking(eventName) ? blockingTimeout : timeout;
+  hook["timeout"] = ClaudeCodeHooks::isBlockingEvent(eventName) ? blockingTimeout : timeout;
   JsonValue group = JsonValue::object();
   group["matcher"] = "";
   group["hooks"] = JsonValue::array({hook});

@@ -14,6 +14,7 @@
 
 #include "VantrelCore/Integrations/AgentIntegration.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 
 namespace vantrel {
 
@@ -24,8 +25,8 @@ class ClaudeHookInstaller final : public HookInstaller {
       "SessionStart", "UserPromptSubmit", "PreToolUse", "PermissionRequest",
       "PostToolUse",  "Stop",             "SessionEnd", "Notification"};
   // Their hooks wait for the bridge's answer, for up to a day.
-  static constexpr std::array<std::string_view, 2> blockingEvents = {"PreToolUse", "PermissionRequest"};
-  static constexpr int blockingTimeout = 86400;
+  static constexpr std::array<std::string_view, 2> blockingEvents = ClaudeCodeHooks::blockingEvents;
+  static constexpr int blockingTimeout = static_cast<int>(HookDirective::blockingWait);
   static constexpr int timeout = 5;
 
   // Without a location: ".claude/settings.json" in the home folder.

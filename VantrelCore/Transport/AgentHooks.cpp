@@ -1,5 +1,7 @@
 #include "VantrelCore/Transport/AgentHooks.hpp"
 
+#include <algorithm>
+
 #include "VantrelCore/Platform/Json.hpp"
 
 namespace vantrel {
@@ -87,9 +89,11 @@ std::optional<std::string> answeredOutput(const std::map<std::string, std::strin
 
 namespace ClaudeCodeHooks {
 
-bool isBlocking(const std::optional<std::string>& eventName) {
-  return eventName && (*eventName == "PreToolUse" || *eventName == "PermissionRequest");
+bool isBlockingEvent(std::string_view eventName) {
+  return std::find(blockingEvents.begin(), blockingEvents.end(), eventName) != blockingEvents.end();
 }
+
+bool isBlocking(const std::optional<std::string>& eventName) { return eventName && isBlockingEvent(*eventName); }
 
 std::optional<std::string> output(const HookDirective& directive, const std::optional<std::string>& eventName,
                                   const std::optional<std::string>& payload) {

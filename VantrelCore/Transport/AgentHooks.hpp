@@ -4,6 +4,7 @@
 // hand a directive to the agent in the agent's own hook format. They live on
 // this side of the wire so that the hook program needs nothing else of the
 // library.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@ namespace vantrel {
 
 namespace ClaudeCodeHooks {
 inline constexpr std::string_view source = "claude-code";
-// "PreToolUse" and "PermissionRequest", exactly.
+// The events whose hooks wait for a directive.
+inline constexpr std::array<std::string_view, 2> blockingEvents = {"PreToolUse", "PermissionRequest"};
+// One of `blockingEvents`, exactly.
+bool isBlockingEvent(std::string_view eventName);
 bool isBlocking(const std::optional<std::string>& eventName);
 // Claude Code's `hookSpecificOutput` JSON for its PreToolUse and
 // PermissionRequest hooks (compact, keys sorted, "/" unescaped), or nothing:
