@@ -43,10 +43,10 @@ TEST(MeetingWordCheck, UseCountsChangedLines) {
                         .segments = {MeetingSegment(MeetingSpeaker::me, 1, 2, "the data hub"),
                                      MeetingSegment(MeetingSpeaker::me, 3, 4, "nothing")},
                         .shadow = {{MeetingSegment(MeetingSpeaker::me, 1, 2, "data hub again"), "es-ES"}}});
-  EXPECT_EQ(MeetingWordCheck::use("DataHub", {"data hub"}, record), 1);
+  EXPECT_EQ(MeetingWordCheck::use("DataHub", {"data hub"}, record), (RecordRewrite{1, true}));
   EXPECT_EQ(record.segments()[0].text, "the DataHub");
   EXPECT_EQ(record.shadow()[0].segment.text, "DataHub again");
-  EXPECT_EQ(MeetingWordCheck::use("DataHub", {"zzz"}, record), 0);
+  EXPECT_EQ(MeetingWordCheck::use("DataHub", {"zzz"}, record), (RecordRewrite{0, false}));
   EXPECT_EQ(MeetingWordCheck::forms({"a"}, std::string("B"), "C"), (std::vector<std::string>{"B", "a"}));
   EXPECT_EQ(MeetingWordCheck::forms({"a"}, std::string("C"), "C"), (std::vector<std::string>{"a"}));
 }
