@@ -38,7 +38,20 @@ std::vector<std::string> charactersOf(std::string_view text) {
 
 MeetingKnownWords::Token cut(std::string word) {
   MeetingKnownWords::Token token;
-  const auto characters = charactersOf(word);
+  if (isAscii(word)) {  // one byte, one character: no segmenter, no copies of characters
+    const auto first = std::find_if(word.begin(), word.end(), isAsciiLetterOrDigit);
+    if (first == word.end()) {
+      token.lead = word;
+    } else {
+      const auto end = std::find_if(word.rbegin(), word.rend(), isAsciiLetterOrDigit).base();
+      token.lead.assign(word.begin(), first);
+      token.core.assign(first, end);
+      token.trail.assign(end, word.end());
+    }
+    token.text = std::move(word);
+    return token;
+  }
+  const auto characters = Text::characters(word);
   const auto first = std::find_if(characters.begin(), characters.end(),
                                   [](const std::string& c) { return isLetterOrNumber(c); });
   if (first == characters.end()) {
@@ -118,8 +131,10 @@ std::vector<std::string> MeetingKnownWords::tidied(const std::vector<std::string
 }
 
 std::vector<MeetingKnownWords::Token> MeetingKnownWords::tokens(std::string_view text) {
+  std::vector<std::string> words = Text::splitWhitespace(text);
   std::vector<Token> out;
-  for (auto& word : Text::splitWhitespace(text)) out.push_back(cut(std::move(word)));
+  out.reserve(words.size());
+  for (auto& word : words) out.push_back(cut(std::move(word)));
   return out;
 }
 
