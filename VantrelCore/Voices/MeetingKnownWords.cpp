@@ -1,13 +1,346 @@
 #include "VantrelCore/Voices/MeetingKnownWords.hpp"
 
-#include "VantrelCore/Platform/Regex.hpp"
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
 #include "VantrelCore/Platform/Text.hpp"
 
-namespace vantrel::MeetingKnownWords {
+namespace vantrel {
 
-std::string key(std::string_view text) {
-  static const Regex other("[^\\p{L}\\p{M}\\p{N}]+");
-  return other.replacingAll(Text::folded(text), "");
+namespace {
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-}  // namespace vantrel::MeetingKnownWords
+bool isAsciiLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isLetterOrNumber(std::string_view character) {
+  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+    return isAsciiLetterOrDigit(character[0]);
+  }
+  return Text::isLetter(character) || Text::isNumber(character);
+}
+
+// The characters of a text; ASCII without a line break needs no segmenter.
+std::vector<std::string> charactersOf(std::string_view text) {
+  if (isAscii(text) && text.find('\r') == std::string_view::npos) {
+    std::vector<std::string> out;
+    out.reserve(text.size());
+    for (const char c : text) out.emplace_back(1, c);
+    return out;
+  }
+  return Text::characters(text);
+}
+
+MeetingKnownWords::Token cut(std::string word) {
+  MeetingKnownWords::Token token;
+  if (isAscii(word)) {  // one byte, one character: no segmenter, no copies of characters
+    const auto first = std::find_if(word.begin(), word.end(), isAsciiLetterOrDigit);
+    if (first == word.end()) {
+      token.lead = word;
+    } else {
+      const auto end = std::find_if(word.rbegin(), word.rend(), isAsciiLetterOrDigit).base();
+      token.lead.assign(word.begin(), first);
+      token.core.assign(first, end);
+      token.trail.assign(end, word.end());
+    }
+    token.text = std::move(word);
+    return token;
+  }
+  const auto characters = Text::characters(word);
+  const auto first = std::find_if(characters.begin(), characters.end(),
+                                  [](const std::string& c) { return isLetterOrNumber(c); });
+  if (first == characters.end()) {
+    token.lead = word;
+  } else {
+    const auto last = std::find_if(characters.rbegin(), characters.rend(),
+                                   [](const std::string& c) { return isLetterOrNumber(c); });
+    const auto end = last.base();  // one past the last letter or number
+    for (auto it = characters.begin(); it != first; ++it) token.lead += *it;
+    for (auto it = first; it != end; ++it) token.core += *it;
+    for (auto it = end; it != characters.end(); ++it) token.trail += *it;
+  }
+  token.text = std::move(word);
+  return token;
+}
+
+std::size_t keyLength(const std::string& key) {
+  return isAscii(key) ? key.size() : Text::characterCount(key);
+}
+
+// The first character of a text.
+std::string firstCharacter(std::string_view text) {
+  if (text.empty()) return {};
+  if (static_cast<unsigned char>(text[0]) < 0x80 && (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80) &&
+      text[0] != '\r') {
+    return std::string(text.substr(0, 1));
+  }
+  return Text::characterPrefix(text, 1);
+}
+
+}  // namespace
+
+// --- Comparison rules -------------------------------------------------------------
+
+std::string MeetingKnownWords::key(std::string_view text) {
+  std::string out;
+  if (isAscii(text)) {
+    out.reserve(text.size());
+    for (const char c : text) {
+      if (c >= 'A' && c <= 'Z') {
+        out.push_back(static_cast<char>(c - 'A' + 'a'));
+      } else if (isAsciiLetterOrDigit(c)) {
+        out.push_back(c);
+      }
+    }
+    return out;
+  }
+  for (const char32_t c : Text::toScalars(Text::folded(text))) {
+    if (Text::isGeneralLetter(c) || Text::isMark(c) || Text::isGeneralNumber(c)) Text::appendScalar(out, c);
+  }
+  return out;
+}
+
+int MeetingKnownWords::pieces(std::string_view text) {
+  int count = 0;
+  bool inPiece = false;
+  for (const auto& character : charactersOf(text)) {
+    const bool member = isLetterOrNumber(character);
+    if (member && !inPiece) ++count;
+    inPiece = member;
+  }
+  return count;
+}
+
+std::string MeetingKnownWords::collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
+
+std::vector<std::string> MeetingKnownWords::tidied(const std::vector<std::string>& list) {
+  std::vector<std::string> kept;
+  std::unordered_set<std::string> keys;
+  for (const auto& entry : list) {
+    std::string tidy = collapsed(entry);
+    std::string entryKey = key(tidy);
+    if (entryKey.empty() || !keys.insert(std::move(entryKey)).second) continue;
+    kept.push_back(std::move(tidy));
+  }
+  return kept;
+}
+
+std::vector<MeetingKnownWords::Token> MeetingKnownWords::tokens(std::string_view text) {
+  std::vector<std::string> words = Text::splitWhitespace(text);
+  std::vector<Token> out;
+  out.reserve(words.size());
+  for (auto& word : words) out.push_back(cut(std::move(word)));
+  return out;
+}
+
+// --- Building ----------------------------------------------------------------------
+
+namespace {
+
+std::size_t wordCount(std::string_view text) { return Text::split(text, " ").size(); }
+
+void add(MeetingKnownWords& words, const std::string& word, bool typed) {
+  std::string wordKey = MeetingKnownWords::key(word);
+  if (wordKey.empty() || words.entries.contains(wordKey)) return;
+  words.entries.emplace(std::move(wordKey), MeetingKnownWords::Entry{word, MeetingKnownWords::pieces(word), typed, false});
+  if (std::find(words.spellings.begin(), words.spellings.end(), word) == words.spellings.end()) {
+    words.spellings.push_back(word);
+  }
+}
+
+}  // namespace
+
+MeetingKnownWords::MeetingKnownWords(const std::vector<std::string>& typed, const std::vector<std::string>& names,
+                                     const std::vector<Replacement>& replacements) {
+  for (const auto& replacement : replacements) {
+    const std::string heard = collapsed(replacement.heard);
+    const std::string written = collapsed(replacement.written);
+    std::string heardKey = key(heard);
+    if (heardKey.empty() || key(written).empty() || entries.contains(heardKey)) continue;
+    if (wordCount(heard) > static_cast<std::size_t>(longestSplit)) continue;
+    entries.emplace(std::move(heardKey), Entry{written, pieces(heard), true, true});
+    spellings.push_back(written);
+  }
+
+  const auto typedWords = tidied(typed);
+  const std::size_t typedTaken = std::min(typedWords.size(), static_cast<std::size_t>(mostTyped));
+  for (std::size_t i = 0; i < typedTaken; ++i) add(*this, typedWords[i], true);
+
+  int counted = 0;
+  for (const auto& name : tidied(names)) {
+    if (counted >= mostNames) break;
+    if (Text::contains(name, "@")) continue;  // an invitee's e-mail address
+    ++counted;
+    std::vector<std::string> candidates{name};
+    const auto parts = Text::split(name, " ");
+    if (parts.size() >= 2) candidates.insert(candidates.end(), parts.begin(), parts.end());
+    for (const auto& candidate : candidates) {
+      if (keyLength(key(candidate)) >= static_cast<std::size_t>(shortestJoined)) add(*this, candidate, false);
+    }
+  }
+}
+
+MeetingKnownWords MeetingKnownWords::forMeeting(const MeetingRecord& record, const std::vector<std::string>& typed,
+                                                const std::vector<MeetingRecord>& earlier,
+                                                const std::vector<Replacement>& replacements) {
+  std::vector<std::string> names;
+  const auto takeNames = [&](const MeetingRecord& from) {
+    for (const auto& voice : from.names()) {
+      if (!voice.isYou) names.push_back(voice.name);
+    }
+  };
+  takeNames(record);
+  for (const auto& other : earlier) takeNames(other);
+  if (record.event) names.insert(names.end(), record.event->attendees.begin(), record.event->attendees.end());
+  return MeetingKnownWords(typed, names, replacements);
+}
+
+std::vector<std::string> MeetingKnownWords::adding(std::string_view text, const std::vector<std::string>& to) {
+  std::vector<std::string> list = to;
+  std::string part;
+  for (const char c : text) {
+    if (c == ',' || c == ';' || c == '\n') {
+      list.push_back(std::move(part));
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  list.push_back(std::move(part));
+  list = tidied(list);
+  if (list.size() > static_cast<std::size_t>(mostTyped)) list.resize(mostTyped);
+  return list;
+}
+
+std::vector<std::string> MeetingKnownWords::removing(std::string_view word, const std::vector<std::string>& from) {
+  const std::string removed = key(word);
+  std::vector<std::string> list;
+  for (const auto& entry : from) {
+    if (key(entry) != removed) list.push_back(entry);
+  }
+  return list;
+}
+
+// --- Respelling ----------------------------------------------------------------------
+
+namespace {
+
+// A token with the parts of its core the walk asks for again and again.
+struct Heard {
+  MeetingKnownWords::Token token;
+  std::string key;  // of the core
+  int pieces = 0;   // of the core
+};
+
+std::optional<std::string> replacement(const MeetingKnownWords& words, const std::vector<Heard>& heard,
+                                       std::size_t first, std::size_t count,
+                                       const std::function<bool(const std::string&)>& sparing) {
+  if (count == 0) return std::nullopt;
+  std::string runKey;
+  int runPieces = 0;
+  for (std::size_t i = first; i < first + count; ++i) {
+    const auto& token = heard[i].token;
+    if (token.core.empty()) return std::nullopt;
+    if (i + 1 < first + count && !token.trail.empty()) return std::nullopt;
+    if (i > first && !token.lead.empty()) return std::nullopt;
+    runKey += heard[i].key;
+    runPieces += heard[i].pieces;
+  }
+  const auto found = words.entries.find(runKey);
+  if (found == words.entries.end()) return std::nullopt;
+  const auto& entry = found->second;
+
+  std::string heardForm = heard[first].token.core;
+  for (std::size_t i = first + 1; i < first + count; ++i) heardForm += " " + heard[i].token.core;
+  if (entry.spelling == heardForm) return std::nullopt;
+
+  bool apply = false;
+  if (entry.forced) {
+    apply = true;
+  } else if (entry.pieces < runPieces) {
+    apply = keyLength(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestJoined);
+  } else if (!entry.typed) {
+    apply = false;  // names join split words; they never re-case or re-accent one
+  } else {
+    apply = keyLength(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestRespelled) &&
+            !(count == 1 && sparing && sparing(Text::lowercased(heard[first].token.core)));
+  }
+  if (!apply) return std::nullopt;
+
+  std::string spelling = entry.spelling;
+  if (Text::lowercased(spelling) == spelling && Text::isUpperCase(firstCharacter(heard[first].token.core))) {
+    spelling = Text::capitalizedFirst(spelling);
+  }
+  return heard[first].token.lead + spelling + heard[first + count - 1].token.trail;
+}
+
+}  // namespace
+
+std::string MeetingKnownWords::respelled(std::string_view text,
+                                         const std::function<bool(const std::string&)>& sparing) const {
+  if (entries.empty()) return std::string(text);
+  std::vector<Heard> heard;
+  for (auto& token : tokens(text)) {
+    Heard one{std::move(token), {}, 0};
+    if (!one.token.core.empty()) {
+      one.key = key(one.token.core);
+      one.pieces = pieces(one.token.core);
+    }
+    heard.push_back(std::move(one));
+  }
+  if (heard.empty()) return std::string(text);
+
+  std::vector<std::string> out;
+  out.reserve(heard.size());
+  bool changed = false;
+  for (std::size_t at = 0; at < heard.size();) {
+    bool replaced = false;
+    for (std::size_t length = std::min<std::size_t>(longestSplit, heard.size() - at); length >= 1; --length) {
+      if (auto written = replacement(*this, heard, at, length, sparing)) {
+        out.push_back(std::move(*written));
+        at += length;
+        replaced = true;
+        changed = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      out.push_back(heard[at].token.text);
+      ++at;
+    }
+  }
+  return changed ? Text::join(out, " ") : std::string(text);
+}
+
+RecordRewrite MeetingKnownWords::respell(MeetingRecord& record) const {
+  if (entries.empty()) return {};
+  RecordRewrite result;
+  std::vector<MeetingSegment> segments = record.segments();
+  for (auto& segment : segments) {
+    std::string text = respelled(segment.text);
+    if (text != segment.text) {
+      segment.text = std::move(text);
+      ++result.segments;
+    }
+  }
+  std::vector<MeetingShadowLine> shadow = record.shadow();
+  bool shadowChanged = false;
+  for (auto& line : shadow) {
+    std::string text = respelled(line.segment.text);
+    if (text != line.segment.text) {
+      line.segment.text = std::move(text);
+      shadowChanged = true;
+    }
+  }
+  if (result.segments > 0) record.replaceSegments(std::move(segments));
+  if (shadowChanged) record.replaceShadow(std::move(shadow));
+  result.recordChanged = result.segments > 0 || shadowChanged;
+  return result;
+}
+
+}  // namespace vantrel

@@ -5,7 +5,6 @@
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Voices/MeetingKnownWords.hpp"
 #include "VantrelCore/Meetings/MeetingPage.hpp"
-#include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingWordCheck {
@@ -13,75 +12,10 @@ namespace vantrel::MeetingWordCheck {
 namespace {
 
 struct Candidate {
-  std::string folded;
+  std::string form;
   std::size_t length = 0;  // characters of the form
-  bool keep = false;
+  bool keep = false;       // the chosen spelling itself: left as it stands
 };
-
-// The text's characters with their byte ranges and their folded forms laid
-// end to end, so a folded form can be found and mapped back to characters.
-struct FoldedText {
-  std::vector<std::size_t> starts;       // byte start of each character in the text, then its size
-  std::vector<std::string> characters;   // each character
-  std::string folded;                    // the folded characters end to end
-  std::vector<std::size_t> foldedStarts;  // where each character's folding begins, then folded.size()
-
-  explicit FoldedText(std::string_view text) {
-    characters = Text::characters(text);
-    std::size_t at = 0;
-    for (const auto& character : characters) {
-      starts.push_back(at);
-      at += character.size();
-      foldedStarts.push_back(folded.size());
-      if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
-        const char c = character[0];
-        folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-      } else {
-        folded += Text::folded(character);
-      }
-    }
-    starts.push_back(at);
-    foldedStarts.push_back(folded.size());
-  }
-
-  // The character index that begins at a folded byte offset, if any.
-  std::optional<std::size_t> characterAt(std::size_t offset) const {
-    const auto found = std::lower_bound(foldedStarts.begin(), foldedStarts.end(), offset);
-    if (found == foldedStarts.end() || *found != offset) return std::nullopt;
-    return static_cast<std::size_t>(found - foldedStarts.begin());
-  }
-};
-
-bool isLetterOrNumber(const std::string& character) {
-  static const Regex letterOrNumber("^[\\p{L}\\p{N}]");
-  return letterOrNumber.matches(character);
-}
-
-struct Occurrence {
-  std::size_t first = 0;  // character index
-  std::size_t end = 0;    // character index after it
-};
-
-// The first whole-word occurrence of the candidate at or after character `from`.
-std::optional<Occurrence> find(const FoldedText& text, const Candidate& candidate, std::size_t from) {
-  std::size_t offset = text.foldedStarts[from];
-  while (offset <= text.folded.size()) {
-    const auto at = text.folded.find(candidate.folded, offset);
-    if (at == std::string::npos) return std::nullopt;
-    const auto first = text.characterAt(at);
-    const auto end = text.characterAt(at + candidate.folded.size());
-    if (first && end && *end > *first) {
-      const bool openBefore = *first == 0 || !isLetterOrNumber(text.characters[*first - 1]);
-      const bool openAfter = *end >= text.characters.size() || !isLetterOrNumber(text.characters[*end]);
-      if (openBefore && openAfter) return Occurrence{*first, *end};
-    }
-    // Search again from the character after this start.
-    const auto next = std::upper_bound(text.foldedStarts.begin(), text.foldedStarts.end(), at);
-    if (next == text.foldedStarts.end()) return std::nullopt;
-    offset = *next;
-  }
-  return std::nullopt;
-}
 
 bool same(std::string_view a, std::string_view b) { return MeetingKnownWords::key(a) == MeetingKnownWords::key(b); }
 
@@ -122,60 +56,52 @@ std::string replace(const std::vector<std::string>& heard, std::string_view writ
   if (kept.empty()) return std::string(text);
 
   std::vector<Candidate> candidates;
-  const auto addCandidate = [&](std::string_view form, bool keep) {
-    std::string folded = Text::folded(form);
-    if (folded.empty()) return;
-    candidates.push_back(Candidate{std::move(folded), Text::characterCount(form), keep});
-  };
-  addCandidate(written, true);
-  for (const auto& form : kept) addCandidate(form, false);
+  if (!written.empty()) candidates.push_back(Candidate{std::string(written), Text::characterCount(written), true});
+  for (auto& form : kept) {
+    const std::size_t length = Text::characterCount(form);
+    candidates.push_back(Candidate{std::move(form), length, false});
+  }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     if (a.length != b.length) return a.length > b.length;
     return !a.keep && b.keep;
   });
 
-  // Most texts hold none of the forms: look before taking the text apart.
-  const std::string wholeFolded = Text::folded(text);
-  const bool mayHold = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-    return !c.keep && wholeFolded.find(c.folded) != std::string::npos;
-  });
-  if (!mayHold) return std::string(text);
+  // Each candidate's next occurrence is kept until the scan passes its start,
+  // so a long text is searched once per candidate and occurrence.
+  const Text::FoldedText folded = Text::foldedForSearch(text);
+  constexpr Text::FoldedSearchOptions wholeWords{.wholeWords = true};
+  std::vector<std::optional<Text::TextRange>> next;
+  next.reserve(candidates.size());
+  for (const auto& candidate : candidates) next.push_back(Text::findFolded(folded, candidate.form, 0, wholeWords));
 
-  const FoldedText folded(text);
   std::string result;
   std::size_t position = 0;
-  const std::size_t count = folded.characters.size();
-  while (position < count) {
-    std::optional<Occurrence> best;
-    const Candidate* chosen = nullptr;
-    for (const auto& candidate : candidates) {
-      const auto found = find(folded, candidate, position);
-      if (found && (!best || found->first < best->first)) {
-        best = found;
-        chosen = &candidate;
-      }
+  for (;;) {
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (next[i] && (!chosen || next[i]->location < next[*chosen]->location)) chosen = i;
     }
-    if (!best) break;
-    result.append(text.substr(folded.starts[position], folded.starts[best->first] - folded.starts[position]));
-    if (chosen->keep) {
-      result.append(text.substr(folded.starts[best->first], folded.starts[best->end] - folded.starts[best->first]));
-    } else {
-      result.append(written);
+    if (!chosen) break;
+    const Text::TextRange found = *next[*chosen];
+    result.append(text.substr(position, found.location - position));
+    result.append(candidates[*chosen].keep ? text.substr(found.location, found.length) : written);
+    position = found.location + found.length;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (next[i] && next[i]->location < position) next[i] = Text::findFolded(folded, candidates[i].form, position, wholeWords);
     }
-    position = best->end;
   }
-  result.append(text.substr(folded.starts[position]));
+  result.append(text.substr(position));
   return result;
 }
 
-int use(std::string_view written, const std::vector<std::string>& forms, MeetingRecord& in) {
-  int changed = 0;
+RecordRewrite use(std::string_view written, const std::vector<std::string>& forms, MeetingRecord& in) {
+  RecordRewrite result;
   std::vector<MeetingSegment> segments = in.segments();
   for (auto& segment : segments) {
     std::string text = replace(forms, written, segment.text);
     if (text != segment.text) {
       segment.text = std::move(text);
-      ++changed;
+      ++result.segments;
     }
   }
   std::vector<MeetingShadowLine> shadow = in.shadow();
@@ -187,9 +113,34 @@ int use(std::string_view written, const std::vector<std::string>& forms, Meeting
       shadowChanged = true;
     }
   }
-  if (changed > 0) in.replaceSegments(std::move(segments));
+  if (result.segments > 0) in.replaceSegments(std::move(segments));
   if (shadowChanged) in.replaceShadow(std::move(shadow));
-  return changed;
+  result.recordChanged = result.segments > 0 || shadowChanged;
+  return result;
+}
+
+std::vector<MeetingPage::Word> listed(std::string_view page) {
+  std::vector<MeetingPage::Word> result;
+  std::optional<std::string> section;
+  for (const auto& line : Text::split(page, "\n")) {
+    const std::string trimmed = Text::trimWhitespaceAndNewlines(line);
+    if (auto opened = sectionOpened(trimmed)) {
+      section = std::move(opened);
+    } else if (isRuleLine(trimmed)) {
+      section.reset();
+    } else if (section == std::string(MeetingFiles::wordsHeading)) {
+      if (auto word = listedWord(trimmed)) result.push_back(std::move(*word));
+    }
+  }
+  return result;
+}
+
+bool belongsInKnownWords(std::string_view spelling) {
+  const auto characters = Text::characters(spelling);
+  if (std::any_of(characters.begin(), characters.end(), [](const std::string& c) { return Text::isNumber(c); })) {
+    return false;
+  }
+  return !MeetingKnownWords::key(spelling).empty();
 }
 
 std::string answer(std::string_view page, std::string_view best, const std::vector<std::string>& heard, bool use,

@@ -7,17 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "VantrelCore/Meetings/MeetingPage.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
+#include "VantrelCore/Voices/MeetingKnownWords.hpp"
 
 namespace vantrel::MeetingWordCheck {
 
-// Every whole-word occurrence of a heard form (case and accents ignored) as
-// `written`; the longest form wins, and `written` itself is left as it stands.
+// The listed words of the page's "Check these words" section, in page order.
+// A page without the section, or items that do not parse, give none.
+std::vector<MeetingPage::Word> listed(std::string_view in);
+
+// Every whole-word occurrence of a heard form (case and accents ignored, no
+// locale) as `written`; the longest form wins, and `written` itself is left as
+// it stands, so it is never rewritten into itself.
 std::string replace(const std::vector<std::string>& heard, std::string_view written, std::string_view text);
 
 // Writes the spelling into every transcript line and shadow line of the
-// record; returns how many transcript lines changed.
-int use(std::string_view written, const std::vector<std::string>& forms, MeetingRecord& in);
+// record: how many transcript lines changed, and whether the record changed
+// (an answer that changes only shadow lines changes the record too).
+RecordRewrite use(std::string_view written, const std::vector<std::string>& forms, MeetingRecord& in);
 
 // The page after one answer: the item whose best spelling is `listed` (else
 // `best`) leaves the list, an emptied list loses its heading, and with `use`
@@ -29,5 +37,9 @@ std::string answer(std::string_view page, std::string_view best, const std::vect
 // else the heard forms.
 std::vector<std::string> forms(const std::vector<std::string>& heard, const std::optional<std::string>& listed,
                                std::string_view best);
+
+// A spelling fit for the known words: it holds no number and its comparison
+// key is not empty ("DataHub", "Wi-Fi"; not "R2D2", "3M", "--").
+bool belongsInKnownWords(std::string_view spelling);
 
 }  // namespace vantrel::MeetingWordCheck

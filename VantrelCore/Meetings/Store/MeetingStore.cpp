@@ -247,7 +247,8 @@ std::optional<MeetingRecord> MeetingStore::checkWord(std::string_view word, cons
   const std::vector<std::string> forms = MeetingWordCheck::forms(heard, listed, word);
   if (use && result) {
     MeetingRecord copy = *result;
-    if (MeetingWordCheck::use(word, forms, copy) > 0) {
+    // Saved whenever the record changed, also when only shadow lines did.
+    if (MeetingWordCheck::use(word, forms, copy).recordChanged) {
       carryOver(copy, *this, in);
       saveRecord(copy, in);
       writeTranscript(copy, in, timeZone);

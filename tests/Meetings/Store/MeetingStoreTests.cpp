@@ -226,6 +226,19 @@ TEST_F(MeetingStoreTest, CheckWordAnswersThePagesAndTheTranscript) {
   EXPECT_EQ(*store.notesPage(folder), "## Summary\nWe moved DataHub.\n");
 }
 
+TEST_F(MeetingStoreTest, CheckWordSavesAnAnswerThatChangesOnlyShadowLines) {
+  MeetingRecord record = meeting(kStart, kStart + 60);
+  record.replaceSegments({MeetingSegment(MeetingSpeaker::me, 1, 3, "Hola a todos.")});
+  record.replaceShadow({{MeetingSegment(MeetingSpeaker::me, 1, 3, "Hello, data hub people."), "en-US"}});
+  const fs::path folder = saved(record);
+
+  const auto answered = store.checkWord("DataHub", {"data hub"}, true, std::nullopt, folder, std::nullopt, "UTC");
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->shadow()[0].segment.text, "Hello, DataHub people.");
+  EXPECT_EQ(answered->segments(), record.segments());
+  EXPECT_EQ(store.loadRecord(folder), answered);  // saved, though no transcript line changed
+}
+
 TEST_F(MeetingStoreTest, CallsListKeptMeetingsNewestFirst) {
   const fs::path older = saved(meeting(kStart, kStart + 60, "Older"));
   const fs::path newer = saved(meeting(kStart + 3600, kStart + 3700, "Newer"));

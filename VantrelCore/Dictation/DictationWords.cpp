@@ -1,0 +1,137 @@
+#include "VantrelCore/Dictation/DictationWords.hpp"
+
+#include <algorithm>
+
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
+#include "VantrelCore/Platform/Text.hpp"
+
+namespace vantrel {
+
+namespace {
+
+constexpr auto kReplacementFields =
+    Json::orderedFields(Json::required("heard", &DictationWords::Replacement::heard),
+                        Json::required("written", &DictationWords::Replacement::written));
+
+std::vector<MeetingKnownWords::Replacement> pairs(const std::vector<DictationWords::Replacement>& list) {
+  std::vector<MeetingKnownWords::Replacement> out;
+  out.reserve(list.size());
+  for (const auto& replacement : list) out.push_back({replacement.heard, replacement.written});
+  return out;
+}
+
+}  // namespace
+
+OrderedJsonValue DictationWords::Replacement::toJson() const { return Json::encode(*this, kReplacementFields); }
+
+DictationWords::Replacement DictationWords::Replacement::fromJson(const JsonValue& json) {
+  return Json::decode(json, kReplacementFields);
+}
+
+std::vector<std::string> DictationWords::builtInsWithout(const std::vector<std::string>& removed) {
+  std::vector<std::string> removedKeys;
+  for (const auto& word : removed) removedKeys.push_back(MeetingKnownWords::key(word));
+  std::vector<std::string> kept;
+  for (const char* word : builtIns) {
+    const std::string wordKey = MeetingKnownWords::key(word);
+    if (std::find(removedKeys.begin(), removedKeys.end(), wordKey) == removedKeys.end()) kept.emplace_back(word);
+  }
+  return kept;
+}
+
+DictationWords::DictationWords(std::vector<std::string> typed, std::vector<std::string> builtInsRemoved,
+                               std::vector<Replacement> replacements)
+    : typed(std::move(typed)), builtInsRemoved(std::move(builtInsRemoved)), replacements(std::move(replacements)) {
+  std::vector<std::string> words = this->typed;
+  const auto kept = builtInsKept();
+  words.insert(words.end(), kept.begin(), kept.end());
+  known = MeetingKnownWords(words, {}, pairs(this->replacements));
+}
+
+bool DictationWords::knows(std::string_view word) const {
+  const std::string wordKey = MeetingKnownWords::key(word);
+  if (wordKey.empty()) return false;
+  const auto sameKey = [&](const std::string& other) { return MeetingKnownWords::key(other) == wordKey; };
+  return std::any_of(known.spellings.begin(), known.spellings.end(), sameKey) ||
+         std::any_of(replacements.begin(), replacements.end(),
+                     [&](const Replacement& replacement) { return sameKey(replacement.heard); });
+}
+
+std::string DictationWords::respelled(std::string_view text,
+                                      const std::function<bool(const std::string&)>& isDictionaryWord) const {
+  std::vector<std::string> lines = Text::split(text, "\n");
+  for (auto& line : lines) line = known.respelled(line, isDictionaryWord);
+  return Text::join(lines, "\n");
+}
+
+std::optional<DictationWords::Replacement> DictationWords::replacement(std::string_view from) {
+  for (const char* separator : {"->", "\u2192", "=>", "="}) {
+    const auto parts = Text::split(from, separator);
+    if (parts.size() != 2) continue;
+    std::string heard = Text::trimWhitespaceAndNewlines(parts[0]);
+    std::string written = Text::trimWhitespaceAndNewlines(parts[1]);
+    if (heard.empty() || written.empty()) return std::nullopt;
+    return Replacement{std::move(heard), std::move(written)};
+  }
+  return std::nullopt;
+}
+
+std::vector<DictationWords::Replacement> DictationWords::adding(const Replacement& replacement,
+                                                                const std::vector<Replacement>& to) {
+  Replacement added{MeetingKnownWords::collapsed(replacement.heard), MeetingKnownWords::collapsed(replacement.written)};
+  const std::string heardKey = MeetingKnownWords::key(added.heard);
+  if (heardKey.empty() || MeetingKnownWords::key(added.written).empty() || added.heard == added.written ||
+      Text::split(added.heard, " ").size() > static_cast<std::size_t>(MeetingKnownWords::longestSplit)) {
+    return to;
+  }
+  std::vector<Replacement> list = removing(added, to);
+  list.push_back(std::move(added));
+  if (list.size() > mostReplacements) {
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - mostReplacements));
+  }
+  return list;
+}
+
+std::vector<DictationWords::Replacement> DictationWords::removing(const Replacement& replacement,
+                                                                  const std::vector<Replacement>& from) {
+  const std::string heardKey = MeetingKnownWords::key(replacement.heard);
+  std::vector<Replacement> list;
+  for (const auto& other : from) {
+    if (MeetingKnownWords::key(other.heard) != heardKey) list.push_back(other);
+  }
+  return list;
+}
+
+void DictationWords::saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file) {
+  OrderedJsonValue array = OrderedJsonValue::array();
+  for (const auto& replacement : list) array.push_back(replacement.toJson());
+  AtomicFile::write(file, Json::write(array), 0600);
+}
+
+std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
+  std::optional<std::string> bytes;
+  try {
+    bytes = Files::read(file);
+  } catch (const std::exception&) {
+    return {};  // unreadable: as if missing, and the file is left alone
+  }
+  if (!bytes) return {};
+  std::vector<Replacement> list;
+  try {
+    const JsonValue document = Json::parse(*bytes);
+    for (const auto& element : Json::requireArray(document, "replacements")) {
+      try {
+        list.push_back(Replacement::fromJson(element));
+      } catch (const DecodingError&) {
+        // One replacement that does not decode is skipped; the others stand.
+      }
+    }
+  } catch (const DecodingError&) {
+    Files::moveAsideCorrupt(file);
+    return {};
+  }
+  return list;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,89 @@
+#pragma once
+// The dictation vocabulary: words the user typed into a list, ten built-in
+// words of the coding world that the user may switch off one by one, and
+// heard-to-written replacements ("gonna" into "going to"). It builds the
+// known-words engine from these lists and respells dictated text line by
+// line, leaving ordinary dictionary words alone. `DictationCorrection` learns
+// a word from a correction the user makes by hand. Plain values and pure
+// functions; the host keeps the lists and decides what a dictionary word is.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Voices/MeetingKnownWords.hpp"
+
+namespace vantrel {
+
+struct DictationWords {
+  // A heard-to-written replacement. JSON: {"heard":…,"written":…} in that
+  // order, both required strings; DecodingError names the key.
+  struct Replacement {
+    std::string heard;    // the form the recogniser writes
+    std::string written;  // the form the user wants instead
+    bool operator==(const Replacement&) const = default;
+
+    OrderedJsonValue toJson() const;
+    static Replacement fromJson(const JsonValue& json);
+  };
+
+  static constexpr std::array<const char*, 10> builtIns = {"Claude", "Claude Code",        "Codex", "ChatGPT",
+                                                           "Cursor", "VS Code",            "Visual Studio Code",
+                                                           "Xcode",  "iTerm",              "Vantrel"};
+  // The longest replacement list `adding` returns.
+  static constexpr std::size_t mostReplacements = 100;
+
+  std::vector<std::string> typed;
+  std::vector<std::string> builtInsRemoved;
+  std::vector<Replacement> replacements;
+  MeetingKnownWords known;  // built from the three lists at creation
+
+  DictationWords() = default;
+  // The engine takes the replacements, then the typed words followed by the
+  // built-in words kept, no names: a typed spelling wins over a built-in word
+  // of the same key, and a replacement over both.
+  DictationWords(std::vector<std::string> typed, std::vector<std::string> builtInsRemoved,
+                 std::vector<Replacement> replacements);
+
+  bool operator==(const DictationWords&) const = default;
+
+  // The built-in words, in order, less those whose key equals a removed word's.
+  static std::vector<std::string> builtInsWithout(const std::vector<std::string>& removed);
+  std::vector<std::string> builtInsKept() const { return builtInsWithout(builtInsRemoved); }
+  const std::vector<std::string>& spellings() const { return known.spellings; }
+
+  // The vocabulary holds the word: a spelling or a replacement's heard form
+  // of the same key. False for a word with an empty key.
+  bool knows(std::string_view word) const;
+
+  // Each line (cut at line feeds) respelled, a single heard word spared when
+  // `isDictionaryWord` answers true for it in lower case; line feeds survive.
+  std::string respelled(std::string_view text, const std::function<bool(const std::string&)>& isDictionaryWord) const;
+
+  // A replacement from one typed line: the first of "->", "→", "=>" and "="
+  // that cuts it into exactly two parts decides; both parts trimmed and not
+  // empty. "a -> b -> c" gives none; "x => y = z" gives "x" and "y = z".
+  static std::optional<Replacement> replacement(std::string_view from);
+
+  // The list with the replacement (white space collapsed) appended last, any
+  // replacement of the same heard key removed, and only the newest 100 kept.
+  // Unchanged when either key is empty, both forms are equal or the heard form
+  // has more than three words.
+  static std::vector<Replacement> adding(const Replacement& replacement, const std::vector<Replacement>& to);
+  // The list without every replacement of the same heard key.
+  static std::vector<Replacement> removing(const Replacement& replacement, const std::vector<Replacement>& from);
+
+  // The host's replacement list as a file: a JSON array written whole and
+  // atomically, private (0600). `loadReplacements` skips elements that do not
+  // decode; a file that is not a JSON array is moved aside (NAME.corrupt) and
+  // reads as empty, as does a missing or unreadable one.
+  static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
+  static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);
+};
+
+}  // namespace vantrel

@@ -1,0 +1,192 @@
+// The dictation vocabulary: built-in words, typed words and replacements, and
+// the corrections it learns from and refuses.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "VantrelCore/Dictation/DictationCorrection.hpp"
+#include "VantrelCore/Dictation/DictationWords.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
+
+using namespace vantrel;
+
+namespace {
+
+using Words = std::vector<std::string>;
+using Replacement = DictationWords::Replacement;
+using Replacements = std::vector<Replacement>;
+
+bool isDictionaryWord(const std::string& word) {
+  static const std::set<std::string> dictionary = {"cursor", "board", "we", "use", "the", "cat", "code", "studio"};
+  return dictionary.contains(word);
+}
+
+}  // namespace
+
+TEST(DictationWords, BuiltInsTypedWordsAndReplacements) {
+  const DictationWords removed({}, {"cursor"}, {});
+  EXPECT_EQ(removed.builtInsKept(), (Words{"Claude", "Claude Code", "Codex", "ChatGPT", "VS Code",
+                                           "Visual Studio Code", "Xcode", "iTerm", "Vantrel"}));
+  EXPECT_EQ(DictationWords::builtInsWithout({"CURSOR", "x code", "nothing"}).size(), 8u);
+
+  const DictationWords words({"vs code"}, {}, {{"gonna", "going to"}, {"cloud code", "Claude Code"}});
+  EXPECT_EQ(words.spellings().front(), "going to");
+  EXPECT_NE(std::find(words.spellings().begin(), words.spellings().end(), "vs code"), words.spellings().end());
+  EXPECT_EQ(std::find(words.spellings().begin(), words.spellings().end(), "VS Code"), words.spellings().end());
+  EXPECT_EQ(words.known.entries.at("vscode").spelling, "vs code");  // the typed spelling wins over the built-in
+
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"claude code is open", "Claude Code is open"},
+      {"in Visual studio code", "in Visual Studio Code"},
+      {"open the cursor", "open the cursor"},  // a dictionary word heard as one word is spared
+      {"ask xcode", "ask Xcode"},              // not a dictionary word
+      {"I'm gonna\nsay  it", "I'm going to\nsay  it"},
+      {"cloud code now", "Claude Code now"},
+  };
+  for (const auto& [dictated, written] : cases) EXPECT_EQ(words.respelled(dictated, isDictionaryWord), written) << dictated;
+}
+
+TEST(DictationWords, Knows) {
+  const DictationWords words({"Velorum"}, {"Xcode"}, {{"gonna", "going to"}});
+  for (const auto& [word, known] : std::vector<std::pair<const char*, bool>>{
+           {"velorum", true}, {"Claude-Code", true}, {"GONNA", true}, {"going to", true}, {"xcode", false},
+           {"--", false}, {"other", false}}) {
+    EXPECT_EQ(words.knows(word), known) << word;
+  }
+}
+
+TEST(DictationWords, ReplacementFromALine) {
+  const std::vector<std::pair<const char*, std::optional<Replacement>>> cases = {
+      {"gonna -> going to", Replacement{"gonna", "going to"}},
+      {"gonna\u2192going to", Replacement{"gonna", "going to"}},
+      {"a=b", Replacement{"a", "b"}},
+      {"x => y = z", Replacement{"x", "y = z"}},
+      {"= b", std::nullopt},
+      {"plain words", std::nullopt},
+      {"a -> b -> c", std::nullopt},
+      {"x ->", std::nullopt},  // decided by "->": the others are not tried
+      {"x -> = y", Replacement{"x", "= y"}},
+  };
+  for (const auto& [line, replacement] : cases) EXPECT_EQ(DictationWords::replacement(line), replacement) << line;
+}
+
+TEST(DictationWords, EditingReplacements) {
+  const Replacements list{{"gonna", "gotta"}, {"wanna", "want to"}};
+  EXPECT_EQ(DictationWords::adding({"same", "same"}, list), list);
+  EXPECT_EQ(DictationWords::adding({"one two three four", "x"}, list), list);
+  EXPECT_EQ(DictationWords::adding({"--", "x"}, list), list);
+  EXPECT_EQ(DictationWords::adding({"x", "--"}, list), list);
+  EXPECT_EQ(DictationWords::adding({"Gonna", "going  to"}, list),
+            (Replacements{{"wanna", "want to"}, {"Gonna", "going to"}}));
+  EXPECT_EQ(DictationWords::removing({"GONNA", "anything"}, list), (Replacements{{"wanna", "want to"}}));
+
+  Replacements full;
+  for (int i = 0; i < 100; ++i) full.push_back({"heard" + std::to_string(i), "w"});
+  const auto added = DictationWords::adding({"new", "w"}, full);
+  EXPECT_EQ(added.size(), 100u);
+  EXPECT_EQ(added.front().heard, "heard1");
+  EXPECT_EQ(added.back().heard, "new");
+}
+
+TEST(DictationWords, ReplacementJson) {
+  const Replacement replacement{"gonna", "going/to"};
+  EXPECT_EQ(Json::write(replacement.toJson()), R"({"heard":"gonna","written":"going\/to"})");
+  EXPECT_EQ(Replacement::fromJson(Json::parse(R"({"written":"b","heard":"a","x":1})")), (Replacement{"a", "b"}));
+  for (const auto& [json, key] : std::vector<std::pair<const char*, const char*>>{
+           {R"({"written":"b"})", "heard"}, {R"({"heard":"a"})", "written"}, {R"({"heard":1,"written":"b"})", "heard"},
+           {R"({"heard":"a","written":null})", "written"}}) {
+    try {
+      (void)Replacement::fromJson(Json::parse(json));
+      ADD_FAILURE() << json << " decoded";
+    } catch (const DecodingError& error) {
+      EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW((void)Replacement::fromJson(Json::parse("[]")), DecodingError);
+}
+
+TEST(DictationWords, ReplacementsFile) {
+  vantrel::testing::TempFolder temp;
+  const auto file = temp / "replacements.json";
+  EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
+  const Replacements list{{"gonna", "going to"}, {"wanna", "want to"}};
+  DictationWords::saveReplacements(list, file);
+  EXPECT_EQ(vantrel::testing::modeOf(file), 0600);
+  EXPECT_EQ(Files::read(file), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
+  EXPECT_EQ(DictationWords::loadReplacements(file), list);
+
+  // One element that does not decode is skipped; a file that is no list is moved aside.
+  AtomicFile::write(file, R"([{"heard":"a","written":"b"},{"heard":"c"},7])", 0600);
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"a", "b"}}));
+  AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
+  EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
+  EXPECT_FALSE(Files::read(file));
+  EXPECT_TRUE(Files::read(temp / "replacements.json.corrupt"));
+}
+
+TEST(DictationCorrection, LearnsOneChangedWord) {
+  const DictationWords words({"Kubrik"}, {}, {{"gonna", "going to"}});
+  const std::string typed = "we use the velorum board";
+  const auto find = [&](std::string_view before, std::string_view after) {
+    return DictationCorrection::find(typed, before, after, words, isDictionaryWord);
+  };
+  using Learned = DictationCorrection::Learned;
+  EXPECT_EQ(find(typed, "we use the Velorum board"), (Learned{"Velorum", std::nullopt}));
+  EXPECT_EQ(find(typed, "we use the Vellorum board"), (Learned{"Vellorum", "velorum"}));
+  EXPECT_EQ(find("Hi. " + typed, "Hi. we use the Vellorum board."), (Learned{"Vellorum", "velorum"}));
+  // The same change in two places agrees; two different changes do not.
+  EXPECT_EQ(find(typed + " " + typed, "we use the Vellorum board we use the Vellorum board"),
+            (Learned{"Vellorum", "velorum"}));
+  EXPECT_EQ(find(typed + " " + typed, "we use the Vellorum board we use the Velorum board"), std::nullopt);
+
+  struct Refused {
+    const char* name;
+    std::string typed;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Refused> refused = {
+      {"two dictated words", "velorum board", "velorum board", "Vellorum board"},
+      {"nothing edited", typed, typed, typed},
+      {"two words in one window", typed, typed, "we use a Vellorum board"},
+      {"three characters", "we use the vel board", "we use the vel board", "we use the Vel board"},
+      {"a digit", typed, typed, "we use the Velorum2 board"},
+      {"a symbol", typed, typed, "we use the Vel_orum board"},
+      {"already known", "we use the kubrick board", "we use the kubrick board", "we use the Kubrik board"},
+      {"a replacement's heard form", "we use the gona board", "we use the gona board", "we use the Gonna board"},
+      {"a dictionary word", "we use the bored thing", "we use the bored thing", "we use the board thing"},
+      {"far from the old word", "we use the cat board", "we use the cat board", "we use the Zorblat board"},
+      {"stood there before", typed, typed + " we use the Vellorum board", typed + " we use the Vellorum board."},
+      {"shorter after", typed, typed, "we use"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(DictationCorrection::find(r.typed, r.before, r.after, words, isDictionaryWord), std::nullopt) << r.name;
+  }
+}
+
+TEST(DictationCorrection, LearnedAndDistance) {
+  const DictationWords words;
+  using Learned = DictationCorrection::Learned;
+  EXPECT_EQ(DictationCorrection::learned("o'neil", "O\u2019Neill", words, nullptr), (Learned{"O\u2019Neill", "o'neil"}));
+  EXPECT_EQ(DictationCorrection::learned("zed-ex", "Zedex", words, nullptr), (Learned{"Zedex", std::nullopt}));
+  EXPECT_EQ(DictationCorrection::learned("", "Zedex", words, nullptr), std::nullopt);
+  // Keys below six characters allow two edits; "abcd" to "wxyz" needs four.
+  EXPECT_EQ(DictationCorrection::learned("abcd", "Abxy", words, nullptr), (Learned{"Abxy", "abcd"}));
+  EXPECT_EQ(DictationCorrection::learned("abcd", "Wxyz", words, nullptr), std::nullopt);
+
+  const auto chars = [](std::string_view text) {
+    Words out;
+    for (const char c : text) out.emplace_back(1, c);
+    return out;
+  };
+  EXPECT_EQ(DictationCorrection::distance(chars("kitten"), chars("sitting")), 3u);
+  EXPECT_EQ(DictationCorrection::distance({}, chars("abc")), 3u);
+  EXPECT_EQ(DictationCorrection::distance(chars("abc"), {}), 3u);
+  EXPECT_EQ(DictationCorrection::distance({"\u00E9"}, {"e"}), 1u);
+  EXPECT_EQ(DictationCorrection::cores("(hi) -- there,"), (Words{"hi", "", "there"}));
+  EXPECT_TRUE(DictationCorrection::contains({"a", "b", "c"}, {"b", "c"}));
+  EXPECT_FALSE(DictationCorrection::contains({"a"}, {"a", "b"}));
+}
