@@ -68,7 +68,7 @@ LedgerRun ledgerRun() {
     MeetingDraft draft;
     std::set<int> lines;
     for (int line = chunk * 20 + 1; line <= chunk * 20 + 20; ++line) lines.insert(line);
-    const auto cite = [&](int k) { return std::vector<std::string>{"S" + std::to_string(chunk * 20 + 1 + k % 20)}; };
+    const auto cite = [&](int k) { return std::vector<std::string>{std::string("S").append(std::to_string(chunk * 20 + 1 + k % 20))}; };
     for (int k = 0; k < 5; ++k) {
       // Even entries are new; odd ones reword one of chunk - 1.
       const int of = k % 2 ? std::max(0, chunk - 1) : chunk;

@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MeetingPeople people({"Maria Lopez", "Maria Ruiz", "José Núñez"}, 3, false);
   using CallNotesChecks::Answer;
   const auto valid = [](Answer a) { return a == Answer::yes || a == Answer::no || a == Answer::unclear; };
-  if (!valid(CallNotesChecks::Answers::reply(text)) || !valid(CallNotesChecks::Answers::choice(text)) ||
-      !valid(CallNotesChecks::Answers::firstOf(text)) ||
-      !valid(CallNotesChecks::Answers::reply(text, "Maria", people)))
+  if (!valid(CallNotesChecks::reply(text)) || !valid(CallNotesChecks::choice(text)) ||
+      !valid(CallNotesChecks::firstOf(text)) ||
+      !valid(CallNotesChecks::reply(text, "Maria", people)))
     std::abort();
   if (const auto owner = people.owner(text)) {
     if (owner->empty()) std::abort();

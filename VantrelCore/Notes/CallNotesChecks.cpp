@@ -57,7 +57,7 @@ std::string opening(const MeetingPeople& people, const Turns& lines, std::string
 
 // --- Replies ----------------------------------------------------------------------
 
-Answer Answers::reply(std::string_view reply) {
+Answer reply(std::string_view reply) {
   const auto words = replyWords(reply);
   if (words.empty()) return Answer::unclear;
   if (yesWords().contains(words.front())) return Answer::yes;
@@ -65,7 +65,7 @@ Answer Answers::reply(std::string_view reply) {
   return Answer::unclear;
 }
 
-Answer Answers::choice(std::string_view reply) {
+Answer choice(std::string_view reply) {
   const auto words = replyWords(reply);
   if (words.empty()) return Answer::unclear;
   if (words.front() == "a") return Answer::yes;
@@ -73,7 +73,7 @@ Answer Answers::choice(std::string_view reply) {
   return Answer::unclear;
 }
 
-Answer Answers::firstOf(std::string_view reply) {
+Answer firstOf(std::string_view reply) {
   const auto words = replyWords(reply);
   if (words.empty()) return Answer::unclear;
   if (words.front() == "a") return Answer::yes;
@@ -81,7 +81,7 @@ Answer Answers::firstOf(std::string_view reply) {
   return Answer::unclear;
 }
 
-Answer Answers::reply(std::string_view reply, std::string_view naming, const MeetingPeople& among) {
+Answer reply(std::string_view reply, std::string_view naming, const MeetingPeople& among) {
   const auto words = replyWords(reply);
   if (words.empty()) return Answer::unclear;
   std::vector<std::vector<std::string>> candidates;

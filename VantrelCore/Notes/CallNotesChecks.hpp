@@ -5,11 +5,11 @@
 // of `windowLimit` characters), and the reading of its one-word reply.
 //
 // The host app pairs the pieces so: owner by name — `whoPrompt`,
-// `whoInstructions`, `Answer::reply(text, naming, among)`; owner by letter —
-// `takenOnPrompt`, `takenOnInstructions`, `Answer::choice`; to-do —
-// `todoPrompt`, `todoInstructions`, `Answer::choice`; decision —
-// `decisionPrompt`, `decisionInstructions`, `Answer::firstOf`; open question
-// — `prompt`, `questionInstructions`, `Answer::reply`. The answers go back to
+// `whoInstructions`, `reply(text, naming, among)`; owner by letter —
+// `takenOnPrompt`, `takenOnInstructions`, `choice`; to-do —
+// `todoPrompt`, `todoInstructions`, `choice`; decision —
+// `decisionPrompt`, `decisionInstructions`, `firstOf`; open question
+// — `prompt`, `questionInstructions`, `reply`. The answers go back to
 // the ledger keyed by each check's `index`.
 //
 // Lengths are in characters. Every text placed between the transcript
@@ -65,7 +65,7 @@ struct Question {
 
 enum class Answer { yes, no, unclear };
 
-namespace Answers {
+// Reading a reply; anything unreadable is `unclear`.
 // The first yes word gives `yes`, the first no word `no` (after leading
 // "answer", "option" … words); anything else `unclear`.
 Answer reply(std::string_view reply);
@@ -76,7 +76,6 @@ Answer firstOf(std::string_view reply);
 // The owner check by name: `yes` when the reply names a person whose name
 // holds every word of `naming`, `no` for someone else or nobody, else `unclear`.
 Answer reply(std::string_view reply, std::string_view naming, const MeetingPeople& among);
-}  // namespace Answers
 
 std::string whoPrompt(const Owner& check, const MeetingPeople& people);
 std::string takenOnPrompt(const Owner& check, const MeetingPeople& people);

@@ -91,9 +91,8 @@ std::vector<std::string> ids(std::string_view citation) {
   std::vector<std::string> pieces;
   std::string current;
   for (const auto& character : Text::characters(text)) {
-    static const std::unordered_set<std::string> cuts{"[", "]", "(", ")", ",", ";", "-", "\u2013", "\u2014"};
-    const auto scalar = Text::firstScalar(character);
-    if (cuts.contains(character) || (scalar && Text::isWhitespace(*scalar))) {
+    static const std::unordered_set<std::string> cuts{"[", "]", "(", ")", ",", ";", "-", "\u2013", "\u2014", " "};
+    if (cuts.contains(character)) {
       if (!current.empty()) pieces.push_back(std::move(current));
       current.clear();
     } else {

@@ -23,7 +23,6 @@ bool hasNumber(std::string_view word) {
 
 std::vector<std::string> foldedWords(std::string_view text) { return MeetingPeople::words(Text::folded(text)); }
 
-
 std::unordered_set<std::string> allStems(std::string_view text) { return MeetingText::stems(text, {}); }
 
 }  // namespace

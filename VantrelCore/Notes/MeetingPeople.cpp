@@ -94,7 +94,7 @@ bool MeetingPeople::callsThem() const { return !inPerson && others.size() != 1 &
 
 std::vector<std::string> MeetingPeople::voiceLabels() const {
   std::vector<std::string> labels;
-  for (int voice = 1; voices >= 2 && voice <= voices; ++voice) labels.push_back("Person " + std::to_string(voice));
+  for (long long voice = 1; voices >= 2 && voice <= voices; ++voice) labels.push_back("Person " + std::to_string(voice));
   return labels;
 }
 

@@ -23,22 +23,22 @@ TEST(CallNotesChecks, ReadsRepliesByWordsAndLetters) {
     Answer answer;
   };
   const std::vector<Case> cases{
-      {Answers::choice, "A", Answer::yes},        {Answers::choice, "a)", Answer::yes},
-      {Answers::choice, "A.", Answer::yes},       {Answers::choice, "Option A", Answer::yes},
-      {Answers::choice, "Answer: A", Answer::yes}, {Answers::choice, "B", Answer::no},
-      {Answers::choice, "C", Answer::unclear},    {Answers::choice, "", Answer::unclear},
-      {Answers::choice, "Because A", Answer::unclear},
-      {Answers::firstOf, "A", Answer::yes},       {Answers::firstOf, "C", Answer::no},
-      {Answers::firstOf, "d", Answer::no},        {Answers::firstOf, "E", Answer::unclear},
-      {Answers::reply, "yes", Answer::yes},       {Answers::reply, "Yeah.", Answer::yes},
-      {Answers::reply, "yep", Answer::yes},       {Answers::reply, "TRUE", Answer::yes},
-      {Answers::reply, "Sí", Answer::yes},        {Answers::reply, "oui", Answer::yes},
-      {Answers::reply, "Ja", Answer::yes},        {Answers::reply, "sim", Answer::yes},
-      {Answers::reply, "no", Answer::no},         {Answers::reply, "Nope", Answer::no},
-      {Answers::reply, "not", Answer::no},        {Answers::reply, "false", Answer::no},
-      {Answers::reply, "Non", Answer::no},        {Answers::reply, "nein", Answer::no},
-      {Answers::reply, "NÃO", Answer::no},        {Answers::reply, "answer: no", Answer::no},
-      {Answers::reply, "maybe yes", Answer::unclear}, {Answers::reply, "…", Answer::unclear},
+      {choice, "A", Answer::yes},        {choice, "a)", Answer::yes},
+      {choice, "A.", Answer::yes},       {choice, "Option A", Answer::yes},
+      {choice, "Answer: A", Answer::yes}, {choice, "B", Answer::no},
+      {choice, "C", Answer::unclear},    {choice, "", Answer::unclear},
+      {choice, "Because A", Answer::unclear},
+      {firstOf, "A", Answer::yes},       {firstOf, "C", Answer::no},
+      {firstOf, "d", Answer::no},        {firstOf, "E", Answer::unclear},
+      {reply, "yes", Answer::yes},       {reply, "Yeah.", Answer::yes},
+      {reply, "yep", Answer::yes},       {reply, "TRUE", Answer::yes},
+      {reply, "Sí", Answer::yes},        {reply, "oui", Answer::yes},
+      {reply, "Ja", Answer::yes},        {reply, "sim", Answer::yes},
+      {reply, "no", Answer::no},         {reply, "Nope", Answer::no},
+      {reply, "not", Answer::no},        {reply, "false", Answer::no},
+      {reply, "Non", Answer::no},        {reply, "nein", Answer::no},
+      {reply, "NÃO", Answer::no},        {reply, "answer: no", Answer::no},
+      {reply, "maybe yes", Answer::unclear}, {reply, "…", Answer::unclear},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(c.reply), c.answer) << c.reply;
 }
@@ -59,7 +59,7 @@ TEST(CallNotesChecks, ReadsTheOwnerCheckByName) {
       {&people, "You", "You", Answer::yes},              {&people, "", "You", Answer::unclear},
       {&invited, "Maria Lopez", "Maria", Answer::yes},   {&invited, "maria", "Maria Lopez", Answer::yes}, {&invited, "You", "Maria", Answer::no},
   };
-  for (const auto& c : cases) EXPECT_EQ(Answers::reply(c.reply, c.owner, *c.people), c.answer) << c.reply;
+  for (const auto& c : cases) EXPECT_EQ(reply(c.reply, c.owner, *c.people), c.answer) << c.reply;
 }
 
 TEST(CallNotesChecks, FitsTextsIntoTheWindow) {
