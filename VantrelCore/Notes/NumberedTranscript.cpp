@@ -170,11 +170,6 @@ std::set<int> TranscriptChunk::ids() const {
   return result;
 }
 
-struct TranscriptChunk::Sized {
-  Line line;
-  long long length = 0;  // of the line's text, in characters
-};
-
 std::vector<TranscriptChunk::Line> TranscriptChunk::pieces(const Line& of, int budget) {
   if (static_cast<long long>(Text::characterCount(of.text())) <= budget) return {of};
   const long long room = std::max<long long>(40, budget - static_cast<long long>(Text::characterCount(of.prefix)) - 1);
@@ -219,57 +214,69 @@ std::vector<TranscriptChunk::Line> TranscriptChunk::pieces(const Line& of, int b
   return result;
 }
 
-std::vector<TranscriptChunk> TranscriptChunk::pack(const std::vector<Sized>& lines, int budget, long long parts,
-                                                   long long total) {
-  std::vector<TranscriptChunk> finished;
-  std::vector<Line> current;
-  long long size = 0;
-  long long running = 0;
-  for (const Sized& sized : lines) {
-    const long long n = sized.length;
-    const long long done = static_cast<long long>(finished.size());
+std::vector<std::size_t> TranscriptChunk::starts(const std::vector<long long>& lengths, long long budget,
+                                                 long long parts, long long total) {
+  std::vector<std::size_t> result;
+  long long size = 0;     // of the current chunk; 0 with no current chunk
+  bool open = false;      // a current chunk has lines
+  long long running = 0;  // line length + 1 over all lines before this one
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const long long n = lengths[i];
+    // Chunks finished so far: every start but the current chunk's.
+    const long long done = open ? static_cast<long long>(result.size()) - 1 : 0;
     const bool closesEarly = done < parts - 1 && saturatingProduct(total, done + 1) / parts < running + (n + 1) / 2;
     running += n + 1;
-    if (!current.empty() && (closesEarly || size + n + 1 > budget)) {
-      finished.emplace_back(std::move(current));
-      current = {sized.line};
+    if (open && (closesEarly || size + n + 1 > budget)) {
+      result.push_back(i);
       size = n;
-    } else if (!current.empty()) {
-      current.push_back(sized.line);
+    } else if (open) {
       size += n + 1;
     } else {
-      current = {sized.line};
+      result.push_back(i);
+      open = true;
       size = n;
     }
   }
-  if (!current.empty()) finished.emplace_back(std::move(current));
-  return finished;
+  return result;
 }
 
 std::vector<TranscriptChunk> TranscriptChunk::pack(const std::vector<Line>& lines, int budget) {
   budget = std::max(budget, 300);
-  std::vector<Sized> flat;
+  std::vector<Line> flat;
+  std::vector<long long> lengths;
   long long total = 0;
+  const auto take = [&](Line line, long long length) {
+    total += length + 1;
+    flat.push_back(std::move(line));
+    lengths.push_back(length);
+  };
   for (const Line& line : lines) {
     const long long whole = static_cast<long long>(Text::characterCount(line.text()));
     if (whole <= budget) {
-      total += whole + 1;
-      flat.push_back(Sized{line, whole});
+      take(line, whole);
       continue;
     }
     for (Line& piece : pieces(line, budget)) {
       const long long length = static_cast<long long>(Text::characterCount(piece.text()));
-      total += length + 1;
-      flat.push_back(Sized{std::move(piece), length});
+      take(std::move(piece), length);
     }
   }
+  // Aim at the fewest parts the budget allows; while the packing needs more
+  // chunks than it aimed at, aim at one more. Each try looks at lengths only.
   long long parts = std::max<long long>(1, (total + budget - 1) / budget);
-  auto packed = pack(flat, budget, parts, total);
-  while (static_cast<long long>(packed.size()) > parts) {
+  auto cut = starts(lengths, budget, parts, total);
+  while (static_cast<long long>(cut.size()) > parts) {
     ++parts;
-    packed = pack(flat, budget, parts, total);
+    cut = starts(lengths, budget, parts, total);
   }
-  return packed;
+  std::vector<TranscriptChunk> chunks;
+  chunks.reserve(cut.size());
+  for (std::size_t c = 0; c < cut.size(); ++c) {
+    const auto from = flat.begin() + static_cast<std::ptrdiff_t>(cut[c]);
+    const auto to = c + 1 < cut.size() ? flat.begin() + static_cast<std::ptrdiff_t>(cut[c + 1]) : flat.end();
+    chunks.emplace_back(std::vector<Line>(std::make_move_iterator(from), std::make_move_iterator(to)));
+  }
+  return chunks;
 }
 
 std::vector<TranscriptChunk> TranscriptChunk::halved() const {

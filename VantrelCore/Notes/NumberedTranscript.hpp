@@ -111,10 +111,11 @@ struct TranscriptChunk {
   bool operator==(const TranscriptChunk&) const = default;
 
  private:
-  struct Sized;
   static std::vector<Line> pieces(const Line& of, int budget);
-  static std::vector<TranscriptChunk> pack(const std::vector<Sized>& lines, int budget, long long parts,
-                                           long long total);
+  // The packing for a number of parts, over the lines' lengths only: the
+  // position of the first line of every chunk.
+  static std::vector<std::size_t> starts(const std::vector<long long>& lengths, long long budget, long long parts,
+                                         long long total);
 };
 
 }  // namespace vantrel
