@@ -97,6 +97,8 @@ TEST(MeetingLedger, DecisionsRepeatingAToDoAreDropped) {
                               all);
   EXPECT_EQ(texts(book.decisions()), std::vector<std::string>{"Vendor gets called"});
   EXPECT_EQ(tally, (MeetingLedger::Tally{2, 2}));
+  // A later to-do with a decision's key is filed all the same.
+  EXPECT_EQ(book.add(MeetingDraft{.todos = {todo("Vendor gets called", {"S3"})}}, all), (MeetingLedger::Tally{1, 0}));
 }
 
 TEST(MeetingLedger, ToDosMergeInAChunkAndRepeatAcrossChunks) {
@@ -387,15 +389,18 @@ TEST(MeetingLedger, ChecksTheOnlineWritersTopics) {
       Topic{"Launch", "", {Point{"Moves to May", true, {"S3"}}, Point{"Moves to May", false, {"S3"}}}},
       Topic{"Unshown", "", {Point{"Hidden", false, {"S8"}}}},
       Topic{"", "", {Point{"Good point", false, {"S1"}}}},
+      Topic{"Dates", "", {Point{"Moves to May", false, {"S3"}}}},  // a point of another topic stays
   };
-  const auto result = ledger().checked(drafted, {1, 2, 3, 4, 5, 6, 7}, 5, 6);
-  ASSERT_EQ(result.topics.size(), 2u);
+  auto result = ledger().checked(drafted, {1, 2, 3, 4, 5, 6, 7}, 5, 6);
+  ASSERT_EQ(result.topics.size(), 3u);
   EXPECT_EQ(result.topics[0].title, "Launch");  // earlier in time
+  EXPECT_EQ(result.topics[1].title, "Dates");    // same time: the order they were made
+  result.topics.erase(result.topics.begin() + 1);
   EXPECT_EQ(result.topics[0].points.size(), 1u);
   EXPECT_TRUE(result.topics[0].points[0].decided);
   EXPECT_EQ(result.topics[1].gist, "We talk to the vendor. Then more.");
   EXPECT_EQ(result.topics[1].points.size(), 6u);
-  EXPECT_EQ(result.tally, (MeetingLedger::Tally{7, 5}));
+  EXPECT_EQ(result.tally, (MeetingLedger::Tally{8, 5}));
 }
 
 TEST(MeetingLedger, ChecksWordsHeardNearTheCitedLines) {
