@@ -18,7 +18,10 @@ IslandPresentation resolve(bool hasTargetScreen, bool canRest, Holds holds, bool
   if (!holds.isEmpty()) return IslandPresentation::expanded;
   if (canRest || awaitingOwner || pointerAtTop) return IslandPresentation::compact;
   if (!lastShown) return IslandPresentation::hidden;
-  return now < *lastShown + linger ? IslandPresentation::compact : IslandPresentation::hidden;
+  // Half-open like every window: a time recorded after `now` (a clock set
+  // back) does not keep the island on screen until the clock catches up.
+  const double since = now - *lastShown;
+  return since >= 0 && since < linger ? IslandPresentation::compact : IslandPresentation::hidden;
 }
 
 bool mayRest(bool menuBarShows, bool onStandIn, bool hidesWhenIdle, bool hasContent) {

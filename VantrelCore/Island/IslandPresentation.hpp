@@ -73,7 +73,8 @@ struct LastShown {
 
 // Hidden without a target screen; expanded while held; compact when it may
 // rest, awaits its owner or the pointer is at the top edge; otherwise compact
-// until 4 s after `lastShown`, then hidden (hidden without a `lastShown`).
+// while 0 <= now - `lastShown` < 4 s, else hidden (also without a
+// `lastShown`, or with one later than `now`).
 IslandPresentation resolve(bool hasTargetScreen, bool canRest, Holds holds, bool awaitingOwner, bool pointerAtTop,
                            std::optional<Date> lastShown, Date now);
 

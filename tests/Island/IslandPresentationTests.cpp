@@ -41,7 +41,8 @@ TEST(IslandPresentation, Resolve) {
       {"never shown", true, false, {}, false, false, std::nullopt, Presentation::hidden},
       {"lingering, shown 3.9 s ago", true, false, {}, false, false, now - 3.9, Presentation::compact},
       {"shown exactly 4 s ago", true, false, {}, false, false, now - 4, Presentation::hidden},
-      {"shown in the future", true, false, {}, false, false, now + 60, Presentation::compact},
+      {"lingering, shown just now", true, false, {}, false, false, now, Presentation::compact},
+      {"shown after now (a clock set back)", true, false, {}, false, false, now + 60, Presentation::hidden},
       {"shown at NaN", true, false, {}, false, false, std::numeric_limits<double>::quiet_NaN(),
        Presentation::hidden},
   };
