@@ -153,9 +153,7 @@ Label labelOf(const CallNotesGlance& glance) {
                           if (ready.todos == 1) return Localized::text("Call notes ready, 1 to-do");
                           return Localized::format("Call notes ready, %lld to-dos", {ready.todos});
                         },
-                        [](const CallNotesGlance::Writing&) -> Label {
-                          return Localized::text("Writing call notes");
-                        },
+                        [](const CallNotesGlance::Writing&) -> Label { return Localized::text("Writing call notes"); },
                         [](const CallNotesGlance::TooLittleSaid&) -> Label { return CallNotesPanel::tooLittleSaid(); },
                         [](const CallNotesGlance::Later&) -> Label { return CallNotesPanel::notesLater(); },
                     },
@@ -165,36 +163,36 @@ Label labelOf(const CallNotesGlance& glance) {
 }  // namespace
 
 std::optional<std::string> CompactSlot::accessibilityLabel() const {
-  return std::visit(
-      Overloaded{
-          [](const AgentLamp& lamp) { return labelOf(lamp); },
-          [](const OutputRoute& route) { return labelOf(route); },
-          [](const BatteryCritical& battery) { return labelOf(battery); },
-          [](const KeepAwakeStopped& stopped) -> Label {
-            return Localized::format("Keep awake stopped, battery below %lld%%", {stopped.cutoff});
-          },
-          [](const UsageNotice& usage) -> Label { return usage.notice.sentence(); },
-          [](const ShelfCount& shelf) { return labelOf(shelf); },
-          [](const Call& call) { return labelOf(call); },
-          [](const CallNotes& notes) { return labelOf(notes.glance); },
-          [](const DropWork& work) -> Label {
-            return Localized::text(work.glance == DropWorkGlance::working ? "Making a new file for the shelf"
-                                                                          : "New file on the shelf");
-          },
-          [](const Empty&) -> Label { return std::nullopt; },
-          [](const Idle&) -> Label { return std::nullopt; },
-          [](const AttentionDot&) -> Label { return Localized::text("Needs an answer"); },
-          [](const CompletionTick&) -> Label { return Localized::text("Session finished"); },
-          [](const Artwork&) -> Label { return Localized::text("Media"); },
-          [](const Wave&) -> Label { return Localized::text("Playing"); },
-          [](const MeetingCountdown&) -> Label { return std::nullopt; },
-          [](const MeetingIcon&) -> Label { return Localized::text("Meeting soon"); },
-          [](const KeepingAwake&) -> Label { return Localized::text("Keeping this Mac awake"); },
-          [](const DropHere&) -> Label {
-            return Localized::text("Drop at the top of the screen to keep it on the shelf");
-          },
-      },
-      value);
+  return std::visit(Overloaded{
+                        [](const AgentLamp& lamp) { return labelOf(lamp); },
+                        [](const OutputRoute& route) { return labelOf(route); },
+                        [](const BatteryCritical& battery) { return labelOf(battery); },
+                        [](const KeepAwakeStopped& stopped) -> Label {
+                          return Localized::format("Keep awake stopped, battery below %lld%%", {stopped.cutoff});
+                        },
+                        [](const UsageNotice& usage) -> Label { return usage.notice.sentence(); },
+                        [](const ShelfCount& shelf) { return labelOf(shelf); },
+                        [](const Call& call) { return labelOf(call); },
+                        [](const CallNotes& notes) { return labelOf(notes.glance); },
+                        [](const DropWork& work) -> Label {
+                          return Localized::text(work.glance == DropWorkGlance::working
+                                                     ? "Making a new file for the shelf"
+                                                     : "New file on the shelf");
+                        },
+                        [](const Empty&) -> Label { return std::nullopt; },
+                        [](const Idle&) -> Label { return std::nullopt; },
+                        [](const AttentionDot&) -> Label { return Localized::text("Needs an answer"); },
+                        [](const CompletionTick&) -> Label { return Localized::text("Session finished"); },
+                        [](const Artwork&) -> Label { return Localized::text("Media"); },
+                        [](const Wave&) -> Label { return Localized::text("Playing"); },
+                        [](const MeetingCountdown&) -> Label { return std::nullopt; },
+                        [](const MeetingIcon&) -> Label { return Localized::text("Meeting soon"); },
+                        [](const KeepingAwake&) -> Label { return Localized::text("Keeping this Mac awake"); },
+                        [](const DropHere&) -> Label {
+                          return Localized::text("Drop at the top of the screen to keep it on the shelf");
+                        },
+                    },
+                    value);
 }
 
 std::optional<std::string_view> CompactSlot::outputRouteSymbol() const {

@@ -104,8 +104,8 @@ struct HoverArbiter {
   static constexpr double jitterTolerance = 2;
 
   std::set<Source> reporting{};
-  bool lastActed = false;          // entered announced, not yet left
-  std::optional<Point> anchor{};   // where the pointer was when entered was announced
+  bool lastActed = false;             // entered announced, not yet left
+  std::optional<Point> anchor{};      // where the pointer was when entered was announced
   std::optional<Point> lastSample{};  // the previous sample of `hasStopped`
 
   bool operator==(const HoverArbiter&) const = default;

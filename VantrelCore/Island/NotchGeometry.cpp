@@ -74,7 +74,7 @@ bool hoverKeeps(bool hovering, Point pointer, const Rect& screen) {
 namespace IslandChrome {
 
 namespace {
-constexpr double chrome = 60;     // the island's width beyond its panel
+constexpr double chrome = 60;    // the island's width beyond its panel
 constexpr double bodyTrim = 31;  // the body's width inside the island
 }  // namespace
 

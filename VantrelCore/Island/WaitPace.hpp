@@ -44,11 +44,11 @@ struct WaitPace {
 
 struct WaveEnvelope {
   static constexpr std::size_t bandCount = 5;
-  static constexpr double attack = 0.35;       // weight of the previous level when a bar rises
-  static constexpr double release = 0.82;      // weight of the previous level when it falls or holds
-  static constexpr double peakDecay = 0.97;    // applied to each peak on every ingest
-  static constexpr double peakFloor = 0.005;   // the lowest peak
-  static constexpr double minimumLevel = 0.12;  // the lowest bar
+  static constexpr double attack = 0.35;         // weight of the previous level when a bar rises
+  static constexpr double release = 0.82;        // weight of the previous level when it falls or holds
+  static constexpr double peakDecay = 0.97;      // applied to each peak on every ingest
+  static constexpr double peakFloor = 0.005;     // the lowest peak
+  static constexpr double minimumLevel = 0.12;   // the lowest bar
   static constexpr double settledLevel = 0.121;  // a hair above the lowest bar
 
   using Bands = std::array<double, bandCount>;

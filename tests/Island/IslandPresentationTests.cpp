@@ -43,13 +43,12 @@ TEST(IslandPresentation, Resolve) {
       {"shown exactly 4 s ago", true, false, {}, false, false, now - 4, Presentation::hidden},
       {"lingering, shown just now", true, false, {}, false, false, now, Presentation::compact},
       {"shown after now (a clock set back)", true, false, {}, false, false, now + 60, Presentation::hidden},
-      {"shown at NaN", true, false, {}, false, false, std::numeric_limits<double>::quiet_NaN(),
-       Presentation::hidden},
+      {"shown at NaN", true, false, {}, false, false, std::numeric_limits<double>::quiet_NaN(), Presentation::hidden},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IslandPresentations::resolve(c.screen, c.canRest, c.holds, c.awaitingOwner, c.pointerAtTop,
-                                           c.lastShown, now),
-              c.presentation)
+    EXPECT_EQ(
+        IslandPresentations::resolve(c.screen, c.canRest, c.holds, c.awaitingOwner, c.pointerAtTop, c.lastShown, now),
+        c.presentation)
         << c.name;
   }
   EXPECT_LT(Presentation::hidden, Presentation::compact);
@@ -58,7 +57,7 @@ TEST(IslandPresentation, Resolve) {
 
 TEST(IslandPresentation, MayRestAndLingerDeadline) {
   EXPECT_FALSE(IslandPresentations::mayRest(false, false, false, true));  // menu bar hidden
-  EXPECT_TRUE(IslandPresentations::mayRest(true, false, true, false));   // a real notch always rests
+  EXPECT_TRUE(IslandPresentations::mayRest(true, false, true, false));    // a real notch always rests
   EXPECT_FALSE(IslandPresentations::mayRest(true, true, true, false));
   EXPECT_TRUE(IslandPresentations::mayRest(true, true, true, true));
   EXPECT_TRUE(IslandPresentations::mayRest(true, true, false, false));
@@ -164,7 +163,7 @@ TEST(HoverArbiter, StopDetection) {
   EXPECT_TRUE(arbiter.hasStopped({7, 3}));
   EXPECT_FALSE(arbiter.hasStopped({10, 3}));  // 3 points
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_TRUE(arbiter.hasStopped({nan, 4}));   // x left out
+  EXPECT_TRUE(arbiter.hasStopped({nan, 4}));     // x left out
   EXPECT_FALSE(arbiter.hasStopped({nan, nan}));  // nothing to measure
   arbiter.hasStopped({1, 1});
   // A change starts the samples afresh.

@@ -73,8 +73,8 @@ TEST(SoundLevel, PlaysAndResolve) {
     bool plays;
   };
   const Case cases[] = {
-      {SoundLevel::off, Sound::needsYou, false},      {SoundLevel::important, Sound::needsYou, true},
-      {SoundLevel::important, Sound::done, true},     {SoundLevel::important, Sound::wentWrong, false},
+      {SoundLevel::off, Sound::needsYou, false},       {SoundLevel::important, Sound::needsYou, true},
+      {SoundLevel::important, Sound::done, true},      {SoundLevel::important, Sound::wentWrong, false},
       {SoundLevel::important, Sound::approved, false}, {SoundLevel::all, Sound::approved, true},
   };
   for (const auto& c : cases) {
@@ -146,8 +146,7 @@ TEST(SoundOverlap, QueuedPlaceAndLengths) {
   SoundOverlap negative;
   EXPECT_EQ(negative.admit(Sound::done, -4, 50), Decision{SoundOverlap::Now{}});
   EXPECT_EQ(negative.lastEnd, 50);
-  EXPECT_EQ(negative.admit(Sound::done, std::numeric_limits<double>::quiet_NaN(), 50),
-            Decision{SoundOverlap::Now{}});
+  EXPECT_EQ(negative.admit(Sound::done, std::numeric_limits<double>::quiet_NaN(), 50), Decision{SoundOverlap::Now{}});
   EXPECT_EQ(negative.lastEnd, 50);
 
   const SoundOverlap fresh;
@@ -173,11 +172,14 @@ TEST(ScrollEnd, EdgesAndReaching) {
     std::optional<ScrollEnd> end;
   };
   const Case cases[] = {
-      {0, 100, 99.5, std::nullopt},      // nothing to scroll
+      {0, 100, 99.5, std::nullopt},       // nothing to scroll
       {0, 100.6, 100, ScrollEnd::start},  // just more than the slack
-      {0.4, 1000, 300, ScrollEnd::start}, {0.5, 1000, 300, ScrollEnd::start},
-      {0.6, 1000, 300, std::nullopt},     {699.6, 1000, 300, ScrollEnd::end},
-      {699.4, 1000, 300, std::nullopt},   {800, 1000, 300, ScrollEnd::end},
+      {0.4, 1000, 300, ScrollEnd::start},
+      {0.5, 1000, 300, ScrollEnd::start},
+      {0.6, 1000, 300, std::nullopt},
+      {699.6, 1000, 300, ScrollEnd::end},
+      {699.4, 1000, 300, std::nullopt},
+      {800, 1000, 300, ScrollEnd::end},
       {std::numeric_limits<double>::quiet_NaN(), 1000, 300, std::nullopt},
   };
   for (const auto& c : cases) {

@@ -92,7 +92,7 @@ TEST(NotchMetrics, ExternalScreen) {
   EXPECT_TRUE(TopEdgeReveal::isRevealed(true, {2000, top - 44}, external));
   EXPECT_FALSE(TopEdgeReveal::isRevealed(true, {2000, top - 45}, external));
   EXPECT_TRUE(TopEdgeReveal::isRevealed(false, {external.maxX(), top}, external));  // edges included
-  EXPECT_FALSE(TopEdgeReveal::isRevealed(true, {1000, top - 1}, external));       // on another screen
+  EXPECT_FALSE(TopEdgeReveal::isRevealed(true, {1000, top - 1}, external));         // on another screen
   EXPECT_FALSE(TopEdgeReveal::isRevealed(true, {nan, top}, external));
   EXPECT_TRUE(TopEdgeReveal::hoverKeeps(true, {2000, top - 44}, external));
   EXPECT_FALSE(TopEdgeReveal::hoverKeeps(false, {2000, top}, external));
@@ -182,9 +182,9 @@ TEST(PanelStackContent, Resolve) {
       {false, true, false, false, false, PanelStackContent::tab},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PanelStackContents::resolve(c.dictating, c.demandsAttention, c.onboarding, c.askingYou,
-                                          c.questionsLeaving),
-              c.content)
+    EXPECT_EQ(
+        PanelStackContents::resolve(c.dictating, c.demandsAttention, c.onboarding, c.askingYou, c.questionsLeaving),
+        c.content)
         << c.dictating << c.demandsAttention << c.onboarding << c.askingYou << c.questionsLeaving;
   }
 }

@@ -20,9 +20,15 @@ TEST(WaitPace, Stages) {
     Stage stage;
   };
   const Case cases[] = {
-      {-5, Stage::quiet},     {0, Stage::quiet},          {0.99, Stage::quiet},
-      {1, Stage::alive},      {4.99, Stage::alive},       {5, Stage::explained},
-      {19.9, Stage::explained}, {20, Stage::stuck},        {1e9, Stage::stuck},
+      {-5, Stage::quiet},
+      {0, Stage::quiet},
+      {0.99, Stage::quiet},
+      {1, Stage::alive},
+      {4.99, Stage::alive},
+      {5, Stage::explained},
+      {19.9, Stage::explained},
+      {20, Stage::stuck},
+      {1e9, Stage::stuck},
       {std::numeric_limits<double>::infinity(), Stage::stuck},
       {std::numeric_limits<double>::quiet_NaN(), Stage::quiet},
   };
