@@ -103,7 +103,7 @@ std::string normalized(std::string_view label) {
   const std::string trimmed = Text::trimIf(text, [](char32_t c) {
     return Text::isWhitespaceOrNewline(c) || c == U'.' || c == U',' || c == U':';
   });
-  return Text::join(Text::splitWhitespace(trimmed), " ");
+  return Text::collapsedWhitespace(trimmed);
 }
 
 }  // namespace CallMuteLabels
