@@ -26,11 +26,6 @@ constexpr double kEchoReach = 2.5;
 // How near (seconds) a finished piece must come to a piece to cover it.
 constexpr double kOverlap = 0.3;
 
-// The call's length in whole minutes, as the Calls tab words it ("42 min").
-std::string length(Date from, Date to) {
-  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
-}
-
 // How many leading guess words the covering texts already hold: the position
 // near the number of covering texts where the guess's words match their last
 // one or two keys best.
@@ -101,6 +96,10 @@ Stage stage(const MeetingRecord& of, bool paused, const std::optional<Outcome>& 
       break;
   }
   return {Stage::Later{}};
+}
+
+std::string length(Date from, Date to) {
+  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
 }
 
 std::string soFar(const MeetingRecord& record, Date now) {
