@@ -108,7 +108,7 @@ std::size_t focusIndex(const std::vector<Event>& in, std::optional<Date> day, Da
 }  // namespace CalendarDayAgenda
 
 std::optional<std::string> EventDayLabel::label(Date event, Date relativeTo, const Calendar& calendar) {
-  if (calendar.startOfDay(event) == calendar.startOfDay(relativeTo)) return std::nullopt;
+  if (calendar.isSameDay(event, relativeTo)) return std::nullopt;
   const auto days = calendar.daysBetween(relativeTo, event);
   if (days == -1) return Localized::kept("Yesterday");
   if (days == 1) return Localized::kept("Tomorrow");

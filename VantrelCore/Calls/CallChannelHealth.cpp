@@ -136,9 +136,8 @@ std::optional<OtherSideHistory::Value> OtherSideHistory::from(std::string_view r
 }
 
 std::optional<OtherSideHistory::Value> OtherSideHistory::read(const Defaults& defaults) {
-  const auto stored = defaults.value(key);
-  if (!stored || !stored->is_string()) return std::nullopt;
-  return from(stored->get_ref<const std::string&>());
+  const auto stored = defaults.string(key);
+  return stored ? from(*stored) : std::nullopt;
 }
 
 void OtherSideHistory::save(Value value, Defaults& defaults) { defaults.set(key, std::string(rawValue(value))); }

@@ -26,13 +26,6 @@ constexpr double kEchoReach = 2.5;
 // How near (seconds) a finished piece must come to a piece to cover it.
 constexpr double kOverlap = 0.3;
 
-// The call's length in whole minutes, as the Calls tab words it ("42 min").
-std::string length(Date from, Date to) {
-  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
-}
-
-std::string wordsOf(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
-
 // How many leading guess words the covering texts already hold: the position
 // near the number of covering texts where the guess's words match their last
 // one or two keys best.
@@ -103,6 +96,10 @@ Stage stage(const MeetingRecord& of, bool paused, const std::optional<Outcome>& 
       break;
   }
   return {Stage::Later{}};
+}
+
+std::string length(Date from, Date to) {
+  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
 }
 
 std::string soFar(const MeetingRecord& record, Date now) {
@@ -243,9 +240,9 @@ MeetingRecord withHeld(const std::vector<MeetingSegment>& held, const MeetingRec
 std::string inProgress(const std::vector<std::string>& held, std::string_view guess) {
   std::vector<std::string> parts;
   for (const auto& text : held) {
-    if (std::string words = wordsOf(text); !words.empty()) parts.push_back(std::move(words));
+    if (std::string words = Text::collapsedWhitespace(text); !words.empty()) parts.push_back(std::move(words));
   }
-  if (std::string words = wordsOf(guess); !words.empty()) parts.push_back(std::move(words));
+  if (std::string words = Text::collapsedWhitespace(guess); !words.empty()) parts.push_back(std::move(words));
   return Text::join(parts, " ");
 }
 
@@ -274,7 +271,7 @@ std::string unfinished(const std::vector<Timed>& said, std::string_view guess, s
     guessWords.erase(guessWords.begin(), guessWords.begin() + static_cast<std::ptrdiff_t>(drop));
   }
   open.insert(open.end(), std::make_move_iterator(guessWords.begin()), std::make_move_iterator(guessWords.end()));
-  return wordsOf(Text::join(open, " "));
+  return Text::collapsedWhitespace(Text::join(open, " "));
 }
 
 bool isFinished(const Timed& piece, const std::vector<Timed>& by, double through) {

@@ -112,6 +112,9 @@ struct Headings {
 // runs; then dropped notes; then writing until an outcome arrives.
 Stage stage(const MeetingRecord& of, bool paused, const std::optional<Outcome>& outcome);
 
+// "42 min": the whole minutes from `from` to `to`, halves away from zero, at
+// least 1; the length of a call wherever one is shown.
+std::string length(Date from, Date to);
 // "12 min so far".
 std::string soFar(const MeetingRecord& record, Date now);
 // "Call ended · 42 min"; nothing while the call runs.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "VantrelCore/Calls/Records/MeetingLinks.hpp"
+#include "VantrelCore/Platform/DottedNames.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Platform/Url.hpp"
 
@@ -52,11 +53,6 @@ const Labels& appUnmuted() {
 // The web apps of Zoom and Teams, which live outside their meeting-link hosts.
 constexpr std::string_view kWebAppHosts[] = {"zoom.com", "teams.cloud.microsoft"};
 
-bool isOrUnder(std::string_view host, std::string_view domain) {
-  return host == domain ||
-         (host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
-}
-
 }  // namespace
 
 bool isCallPage(std::string_view address) {
@@ -65,7 +61,7 @@ bool isCallPage(std::string_view address) {
       Text::lowercased(url && url->host && !url->host->empty() ? std::string_view(*url->host) : address);
   if (host.empty()) return false;
   for (const auto webApp : kWebAppHosts) {
-    if (isOrUnder(host, webApp)) return true;
+    if (DottedNames::isOrUnderDomain(host, webApp)) return true;
   }
   const auto provider = MeetingLinks::knownProvider(host);
   return provider && *provider != MeetingLink::Provider::discord;
@@ -103,7 +99,7 @@ std::string normalized(std::string_view label) {
   const std::string trimmed = Text::trimIf(text, [](char32_t c) {
     return Text::isWhitespaceOrNewline(c) || c == U'.' || c == U',' || c == U':';
   });
-  return Text::join(Text::splitWhitespace(trimmed), " ");
+  return Text::collapsedWhitespace(trimmed);
 }
 
 }  // namespace CallMuteLabels

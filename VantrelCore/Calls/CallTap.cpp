@@ -4,6 +4,7 @@
 
 #include "VantrelCore/Calls/Records/CallDetector.hpp"
 #include "VantrelCore/Calls/Records/NeverACall.hpp"
+#include "VantrelCore/Platform/DottedNames.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -12,11 +13,7 @@ namespace {
 
 bool belongs(const std::string& bundleID, std::string_view callApp, const std::string& loweredApp) {
   const std::string lowered = Text::lowercased(bundleID);
-  if (lowered == loweredApp) return true;
-  if (lowered.size() > loweredApp.size() && lowered.starts_with(loweredApp) && lowered[loweredApp.size()] == '.') {
-    return true;
-  }
-  return CallDetector::callApp(bundleID) == callApp;
+  return DottedNames::isOrUnderPrefix(lowered, loweredApp) || CallDetector::callApp(bundleID) == callApp;
 }
 
 }  // namespace

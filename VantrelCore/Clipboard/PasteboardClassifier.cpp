@@ -5,17 +5,11 @@
 #include "VantrelCore/Clipboard/AppDisplayName.hpp"
 #include "VantrelCore/Clipboard/ClipboardItem.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Overloaded.hpp"
 
 namespace vantrel {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::optional<std::string> firstIn(const std::vector<std::string>& types, const std::set<std::string>& set) {
   const auto found = std::find_if(types.begin(), types.end(), [&](const std::string& type) { return set.contains(type); });

@@ -2,6 +2,7 @@
 
 #include "VantrelCore/Meetings/RecordingImport.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -10,13 +11,6 @@ namespace vantrel::RecordingImport {
 namespace {
 
 constexpr std::size_t kLongestExtension = 5;
-
-// The text after the last "/", ignoring slashes at the end.
-std::string_view lastComponent(std::string_view path) {
-  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  if (const auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  return path;
-}
 
 // An extension that names a file type: a few letters and digits, at least one letter.
 bool isTypeExtension(std::string_view extension) {
@@ -34,7 +28,9 @@ const std::string& fallbackTitle() {
 }
 
 std::string title(std::string_view forFile) {
-  std::string_view name = lastComponent(forFile);
+  const std::string last = PathRules::lastComponent(forFile);
+  // A path of slashes alone names no file.
+  std::string_view name = last == "/" ? std::string_view() : std::string_view(last);
   if (!name.empty() && name.front() == '.' && name.substr(1).find('.') == std::string_view::npos) name = {};
   if (const auto dot = name.rfind('.'); dot != std::string_view::npos && isTypeExtension(name.substr(dot + 1))) {
     name = name.substr(0, dot);

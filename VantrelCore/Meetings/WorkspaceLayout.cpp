@@ -3,24 +3,10 @@
 #include <cstdlib>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
-
-namespace {
-
-// The last component of a path; "/" for a path made only of slashes, empty
-// for an empty path. Slashes at the end do not count.
-std::string_view lastComponent(std::string_view path) {
-  if (path.empty()) return path;
-  std::string_view trimmed = path;
-  while (!trimmed.empty() && trimmed.back() == '/') trimmed.remove_suffix(1);
-  if (trimmed.empty()) return "/";
-  if (const auto slash = trimmed.rfind('/'); slash != std::string_view::npos) trimmed.remove_prefix(slash + 1);
-  return trimmed;
-}
-
-}  // namespace
 
 WorkspaceLayout WorkspaceLayout::resolve(const std::map<std::string, std::string>& environment,
                                          const std::filesystem::path& homeDirectory) {
@@ -63,7 +49,7 @@ std::string WorkspaceLayout::uniqueName(std::string_view wanted, const std::set<
 std::string WorkspaceLayout::droppedImageName(const std::optional<std::string>& hint, std::string_view extension) {
   std::string name;
   if (hint) {
-    const std::string_view last = lastComponent(*hint);
+    const std::string last = PathRules::lastComponent(*hint);
     if (last != "/") name = splitExtension(last).first;
   }
   name = Text::replaceAll(name, "/", "-");

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Overloaded.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Policy/PolicyText.hpp"
 
@@ -20,13 +21,6 @@ Policy Policy::merging(const Policy& project) const {
 namespace PolicyParser {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
   bool negative = false;

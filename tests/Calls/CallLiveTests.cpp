@@ -75,6 +75,11 @@ TEST(CallLive, Stages) {
 }
 
 TEST_F(CallLiveTexts, LengthsAndCounts) {
+  EXPECT_EQ(CallLive::length(kStart, kStart + 29), "1 min");
+  EXPECT_EQ(CallLive::length(kStart, kStart), "1 min");
+  EXPECT_EQ(CallLive::length(kStart, kStart - 300), "1 min");
+  EXPECT_EQ(CallLive::length(kStart, kStart + 90), "2 min");
+
   const MeetingRecord running = callRecord({});
   EXPECT_EQ(CallLive::soFar(running, kStart + 10), "1 min so far");  // at least a minute
   EXPECT_EQ(CallLive::soFar(running, kStart + 150), "3 min so far");  // halves away from zero

@@ -9,6 +9,7 @@ TEST(RecordingTitles, TitlesFromFileNames) {
       {"Team_sync 2025.M4A", "Team sync 2025"},
       {"/Users/ana/Recordings/Team_sync 2025.m4a", "Team sync 2025"},
       {"folder/sub/", "sub"},
+      {"///", "Recording"},
       {".m4a", "Recording"},
       {"_ _  __.wav", "Recording"},
       {"", "Recording"},

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "VantrelCore/Platform/DottedNames.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Platform/Url.hpp"
@@ -39,13 +40,6 @@ constexpr std::string_view kRoomPathSegments[] = {"j", "join", "meet", "meeting"
 
 bool isOneOf(std::string_view word, std::span<const std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-bool ownsHost(std::string_view tableHost, std::string_view host) {
-  if (tableHost.empty()) return false;
-  if (host == tableHost) return true;
-  return host.size() > tableHost.size() && host.ends_with(tableHost) &&
-         host[host.size() - tableHost.size() - 1] == '.';
 }
 
 // The host of a parsed address; nothing when it has none or an empty one.
@@ -126,7 +120,9 @@ std::optional<MeetingLink> detect(const std::optional<std::string>& url, const s
 
 std::optional<MeetingLink::Provider> knownProvider(std::string_view forHost) {
   for (const auto& row : kHosts) {
-    if (ownsHost(row.first, forHost) || ownsHost(row.second, forHost)) return row.provider;
+    if (DottedNames::isOrUnderDomain(forHost, row.first) || DottedNames::isOrUnderDomain(forHost, row.second)) {
+      return row.provider;
+    }
   }
   return std::nullopt;
 }

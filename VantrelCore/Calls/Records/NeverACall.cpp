@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "VantrelCore/Platform/DottedNames.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::NeverACall {
@@ -32,7 +33,7 @@ const std::vector<Entry>& entries() {
 
 bool coveredBy(const Entry& entry, std::string_view id) {
   if (!entry.anyPrefix) {
-    return id.starts_with(entry.lowered) && (id.size() == entry.lowered.size() || id[entry.lowered.size()] == '.');
+    return DottedNames::isOrUnderPrefix(id, entry.lowered);
   }
   // "P.voiceink" or "P.voiceink.anything", P not empty.
   const std::string_view tail = entry.lowered;  // ".voiceink"

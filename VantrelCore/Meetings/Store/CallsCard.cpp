@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VantrelCore/Calls/CallLive.hpp"
 #include "VantrelCore/Voices/CallPeople.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingPage.hpp"
@@ -165,7 +166,7 @@ std::string when(Date startedAt, std::optional<Date> endedAt, Date now, const Ca
   const std::string dayText = dayName(startedAt, now, calendar);
   const std::string start = time(startedAt, calendar);
   if (!endedAt) return Localized::format("%@ %@ \u00B7 now", {dayText, start});
-  return dayText + " " + start + std::string(kDot) + length(startedAt, *endedAt);
+  return dayText + " " + start + std::string(kDot) + CallLive::length(startedAt, *endedAt);
 }
 
 std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar) {
@@ -173,7 +174,7 @@ std::string header(Date startedAt, std::optional<Date> endedAt, Date now, const 
   const std::string start = time(startedAt, calendar);
   if (!endedAt) return Localized::format("%@ %@ \u00B7 now", {dayText, start});
   return dayText + " " + start + std::string(kDash) + time(*endedAt, calendar) + std::string(kDot) +
-         length(startedAt, *endedAt);
+         CallLive::length(startedAt, *endedAt);
 }
 
 std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, const Calendar& calendar) {
@@ -187,11 +188,7 @@ std::string clock(Date from, Date to, const Calendar& calendar) {
 }
 
 std::string span(Date from, Date to, const Calendar& calendar) {
-  return clock(from, to, calendar) + std::string(kDot) + length(from, to);
-}
-
-std::string length(Date from, Date to) {
-  return Localized::format("%lld min", {MeetingFiles::wholeMinutes(to - from)});
+  return clock(from, to, calendar) + std::string(kDot) + CallLive::length(from, to);
 }
 
 std::string time(Date date, const Calendar& calendar) { return calendar.shortTime(date); }

@@ -92,8 +92,6 @@ std::string dayAndClock(Date startedAt, std::optional<Date> endedAt, Date now, c
 std::string clock(Date from, Date to, const Calendar& calendar);
 // "9:05 AM–9:47 AM · 42 min".
 std::string span(Date from, Date to, const Calendar& calendar);
-// "42 min": whole minutes, halves away from zero, at least 1.
-std::string length(Date from, Date to);
 std::string time(Date date, const Calendar& calendar);
 // The time of day `seconds` (0 when negative) after `into`.
 std::string time(double seconds, Date into, const Calendar& calendar);

@@ -197,13 +197,8 @@ void MeetingStore::saveGivenTitle(std::string_view title, const fs::path& in, st
   writeTranscript(*record, in, timeZone);
 
   const std::string fileTitle = MeetingFiles::title(*record, true);
-  for (const char* name : {notesAsWrittenName, MeetingFiles::notesName}) {
-    const fs::path page = in / name;
-    const auto text = MeetingStoreFiles::readPage(page);
-    if (!text) continue;
-    const std::string retitled = MeetingPageEdit::retitled(*text, fileTitle);
-    if (retitled != *text) MeetingStoreFiles::write(retitled, page);
-  }
+  MeetingStoreFiles::editNotesPages(
+      in, [&](const std::string& page) { return MeetingPageEdit::retitled(page, fileTitle); });
 }
 
 namespace {
@@ -255,13 +250,9 @@ std::optional<MeetingRecord> MeetingStore::checkWord(std::string_view word, cons
       result = std::move(copy);
     }
   }
-  for (const char* name : {notesAsWrittenName, MeetingFiles::notesName}) {
-    const fs::path page = in / name;
-    const auto text = MeetingStoreFiles::readPage(page);
-    if (!text) continue;
-    const std::string answered = MeetingWordCheck::answer(*text, word, heard, use, listed);
-    if (answered != *text) MeetingStoreFiles::write(answered, page);
-  }
+  MeetingStoreFiles::editNotesPages(in, [&](const std::string& page) {
+    return MeetingWordCheck::answer(page, word, heard, use, listed);
+  });
   return result;
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -33,6 +35,16 @@ std::optional<std::string> readPage(const std::filesystem::path& file) {
   auto text = read(file);
   if (!text || !Text::isValidUtf8(*text)) return std::nullopt;
   return text;
+}
+
+void editNotesPages(const std::filesystem::path& in, const std::function<std::string(const std::string&)>& edit) {
+  for (const char* name : {MeetingStore::notesAsWrittenName, MeetingFiles::notesName}) {
+    const std::filesystem::path file = in / name;
+    const auto page = readPage(file);
+    if (!page) continue;
+    const std::string edited = edit(*page);
+    if (edited != *page) write(edited, file);
+  }
 }
 
 bool itemExists(const std::filesystem::path& path) {

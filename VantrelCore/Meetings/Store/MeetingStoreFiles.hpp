@@ -2,6 +2,7 @@
 // The file rules the meeting store's operations share: how a file is written,
 // how a page is read, what counts as an item and which names a folder holds.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,10 @@ std::optional<std::string> read(const std::filesystem::path& file);
 
 // A page's text; nothing when missing, unreadable or not UTF-8.
 std::optional<std::string> readPage(const std::filesystem::path& file);
+
+// Passes ".Notes as written.md" and then "Notes.md" of the meeting folder `in`,
+// each that reads as a page, through `edit`; writes back only a page it changed.
+void editNotesPages(const std::filesystem::path& in, const std::function<std::string(const std::string&)>& edit);
 
 // Something (a file, folder or link, even a dangling one) stands at the path.
 bool itemExists(const std::filesystem::path& path);

@@ -86,13 +86,8 @@ std::optional<std::string> MeetingStore::restoreWrittenNotes(const fs::path& in)
 }
 
 void MeetingStore::setWaitingLine(const std::optional<MeetingNotesWriter>& writer, const fs::path& in) const {
-  for (const char* name : {notesAsWrittenName, MeetingFiles::notesName}) {
-    const fs::path file = in / name;
-    const auto page = MeetingStoreFiles::readPage(file);
-    if (!page) continue;
-    const std::string updated = MeetingFiles::withWaitingLine(*page, writer);
-    if (updated != *page) MeetingStoreFiles::write(updated, file);
-  }
+  MeetingStoreFiles::editNotesPages(
+      in, [&](const std::string& page) { return MeetingFiles::withWaitingLine(page, writer); });
 }
 
 void MeetingStore::dropWaitingLine(const fs::path& in) const { setWaitingLine(std::nullopt, in); }

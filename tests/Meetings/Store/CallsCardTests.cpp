@@ -169,10 +169,6 @@ TEST(CallsCard, HandButtonTexts) {
 
 TEST(CallsCard, TimeLabels) {
   const Calendar gb{.locale = "en_GB", .timeZone = "UTC"};
-  EXPECT_EQ(CallsCard::length(kNow, kNow + 29), "1 min");
-  EXPECT_EQ(CallsCard::length(kNow, kNow), "1 min");
-  EXPECT_EQ(CallsCard::length(kNow, kNow - 300), "1 min");
-  EXPECT_EQ(CallsCard::length(kNow, kNow + 90), "2 min");
   EXPECT_EQ(CallsCard::time(kNow, gb), "10:00");
   EXPECT_EQ(CallsCard::time(-50, kNow, gb), "10:00");
   EXPECT_EQ(CallsCard::time(125, kNow, gb), "10:02");
