@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "VantrelCore/Platform/Collation.hpp"
+#include "VantrelCore/Platform/DottedNames.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -112,8 +113,7 @@ std::vector<std::string> owningBundleIDs(std::string_view forHelper, const std::
       listsHelper = true;
       continue;
     }
-    if (forHelper.size() > id.size() && Text::startsWith(forHelper, id) && forHelper[id.size()] == '.' &&
-        std::find(owners.begin(), owners.end(), id) == owners.end()) {
+    if (DottedNames::isOrUnderPrefix(forHelper, id) && std::find(owners.begin(), owners.end(), id) == owners.end()) {
       owners.push_back(id);
     }
   }
