@@ -4,8 +4,7 @@
 #include <cstdio>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
-#include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
-#include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Notes/Records/MeetingTimeOrder.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingFiles {
@@ -64,17 +63,7 @@ std::vector<MeetingSegment> pieces(const MeetingSegment& segment, int longest) {
 
 }  // namespace
 
-std::string clock(double seconds) {
-  // Whole seconds toward zero; what is not a positive finite time reads as 0.
-  const long long total = std::isfinite(seconds) ? std::max(Numbers::saturating<long long>(seconds), 0LL) : 0;
-  char text[48];
-  if (total < 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-  }
-  return text;
-}
+std::string clock(double seconds) { return MeetingTimeOrder::clock(seconds); }
 
 std::vector<MeetingSegment> turns(const std::vector<MeetingSegment>& segments, const std::vector<double>& breakingAt,
                                   std::optional<int> longest) {

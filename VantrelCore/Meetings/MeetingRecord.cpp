@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "VantrelCore/Notes/Records/MeetingNotes.hpp"
-#include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
+#include "VantrelCore/Notes/Records/MeetingTimeOrder.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 

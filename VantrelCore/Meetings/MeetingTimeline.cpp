@@ -6,7 +6,7 @@
 #include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
 #include "VantrelCore/Meetings/MeetingEcho.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
-#include "VantrelCore/Meetings/MeetingTimeOrder.hpp"
+#include "VantrelCore/Notes/Records/MeetingTimeOrder.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 namespace vantrel::MeetingTimeline {

@@ -8,22 +8,18 @@
 #include <utility>
 
 #include "VantrelCore/Notes/Records/MeetingText.hpp"
-#include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Notes/Records/MeetingTimeOrder.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 
 namespace {
 
-// Times inside a meeting in one order: a time that is not a number comes
-// after every number, so sorting stays well defined whatever a writer passes.
-bool earlier(double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; }
-
 // The earliest of the given times, or nothing.
 std::optional<double> earliest(const std::vector<std::optional<double>>& times) {
   std::optional<double> first;
   for (const auto& time : times) {
-    if (time && (!first || earlier(*time, *first))) first = time;
+    if (time && (!first || MeetingTimeOrder::earlier(*time, *first))) first = time;
   }
   return first;
 }
@@ -33,16 +29,6 @@ std::optional<double> earliestPoint(const std::vector<MeetingNotes::Point>& poin
   times.reserve(points.size());
   for (const auto& point : points) times.push_back(point.at);
   return earliest(times);
-}
-
-// The clock of the meeting files: whole seconds (cut toward zero, below zero
-// and not-a-number read as 0, beyond the 64-bit range as its limit) as
-// "m:ss" below an hour and "h:mm:ss" from one on.
-std::string meetingClock(double seconds) {
-  const long long total = std::max(0LL, Numbers::saturating<long long>(seconds));
-  const std::string secondsText = Numbers::zeroPadded(total % 60, 2);
-  if (total < 3600) return std::to_string(total / 60) + ":" + secondsText;
-  return std::to_string(total / 3600) + ":" + Numbers::zeroPadded(total / 60 % 60, 2) + ":" + secondsText;
 }
 
 // --- Tidying -----------------------------------------------------------------
@@ -174,7 +160,7 @@ MeetingNotes::Stretch::Stretch(double start, double end) : start(start), end(end
 std::vector<MeetingNotes::Stretch> MeetingNotes::Stretch::merged(const std::vector<Stretch>& stretches) {
   std::vector<Stretch> sorted = stretches;
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Stretch& a, const Stretch& b) { return earlier(a.start, b.start); });
+                   [](const Stretch& a, const Stretch& b) { return MeetingTimeOrder::earlier(a.start, b.start); });
   std::vector<Stretch> result;
   for (const Stretch& stretch : sorted) {
     if (!result.empty() && stretch.start <= result.back().end + 1) {
@@ -186,7 +172,7 @@ std::vector<MeetingNotes::Stretch> MeetingNotes::Stretch::merged(const std::vect
   return result;
 }
 
-std::string MeetingNotes::Stretch::sentence() const { return sentence(meetingClock); }
+std::string MeetingNotes::Stretch::sentence() const { return sentence(MeetingTimeOrder::clock); }
 
 std::string MeetingNotes::Stretch::sentence(const std::function<std::string(double)>& clock) const {
   return "Couldn't write notes for " + clock(start) + "\u2013" + clock(end) + ". The transcript has it all.";

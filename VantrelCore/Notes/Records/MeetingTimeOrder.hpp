@@ -1,14 +1,19 @@
 #pragma once
-// The one order of times inside a meeting. A time that is not a number sorts
-// after every number, so sorting and binary searches stay well defined even
-// when a caller passes one in.
+// The one order of times inside a meeting, and their one clock text. A time
+// that is not a number sorts after every number, so sorting and binary
+// searches stay well defined even when a caller passes one in.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace vantrel::MeetingTimeOrder {
 
 inline bool earlier(double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; }
+
+// Seconds from the meeting's start as "m:ss" below an hour, else "h:mm:ss";
+// the fraction is cut off, and what is not a positive finite time reads 0:00.
+std::string clock(double seconds);
 
 // Puts `value` right after the last entry whose time is not later than its own
 // (at the front when all are later). Searched from the back, so entries given
