@@ -18,8 +18,10 @@ const Color& blue() {
 
 Color nearBlack() { return Color::bytes(28, 28, 30); }
 
-const Color kNeeds = Color::srgb(0.941, 0.541, 0.141);
-const Color kDone = Color::srgb(0.243, 0.812, 0.557);
+// Functions, not namespace-scope constants: a look may be made while other
+// files' statics are initialised.
+Color needsColor() { return Color::srgb(0.941, 0.541, 0.141); }
+Color doneColor() { return Color::srgb(0.243, 0.812, 0.557); }
 
 // The two dark full-colour sets differ only in their card and glass.
 DeskLook dark(Color card, bool glass) {
@@ -35,8 +37,8 @@ DeskLook dark(Color card, bool glass) {
                   .buttonText = std::nullopt,
                   .vavud = blue(),
                   .vavudEyes = obsidian(),
-                  .needs = kNeeds,
-                  .done = kDone};
+                  .needs = needsColor(),
+                  .done = doneColor()};
 }
 
 DeskLook light() {
@@ -53,8 +55,8 @@ DeskLook light() {
                   .buttonText = std::nullopt,
                   .vavud = blue(),
                   .vavudEyes = obsidian(),
-                  .needs = kNeeds,
-                  .done = kDone};
+                  .needs = needsColor(),
+                  .done = doneColor()};
 }
 
 // In a tinted render every role is one ink at some opacity; what sits on the
