@@ -612,6 +612,16 @@ std::optional<std::string> Placed::shownText() const {
   return std::nullopt;
 }
 
+const TextStyle* Placed::textStyle() const {
+  const auto* t = std::get_if<TextNode>(&node->content);
+  return t ? &t->style : nullptr;
+}
+
+const SymbolStyle* Placed::symbolStyle() const {
+  const auto* s = std::get_if<SymbolNode>(&node->content);
+  return s ? &s->style : nullptr;
+}
+
 const Placed* Placed::find(std::string_view name) const {
   if (node->tag == name) return this;
   for (const Placed& child : children) {

@@ -48,6 +48,9 @@ class Placed {
   std::optional<std::string> symbolName() const;
   // The text as shown (upper-cased when asked) of a text node.
   std::optional<std::string> shownText() const;
+  // The style of a text node, the style of a symbol node (null for others).
+  const TextStyle* textStyle() const;
+  const SymbolStyle* symbolStyle() const;
 
   // The first node with the tag, depth first (this one included), or null.
   const Placed* find(std::string_view tag) const;

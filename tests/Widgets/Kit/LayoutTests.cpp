@@ -359,5 +359,20 @@ TEST(KitLayoutTest, BackgroundTakesTheSizeOfWhatItIsBehind) {
   EXPECT_GT(root.frame.width(), 28);
 }
 
+TEST(KitLayoutTest, TextsAndSymbolsKeepTheirStylesForInspection) {
+  const Placed root = layout(hstack({}, {text("Due", {.font = Font::system(11, FontWeight::medium), .color = Color::white()}),
+                                         symbol("checkmark", {.font = Font::system(12, FontWeight::semibold)})}));
+  const Placed* shown = root.all(NodeKind::text)[0];
+  ASSERT_NE(shown->textStyle(), nullptr);
+  EXPECT_EQ(shown->textStyle()->font, Font::system(11, FontWeight::medium));
+  EXPECT_EQ(shown->textStyle()->color, Paint(Color::white()));
+  EXPECT_EQ(shown->symbolStyle(), nullptr);
+  const Placed* mark = root.all(NodeKind::symbol)[0];
+  ASSERT_NE(mark->symbolStyle(), nullptr);
+  EXPECT_EQ(mark->symbolStyle()->font.weight, FontWeight::semibold);
+  EXPECT_EQ(mark->textStyle(), nullptr);
+  EXPECT_EQ(root.textStyle(), nullptr);
+}
+
 }  // namespace
 }  // namespace vantrel::Kit

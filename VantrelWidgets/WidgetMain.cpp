@@ -1,0 +1,161 @@
+#include "VantrelWidgets/WidgetMain.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <iostream>
+#include <ostream>
+#include <system_error>
+#include <utility>
+
+#include "VantrelCore/Platform/LocalTime.hpp"
+#include "VantrelWidgets/AgentsWidget.hpp"
+#include "VantrelWidgets/CallTodosWidget.hpp"
+#include "VantrelWidgets/DeskShots.hpp"
+
+namespace vantrel {
+
+namespace {
+
+template <class Entry>
+TimelineOutline outline(const Kit::Timeline<Entry>& timeline) {
+  TimelineOutline result{{}, timeline.policy};
+  for (const Entry& entry : timeline.entries) result.dates.push_back(entry.date);
+  return result;
+}
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+std::string usageText() {
+  std::string tick = "usage: vantrel-widgets --tick";
+  for (std::string_view title : TickTodoIntent::parameterTitles) tick += " <" + std::string(title) + ">";
+  return "usage: vantrel-widgets --desk-shots <folder>\n" + tick +
+         "\nusage: vantrel-widgets --timeline <kind>\nusage: vantrel-widgets\n";
+}
+
+}  // namespace
+
+namespace VantrelWidgetBundle {
+
+std::vector<BundledWidget> widgets() {
+  return {
+      {CallTodosWidget::configuration(),
+       [](Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup) {
+         return outline(DeskProvider::timeline(now, calendar, lookup));
+       }},
+      {AgentsWidget::configuration(),
+       [](Date now, const Calendar&, const DeskFolder::Lookup& lookup) {
+         return outline(AgentsProvider::timeline(now, lookup));
+       }},
+  };
+}
+
+}  // namespace VantrelWidgetBundle
+
+namespace WidgetMain {
+
+Command read(const std::vector<std::string>& arguments) {
+  const auto shots = std::find(arguments.begin(), arguments.end(), "--desk-shots");
+  if (shots != arguments.end() && std::next(shots) != arguments.end()) return Pictures{*std::next(shots)};
+  if (arguments.size() < 2) return List{};
+  const std::span<const std::string> rest(arguments.begin() + 2, arguments.end());
+  if (arguments[1] == "--tick") {
+    auto tick = readTick(rest);
+    if (auto* problem = std::get_if<Usage>(&tick)) return std::move(*problem);
+    return Tick{std::get<TickTodoIntent>(std::move(tick))};
+  }
+  if (arguments[1] == "--timeline") {
+    if (rest.size() != 1) return Usage{"--timeline takes one widget kind."};
+    return Timeline{rest.front()};
+  }
+  return List{};
+}
+
+std::variant<TickTodoIntent, Usage> readTick(std::span<const std::string> values) {
+  if (values.size() != TickTodoIntent::parameterTitles.size()) {
+    return Usage{"--tick takes five values, " + std::to_string(values.size()) + " given."};
+  }
+  const std::string& place = values[2];
+  std::int64_t index = 0;
+  const char* end = place.data() + place.size();
+  const auto [stop, error] = std::from_chars(place.data(), end, index);
+  if (place.empty() || error != std::errc() || stop != end) {
+    return Usage{"The place on the page must be a whole number: \"" + place + "\"."};
+  }
+  const std::string& done = values[4];
+  if (done != "true" && done != "false") return Usage{"Done must be \"true\" or \"false\": \"" + done + "\"."};
+  return TickTodoIntent(values[0], values[1], index, values[3], done == "true");
+}
+
+int run(const Command& command, Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup,
+        std::ostream& out, std::ostream& err) {
+  if (const auto* pictures = std::get_if<Pictures>(&command)) {
+    std::error_code problem;
+    const std::filesystem::path folder = std::filesystem::absolute(pictures->folder, problem);
+    if (problem) {
+      err << "vantrel-widgets: no folder for the pictures: " << problem.message() << "\n";
+      return kFailed;
+    }
+    const DeskShots::Report report = DeskShots::render(folder, now, calendar);
+    for (const std::string& failure : report.failed) err << "vantrel-widgets: " << failure << "\n";
+    return report.failed.empty() ? 0 : kFailed;
+  }
+  if (const auto* tick = std::get_if<Tick>(&command)) {
+    try {
+      tick->intent.perform(now, calendar, lookup);
+    } catch (const std::exception& failure) {
+      err << "vantrel-widgets: the to-do was not ticked: " << failure.what() << "\n";
+      return kFailed;
+    }
+    return 0;
+  }
+  if (const auto* timeline = std::get_if<Timeline>(&command)) {
+    for (const BundledWidget& widget : VantrelWidgetBundle::widgets()) {
+      if (widget.configuration.kind != timeline->kind) continue;
+      const TimelineOutline shown = widget.timeline(now, calendar, lookup);
+      for (const Date date : shown.dates) out << "entry " << DateCoding::iso8601(date) << "\n";
+      if (const auto* after = std::get_if<Kit::ReloadAfter>(&shown.policy)) {
+        out << "reload after " << DateCoding::iso8601(after->date) << "\n";
+      } else {
+        out << "reload never\n";
+      }
+      return 0;
+    }
+    err << "vantrel-widgets: no widget of the kind \"" << timeline->kind << "\".\n";
+    return kUsage;
+  }
+  if (const auto* usage = std::get_if<Usage>(&command)) {
+    err << "vantrel-widgets: " << usage->problem << "\n" << usageText();
+    return kUsage;
+  }
+  for (const BundledWidget& widget : VantrelWidgetBundle::widgets()) out << widget.configuration.kind << "\n";
+  return 0;
+}
+
+Calendar currentCalendar() { return Calendar{.locale = std::nullopt, .timeZone = LocalTime::zoneIdentifier()}; }
+
+namespace {
+std::vector<std::string>& kept() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+}  // namespace
+
+void keepArguments(int argc, const char* const* argv) {
+  std::vector<std::string>& arguments = kept();
+  arguments.clear();
+  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) arguments.emplace_back(argv[i]);
+}
+
+const std::vector<std::string>& arguments() { return kept(); }
+
+}  // namespace WidgetMain
+
+}  // namespace vantrel
+
+extern "C" std::int32_t VantrelWidgets_main(void) {
+  using namespace vantrel;
+  return WidgetMain::run(WidgetMain::read(WidgetMain::arguments()), currentDate(), WidgetMain::currentCalendar(),
+                         DeskFolder::Lookup::standard(), std::cout, std::cerr);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The widget program's entry and its bundle. Started with "--desk-shots" and a
+// folder, it draws pictures of the widgets there and exits; otherwise it
+// stands in for the widget service:
+//
+//   vantrel-widgets --tick <To-do> <Call folder> <Place on the page> <Text> <Done>
+//       runs the tick intent (Done is "true" or "false");
+//   vantrel-widgets --timeline <kind>
+//       prints the dates of that widget's timeline entries and its reload policy;
+//   vantrel-widgets [anything else]
+//       lists the kinds of the bundle's widgets.
+//
+// Exit status: 0 done, 1 failed (a tick that could not be recorded, a
+// picture that could not be written), 2 the arguments could not be read.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "VantrelCore/Platform/Calendar.hpp"
+#include "VantrelCore/Platform/Date.hpp"
+#include "VantrelWidgets/DeskFolder.hpp"
+#include "VantrelWidgets/Kit/WidgetRuntime.hpp"
+
+namespace vantrel {
+
+// The dates of a timeline's entries and when the service asks again.
+struct TimelineOutline {
+  std::vector<Date> dates;
+  Kit::ReloadPolicy policy;
+  bool operator==(const TimelineOutline&) const = default;
+};
+
+struct BundledWidget {
+  Kit::WidgetConfiguration configuration;
+  std::function<TimelineOutline(Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup)> timeline;
+};
+
+namespace VantrelWidgetBundle {
+// The widgets in the order the gallery lists them.
+std::vector<BundledWidget> widgets();
+}  // namespace VantrelWidgetBundle
+
+namespace WidgetMain {
+
+struct Pictures {
+  std::filesystem::path folder;  // as given; a relative one lies below the working folder
+  bool operator==(const Pictures&) const = default;
+};
+struct Tick {
+  TickTodoIntent intent;
+  bool operator==(const Tick&) const = default;
+};
+struct Timeline {
+  std::string kind;
+  bool operator==(const Timeline&) const = default;
+};
+struct List {
+  bool operator==(const List&) const = default;
+};
+struct Usage {
+  std::string problem;
+  bool operator==(const Usage&) const = default;
+};
+using Command = std::variant<Pictures, Tick, Timeline, List, Usage>;
+
+// What the arguments ask for, the program path first. The first
+// "--desk-shots" anywhere (the program path included) with an argument after
+// it asks for pictures in that folder, whatever that argument is; otherwise
+// the argument after the program path picks "--tick" or "--timeline", and
+// anything else lists the widgets.
+Command read(const std::vector<std::string>& arguments);
+
+// The tick intent of the five values after "--tick": the to-do's id, the call
+// folder, the place on the page (a decimal integer, "-" allowed), the text
+// and "true" or "false".
+std::variant<TickTodoIntent, Usage> readTick(std::span<const std::string> values);
+
+// Carries the command out at `now`; what it prints goes to `out`, problems
+// to `err`. Returns the exit status.
+int run(const Command& command, Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup,
+        std::ostream& out, std::ostream& err);
+
+// The calendar of the process: its time zone and the app's language.
+Calendar currentCalendar();
+
+// The process's arguments, kept by the program's `main` before it calls the
+// entry.
+void keepArguments(int argc, const char* const* argv);
+const std::vector<std::string>& arguments();
+
+}  // namespace WidgetMain
+
+}  // namespace vantrel
+
+// The program's entry: reads the kept arguments and runs them now, with the
+// build's app group. Returns the exit status.
+extern "C" std::int32_t VantrelWidgets_main(void);

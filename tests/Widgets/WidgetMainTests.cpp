@@ -1,0 +1,161 @@
+// The widget program's arguments and what each command does: pictures, the
+// tick intent (with its exit status when it cannot be recorded), timelines,
+// and the list of the bundle's widgets.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "VantrelCore/Desk/DeskShelf.hpp"
+#include "VantrelCore/Desk/DeskTick.hpp"
+#include "VantrelWidgets/WidgetMain.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/TempFolder.hpp"
+
+namespace vantrel {
+namespace widget_main_tests {
+
+using WidgetMain::Command;
+using WidgetMain::List;
+using WidgetMain::Pictures;
+using WidgetMain::Tick;
+using WidgetMain::Timeline;
+using WidgetMain::Usage;
+
+const Calendar kMadrid{.locale = "en_US", .timeZone = "Europe/Madrid"};
+constexpr Date kNow = 1748849400;  // 2025-06-02T09:30:00+02:00
+
+TEST(WidgetMain, ArgumentTable) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Command command;
+  };
+  const TickTodoIntent tick("d#0", "d", 0, "Book the room", true);
+  const Case cases[] = {
+      {{"vantrel-widgets"}, List{}},
+      {{}, List{}},
+      {{"vantrel-widgets", "--desk-shots"}, List{}},
+      {{"vantrel-widgets", "--desk-shots", "out"}, Pictures{"out"}},
+      {{"vantrel-widgets", "--desk-shots", "--desk-shots", "b"}, Pictures{"--desk-shots"}},
+      {{"vantrel-widgets", "-v", "--desk-shots", "/tmp/shots", "x"}, Pictures{"/tmp/shots"}},
+      {{"--desk-shots", "out"}, Pictures{"out"}},  // the search starts with the program path
+      {{"vantrel-widgets", "--tick", "--desk-shots", "out"}, Pictures{"out"}},
+      {{"vantrel-widgets", "--tick", "d#0", "d", "0", "Book the room", "true"}, Tick{tick}},
+      {{"vantrel-widgets", "--tick", "F#-3", "F", "-3", "", "false"}, Tick{{"F#-3", "F", -3, "", false}}},
+      {{"vantrel-widgets", "--timeline", "com.vantrel.agents"}, Timeline{"com.vantrel.agents"}},
+      {{"vantrel-widgets", "--list"}, List{}},
+      {{"vantrel-widgets", "x", "--tick", "d#0", "d", "0", "Book the room", "true"}, List{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_EQ(WidgetMain::read(c.arguments), c.command);
+  }
+}
+
+TEST(WidgetMain, BadTickAndTimelineArgumentsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--tick"},
+      {"--tick", "d#0", "d", "0", "Book the room"},
+      {"--tick", "d#0", "d", "0", "Book the room", "true", "extra"},
+      {"--tick", "d#0", "d", "", "Book the room", "true"},
+      {"--tick", "d#0", "d", "x", "Book the room", "true"},
+      {"--tick", "d#0", "d", "1.5", "Book the room", "true"},
+      {"--tick", "d#0", "d", "+1", "Book the room", "true"},
+      {"--tick", "d#0", "d", " 1", "Book the room", "true"},
+      {"--tick", "d#0", "d", "9223372036854775808", "Book the room", "true"},
+      {"--tick", "d#0", "d", "0", "Book the room", "yes"},
+      {"--tick", "d#0", "d", "0", "Book the room", "True"},
+      {"--tick", "d#0", "d", "0", "Book the room", "1"},
+      {"--timeline"},
+      {"--timeline", "a", "b"},
+  };
+  for (std::vector<std::string> arguments : bad) {
+    arguments.insert(arguments.begin(), "vantrel-widgets");
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Command command = WidgetMain::read(arguments);
+    ASSERT_TRUE(std::holds_alternative<Usage>(command));
+    std::ostringstream out, err;
+    EXPECT_EQ(WidgetMain::run(command, kNow, kMadrid, {}, out, err), 2);
+    EXPECT_NE(err.str().find("usage: vantrel-widgets --tick <To-do> <Call folder> <Place on the page> <Text> <Done>"),
+              std::string::npos);
+    EXPECT_EQ(out.str(), "");
+  }
+  EXPECT_EQ(WidgetMain::read({"p", "--tick", "a", "b", "9223372036854775807", "c", "true"}),
+            Command(Tick{{"a", "b", INT64_MAX, "c", true}}));
+}
+
+TEST(WidgetMain, TickRunsTheIntentAndFailsWithoutAFolder) {
+  testing::TempFolder temp;
+  const DeskFolder::Lookup lookup{"group.vantrel", Kit::AppGroup::fixed("group.vantrel", temp.path())};
+  const Command command = WidgetMain::read({"p", "--tick", "d#0", "d", "0", "Book the room", "true"});
+  std::ostringstream out, err;
+  EXPECT_EQ(WidgetMain::run(command, kNow, kMadrid, lookup, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  const std::vector<std::string> ticks = testing::namesIn(temp.path() / "ticks");
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(DeskShelf::read<DeskTick>(temp.path() / "ticks" / ticks.front()),
+            DeskTick("d", 0, "Book the room", true, kNow));
+
+  std::ostringstream none;
+  EXPECT_EQ(WidgetMain::run(command, kNow, kMadrid, {"", Kit::AppGroup::none()}, out, none), 1);
+  EXPECT_NE(none.str().find("No app-group folder"), std::string::npos);
+}
+
+TEST(WidgetMain, ListsTheBundleAndPrintsTimelines) {
+  std::ostringstream out, err;
+  EXPECT_EQ(WidgetMain::run(List{}, kNow, kMadrid, {}, out, err), 0);
+  EXPECT_EQ(out.str(), "com.vantrel.call-todos\ncom.vantrel.agents\n");
+
+  struct Case {
+    std::string kind;
+    int status;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"com.vantrel.call-todos", 0,
+       "entry 2025-06-02T07:30:00Z\nentry 2025-06-02T22:00:00Z\nreload after 2025-06-02T22:00:00Z\n"},
+      {"com.vantrel.agents", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
+      {"com.vantrel.nothing", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::ostringstream printed, problems;
+    EXPECT_EQ(WidgetMain::run(Timeline{c.kind}, kNow, kMadrid, {}, printed, problems), c.status);
+    EXPECT_EQ(printed.str(), c.printed);
+    EXPECT_EQ(problems.str().empty(), c.status == 0);
+  }
+}
+
+TEST(WidgetMain, PictureModeEndsWithStatusZeroWhenNothingFailed) {
+  testing::TempFolder temp;
+  std::ostringstream out, err;
+  EXPECT_EQ(WidgetMain::run(Pictures{temp.path() / "out"}, kNow, kMadrid, {}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(WidgetMain, KeepsTheProcessArguments) {
+  const char* argv[] = {"vantrel-widgets", "--desk-shots", "out", nullptr};
+  WidgetMain::keepArguments(3, argv);
+  EXPECT_EQ(WidgetMain::arguments(), (std::vector<std::string>{"vantrel-widgets", "--desk-shots", "out"}));
+  EXPECT_EQ(WidgetMain::read(WidgetMain::arguments()), Command(Pictures{"out"}));
+  WidgetMain::keepArguments(0, nullptr);
+  EXPECT_TRUE(WidgetMain::arguments().empty());
+}
+
+TEST(VantrelWidgetBundle, ListsItsWidgetsInOrderWithTheirFamilies) {
+  const std::vector<BundledWidget> widgets = VantrelWidgetBundle::widgets();
+  ASSERT_EQ(widgets.size(), 2u);
+  const std::vector<Kit::WidgetFamily> three = {Kit::WidgetFamily::systemSmall, Kit::WidgetFamily::systemMedium,
+                                                Kit::WidgetFamily::systemLarge};
+  EXPECT_EQ(widgets[0].configuration.kind, "com.vantrel.call-todos");
+  EXPECT_EQ(widgets[0].configuration.displayName, "Call to-dos");
+  EXPECT_EQ(widgets[0].configuration.description, "The to-dos from today's calls. Tick them off here.");
+  EXPECT_EQ(widgets[0].configuration.families, three);
+  EXPECT_EQ(widgets[1].configuration.kind, "com.vantrel.agents");
+  EXPECT_EQ(widgets[1].configuration.displayName, "AI agents");
+  EXPECT_EQ(widgets[1].configuration.families, three);
+}
+
+}  // namespace widget_main_tests
+}  // namespace vantrel
