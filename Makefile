@@ -39,14 +39,18 @@ bench:
 	build/bench/bench/vantrel-bench
 
 FUZZ_SECONDS ?= 20
+# Every target by default; `make fuzz FUZZ_TARGETS="gates_store base64"` builds
+# and runs only those (names of fuzz/*.cpp).
+FUZZ_TARGETS ?= $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
 fuzz:
 	scripts/deps.sh base fuzz
-	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON
-	cmake --build build/fuzz -j $(JOBS)
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON \
+	  -DVANTREL_DEMO=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
 	mkdir -p build/fuzz/corpus
-	set -e; for t in build/fuzz/fuzz/fuzz-*; do \
-	  name=$$(basename $$t); mkdir -p build/fuzz/corpus/$$name; \
-	  echo "== $$name"; $$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$name; \
+	set -e; for name in $(addprefix fuzz-,$(FUZZ_TARGETS)); do \
+	  mkdir -p build/fuzz/corpus/$$name; \
+	  echo "== $$name"; build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$name; \
 	done
 
 clean:

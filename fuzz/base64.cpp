@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

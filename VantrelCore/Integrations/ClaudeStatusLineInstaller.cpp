@@ -4,7 +4,7 @@
 
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 

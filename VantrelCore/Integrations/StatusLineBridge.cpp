@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Subprocess.hpp"

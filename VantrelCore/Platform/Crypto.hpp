@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256, strict Base64 and UUIDs.
+// SHA-256 digests and UUIDs (OpenSSL). Base64 is in Base64.hpp.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +9,6 @@ namespace vantrel {
 namespace Sha256 {
 // Lower-case hex digest of the bytes.
 std::string hex(std::string_view bytes);
-}
-
-namespace Base64 {
-std::string encode(std::string_view bytes);
-// Standard alphabet, padding required, no white space or other characters.
-std::optional<std::string> decode(std::string_view text);
 }
 
 namespace Uuid {

@@ -14,7 +14,7 @@ AgentSession::AgentSession(std::string id, AgentKind agent, std::string projectN
                            std::optional<PermissionRequest> pendingPermission,
                            std::optional<std::string> pendingQuestion, std::optional<JumpTarget> jumpTarget,
                            std::optional<QuestionReceipt> questionReceipt, std::int64_t turns,
-                           std::optional<std::vector<PermissionRequest>> queuedPermissions)
+                           std::optional<PermissionQueue> queuedPermissions)
     : id(std::move(id)),
       agent(agent),
       projectName(std::move(projectName)),
@@ -64,6 +64,18 @@ bool AgentSession::finishIsNews(Date at) const {
 namespace {
 
 using S = AgentSession;
+
+// The queue is stored as the JSON array of its requests, like any list.
+JsonValue queueToJson(const PermissionQueue& queue) {
+  JsonValue out = JsonValue::array();
+  for (const PermissionRequest& request : queue) out.push_back(request.toJson());
+  return out;
+}
+PermissionQueue queueFromJson(const JsonValue& json, std::string_view key) {
+  auto requests = Json::decodeValue<std::vector<PermissionRequest>>(json, key);
+  return PermissionQueue(std::make_move_iterator(requests.begin()), std::make_move_iterator(requests.end()));
+}
+
 constexpr auto sessionFields = Json::fields(
     Json::required("id", &S::id),
     Json::required("agent", &S::agent, Json::with(AgentKinds::toJson, AgentKinds::fromJson)),
@@ -81,7 +93,7 @@ constexpr auto sessionFields = Json::fields(
     Json::required("lastActivity", &S::lastActivity, Json::milliseconds),
     Json::required("lastSequence", &S::lastSequence),
     Json::optional("pendingPermission", &S::pendingPermission),
-    Json::optional("queuedPermissions", &S::queuedPermissions),
+    Json::optional("queuedPermissions", &S::queuedPermissions, Json::with(queueToJson, queueFromJson)),
     Json::optional("pendingQuestion", &S::pendingQuestion),
     Json::optional("jumpTarget", &S::jumpTarget),
     Json::optional("questionReceipt", &S::questionReceipt),

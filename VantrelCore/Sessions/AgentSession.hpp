@@ -3,6 +3,7 @@
 // its status and card lines, what it waits for, its background work, and
 // the counters that order and de-duplicate its events.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "VantrelCore/Agents/TerminalInfo.hpp"
 
 namespace vantrel {
+
+// The requests waiting behind the shown one, first in first out: the front
+// leaves as cheaply as the back joins, however long the queue.
+using PermissionQueue = std::deque<PermissionRequest>;
 
 struct AgentSession {
   std::string id;                              // the events' session id; the record's identity
@@ -35,7 +40,7 @@ struct AgentSession {
   Date lastActivity = 0;                       // never moves back
   std::uint64_t lastSequence = 0;              // highest event number applied
   std::optional<PermissionRequest> pendingPermission;               // the request shown now
-  std::optional<std::vector<PermissionRequest>> queuedPermissions;  // behind it; never empty
+  std::optional<PermissionQueue> queuedPermissions;                 // behind it; never empty
   std::optional<std::string> pendingQuestion;
   std::optional<JumpTarget> jumpTarget;
   std::optional<QuestionReceipt> questionReceipt;
@@ -57,7 +62,7 @@ struct AgentSession {
                std::uint64_t lastSequence, std::optional<PermissionRequest> pendingPermission,
                std::optional<std::string> pendingQuestion, std::optional<JumpTarget> jumpTarget,
                std::optional<QuestionReceipt> questionReceipt, std::int64_t turns,
-               std::optional<std::vector<PermissionRequest>> queuedPermissions);
+               std::optional<PermissionQueue> queuedPermissions);
 
   bool operator==(const AgentSession&) const = default;
 

@@ -1,6 +1,6 @@
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
 
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 
 namespace vantrel {
 

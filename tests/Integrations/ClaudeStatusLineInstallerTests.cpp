@@ -8,7 +8,7 @@
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Integrations/StatusLineBridge.hpp"
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 
 namespace vantrel {

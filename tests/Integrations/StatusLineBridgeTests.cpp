@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
 #include "support/FileHelpers.hpp"

@@ -4,7 +4,7 @@
 
 #include "Integrations/AgentSettingsSupport.hpp"
 #include "VantrelCore/Integrations/UsageReadout.hpp"
-#include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 
 namespace vantrel {

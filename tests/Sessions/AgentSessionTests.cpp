@@ -22,7 +22,7 @@ AgentSession full() {
                  request("r1", "Run ls"), std::string("Q?"), JumpTarget{std::nullopt, std::string("/dev/ttys001"),
                                                                          std::string("%1"), std::nullopt, 99},
                  QuestionReceipt{"Q", std::string("H"), QuestionReceipt::Reason::agentExited, 1700000000},
-                 3, std::vector<PermissionRequest>{request("r2", "Run pwd")});
+                 3, PermissionQueue{request("r2", "Run pwd")});
   s.answeredAt = 1700000050;
   s.backgroundTasks = std::vector<BackgroundTask>{BackgroundTask{"c1", std::string("t1"), 1700000001}};
   return s;
@@ -86,7 +86,7 @@ TEST(AgentSession, WaitingPermissionsAndCounter) {
   EXPECT_TRUE(s.waitingPermissions().empty());
   EXPECT_EQ(s.queueCounter(), std::nullopt);
 
-  s.queuedPermissions = std::vector<PermissionRequest>{request("q1", "A"), request("q2", "B")};
+  s.queuedPermissions = PermissionQueue{request("q1", "A"), request("q2", "B")};
   ASSERT_EQ(s.waitingPermissions().size(), 2u);
   EXPECT_EQ(s.waitingPermissions()[0].id, "q1");
   EXPECT_EQ(s.queueCounter(), std::nullopt);  // nothing shown
@@ -94,7 +94,7 @@ TEST(AgentSession, WaitingPermissionsAndCounter) {
   s.queuedPermissions.reset();
   s.pendingPermission = request("p", "P");
   EXPECT_EQ(s.queueCounter(), std::nullopt);
-  s.queuedPermissions = std::vector<PermissionRequest>{request("q1", "A")};
+  s.queuedPermissions = PermissionQueue{request("q1", "A")};
   EXPECT_EQ(s.queueCounter(), "2 waiting");
   const auto waiting = s.waitingPermissions();
   ASSERT_EQ(waiting.size(), 2u);

@@ -1,0 +1,72 @@
+// Any bytes as "sessions.json": loading never fails; a state that loads saves
+// and loads back as the same sessions, and the saved bytes are stable (saving
+// what was loaded again writes the very same file).
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "VantrelCore/Platform/Log.hpp"
+#include "VantrelCore/Sessions/SessionRegistry.hpp"
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+// A folder for the run's files, removed when the run ends. The library's
+// failure log (corrupt files are logged) goes nowhere.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    Log::setSink([](const LogEntry&) {});
+    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+const fs::path& folder() {
+  static const Scratch scratch;
+  return scratch.path;
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const SessionRegistry stored(folder() / "sessions.json");
+  const SessionRegistry copy(folder() / "copy" / "sessions.json");
+  std::error_code ignored;
+  fs::remove(copy.fileURL, ignored);
+  std::ofstream(stored.fileURL, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+  const std::optional<SessionState> state = stored.load();
+  if (!state) return 0;
+  copy.save(*state);
+  const std::optional<SessionState> again = copy.load();
+  check(again.has_value() && *again == *state);
+  const std::string first = contents(copy.fileURL);
+  copy.save(*again);
+  check(contents(copy.fileURL) == first);
+  return 0;
+}
