@@ -162,7 +162,8 @@ std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateSt
   if (!bytes) return {};
   try {
     std::vector<DictationEntry> entries;
-    for (const auto& element : Json::requireArray(Json::parse(*bytes), "entries")) {
+    const JsonValue document = Json::parse(*bytes);
+    for (const auto& element : Json::requireArray(document, "entries")) {
       entries.push_back(DictationEntry::fromJson(element, {dates}));
     }
     return entries;

@@ -53,7 +53,8 @@ std::vector<SavedText> SavedText::load(const std::filesystem::path& file) {
   if (!bytes) return {};
   try {
     std::vector<SavedText> list;
-    for (const auto& element : Json::requireArray(Json::parse(*bytes), "savedTexts")) {
+    const JsonValue document = Json::parse(*bytes);
+    for (const auto& element : Json::requireArray(document, "savedTexts")) {
       list.push_back(fromJson(element));
     }
     return list;

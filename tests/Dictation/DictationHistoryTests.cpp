@@ -164,8 +164,8 @@ TEST(DictationHistory, Search) {
   EXPECT_EQ(ids(DictationHistory::search(list, "MAIL meet")), std::vector<std::string>{idOf(1)});
   EXPECT_EQ(ids(DictationHistory::search(list, "lunch thing")), std::vector<std::string>{idOf(2)});
   EXPECT_TRUE(DictationHistory::search(list, "cafe lunch").empty());
-  // The words of a query never match across two fields.
-  EXPECT_TRUE(DictationHistory::search(list, "else\nsum").empty());
+  // Words may lie in different fields, in any order.
+  EXPECT_EQ(ids(DictationHistory::search(list, "sum else")), std::vector<std::string>{idOf(2)});
   const DictationHistory::SearchIndex index(list);
   EXPECT_EQ(ids(index.search("AT")), ids(list));
 }
