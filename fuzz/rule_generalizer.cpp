@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<RuleCandidate> offered = RuleGeneralizer::candidates(request);
   check(!offered.empty());
-  // A blank subject has no exact rule that the parser reads back: empty
-  // brackets are refused, and the tool alone would cover every request.
+  // A blank subject is offered as the tool alone.
   const std::optional<std::string> subject = PolicyRule::subject(request);
-  if (subject && subject->empty()) return 0;
-  check(offered.front().isExact && offered.front().text == PolicyRule::exactRuleText(request));
+  const bool blank = subject && subject->empty();
+  check(offered.front().isExact &&
+        offered.front().text == (blank ? request.toolName : PolicyRule::exactRuleText(request)));
   for (std::size_t i = 1; i < offered.size(); ++i) check(!offered[i].isExact);
   for (const RuleCandidate& candidate : offered) {
     if (!PolicyRule::tryParse(candidate.text)) std::abort();

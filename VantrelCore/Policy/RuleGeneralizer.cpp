@@ -12,13 +12,15 @@ namespace vantrel::RuleGeneralizer {
 namespace {
 
 RuleCandidate exactCandidate(const PermissionRequest& request, const std::optional<std::string>& subject) {
-  std::string summary;
   if (subject && !subject->empty()) {
-    summary = Localized::text(request.toolName == "Bash" ? "Only this exact command" : "Only this file");
-  } else {
-    summary = Localized::format("Any use of %@", {ToolPhrase::name(request.toolName)});
+    return RuleCandidate{PolicyRule::exactRuleText(request),
+                         Localized::text(request.toolName == "Bash" ? "Only this exact command" : "Only this file"),
+                         true};
   }
-  return RuleCandidate{PolicyRule::exactRuleText(request), std::move(summary), true};
+  // A blank subject gives no "Tool()" rule (the parser refuses empty
+  // brackets): the offer is the tool alone, as its summary says.
+  return RuleCandidate{request.toolName, Localized::format("Any use of %@", {ToolPhrase::name(request.toolName)}),
+                       true};
 }
 
 void appendCommandCandidates(const std::string& tool, const std::string& command, std::vector<RuleCandidate>& out) {

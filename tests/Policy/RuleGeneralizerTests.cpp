@@ -71,7 +71,9 @@ const Case kCases[] = {
      "Edit(/w/\\[id]/*)"},
     {"RelativePath", onFile("Edit", "src/a.txt"), {exact("Edit(src/a.txt)", "Only this file")}, "Edit(src/a.txt)"},
     {"NoSubject", bare("Read"), {exact("Read", "Any use of Read")}, "Read"},
-    {"EmptyTarget", onFile("Read", ""), {exact("Read()", "Any use of Read")}, "Read()"},
+    // "Read()" is no rule: what the summary offers is the tool alone.
+    {"EmptyTarget", onFile("Read", ""), {exact("Read", "Any use of Read")}, "Read"},
+    {"BlankCommand", bash(" \t "), {exact("Bash", "Any use of Bash")}, "Bash"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Policy, GeneralizerTable, ::testing::ValuesIn(kCases),
@@ -88,7 +90,8 @@ TEST(RuleGeneralizer, McpToolWithoutSubjectUsesItsLabel) {
 // no more than its summary says.
 TEST(RuleGeneralizer, CandidatesCoverTheirRequest) {
   const std::vector<PermissionRequest> requests = {bash("git log --oneline -5"), bash("rm a* b"),
-                                                   onFile("Edit", "/w/[id]/page.tsx"), onFile("Write", "/notes.txt")};
+                                                   onFile("Edit", "/w/[id]/page.tsx"), onFile("Write", "/notes.txt"),
+                                                   onFile("Edit", ""), bash("  ")};
   for (const PermissionRequest& request : requests) {
     for (const RuleCandidate& candidate : RuleGeneralizer::candidates(request)) {
       EXPECT_TRUE(PolicyRule::parse(candidate.text).matches(request)) << candidate.text;
