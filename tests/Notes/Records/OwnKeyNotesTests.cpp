@@ -52,7 +52,7 @@ TEST(OwnKeyNotes, TheRequestTakesOnlyACleanedKey) {
       {"content-type", "application/json"}, {"anthropic-version", "2023-06-01"}, {"x-api-key", good}};
   EXPECT_EQ(request.headers(), headers);
 
-  for (const std::string bad : {" " + good, good + "\n", good + "\r\nx-evil: 1", key(39), std::string("sk-ant")})
+  for (const std::string& bad : {" " + good, good + "\n", good + "\r\nx-evil: 1", key(39), std::string("sk-ant")})
     EXPECT_THROW(OwnKeyNotes::request(bad, "{}", 90), HttpRequestError) << bad;
   try {
     OwnKeyNotes::request(good + "\r\n", "{}", 90);
