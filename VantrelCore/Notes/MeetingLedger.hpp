@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "VantrelCore/Notes/CallNotesChecks.hpp"
-#include "VantrelCore/Notes/CloudNotesDraft.hpp"
+#include "VantrelCore/Notes/CloudNotes.hpp"
 #include "VantrelCore/Notes/MeetingDraft.hpp"
 #include "VantrelCore/Notes/MeetingPeople.hpp"
 #include "VantrelCore/Notes/NumberedTranscript.hpp"
