@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "VantrelCore/Notes/CallNotesChecks.hpp"
-#include "VantrelCore/Notes/CloudNotesDraft.hpp"
+#include "VantrelCore/Notes/CloudNotes.hpp"
 #include "VantrelCore/Notes/MeetingDraft.hpp"
 #include "VantrelCore/Notes/MeetingPeople.hpp"
 #include "VantrelCore/Notes/NumberedTranscript.hpp"
@@ -141,6 +141,11 @@ class MeetingLedger {
   // The cleaned text's first `limit` sentences joined by one space; the
   // cleaned text when none.
   static std::string sentences(std::string_view text, int limit);
+  // The key-point repeat test over the stems of the two texts: the
+  // candidate's all in the other's, or all but one with at least 0.8 of the
+  // other's shared.
+  static bool repeatsStems(const std::unordered_set<std::string>& candidate,
+                           const std::unordered_set<std::string>& other);
   // Up to `limit` entries that stand in for key points, spread over the meeting.
   static std::vector<Item> standIns(const std::vector<Item>& entries, const std::vector<Item>& besides, int limit);
 
@@ -175,12 +180,6 @@ class MeetingLedger {
 
   // The two entries cite a common line.
   static bool sharesSource(const Item& a, const Item& b);
-  // The key-point repeat test over the stems of the two texts: the
-  // candidate's all in the other's, or all but one with at least 0.8 of the
-  // other's shared.
-  static bool repeatsStems(const std::unordered_set<std::string>& candidate,
-                           const std::unordered_set<std::string>& other);
-
   Turns nearby(const std::vector<int>& lines) const;
   std::optional<double> startOf(const std::vector<int>& sources) const;
   std::optional<std::string> owners(const std::vector<std::string>& names, const Turns& near) const;

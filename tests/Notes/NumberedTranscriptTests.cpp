@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "VantrelCore/Calls/Records/OngoingCall.hpp"
 #include "VantrelCore/Notes/NumberedTranscript.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 

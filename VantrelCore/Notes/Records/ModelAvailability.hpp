@@ -1,11 +1,18 @@
 #pragma once
-// The state of the Mac's on-device model for writing notes.
+// The state of the Mac's on-device model (Apple Intelligence) as the host app
+// reads it from the platform, and the sentence shown where a feature that
+// needs the model cannot run. Texts are looked up in the host app's string
+// table with the English wording as key.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace vantrel {
 
 struct ModelAvailability {
+  // A state none of the other cases covers; `text` is the platform's
+  // description, compared but never shown.
   struct Unknown {
     std::string text;
     bool operator==(const Unknown&) const = default;
@@ -34,6 +41,16 @@ struct ModelAvailability {
   bool is() const {
     return std::holds_alternative<Case>(value);
   }
+
+  // The model can be used.
+  bool isReady() const { return is<Ready>(); }
+  // There is no model to wait for: Apple Intelligence is off, or this Mac cannot run it.
+  bool hasNoModel() const { return is<NeedsAppleIntelligence>() || is<DeviceNotEligible>(); }
+
+  // Why `feature` (as it reads inside a sentence, "call notes") cannot run;
+  // nothing when the model is ready. Where the feature begins a sentence its
+  // first character is upper-cased.
+  std::optional<std::string> message(std::string_view feature) const;
 };
 
 }  // namespace vantrel
