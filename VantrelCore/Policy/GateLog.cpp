@@ -58,14 +58,6 @@ GateOutcome from(PermissionDecision decision) {
   return GateOutcome::deferred;
 }
 
-JsonValue toJson(GateOutcome outcome) { return std::string(rawValue(outcome)); }
-
-GateOutcome fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "outcome");
-  if (const auto outcome = fromRawValue(raw)) return *outcome;
-  throw DecodingError("Cannot initialize GateOutcome from invalid String value " + raw);
-}
-
 }  // namespace GateOutcomes
 
 GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcome,
@@ -102,7 +94,7 @@ using G = GateRecord;
 constexpr auto gateFields = Json::fields(
     Json::required("id", &G::id, Json::uuid), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
     Json::required("ruleText", &G::ruleText),
-    Json::required("outcome", &G::outcome, Json::with(GateOutcomes::toJson, GateOutcomes::fromJson)),
+    Json::required("outcome", &G::outcome, GateOutcomes::coder),
     Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
     Json::optional("projectRoot", &G::projectRoot), Json::required("decidedAt", &G::decidedAt, Json::milliseconds),
     Json::optional("decidingRule", &G::decidingRule));
