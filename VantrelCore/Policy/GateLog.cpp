@@ -69,7 +69,11 @@ GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcom
   record.subject = PolicyRule::subject(request);
   record.ruleText = PolicyRule::exactRuleText(request);
   record.outcome = outcome;
-  if (const auto risk = RiskAssessor::assess(request.target, request.command)) record.riskReason = risk->reason;
+  // An automatic approval came from an allow rule, which the risk floor always
+  // beats: the engine has just found no risk, so the floor is not run again.
+  if (outcome != GateOutcome::autoAllowed) {
+    if (const auto risk = RiskAssessor::assess(request.target, request.command)) record.riskReason = risk->reason;
+  }
   record.agent = agent;
   record.projectRoot = projectRoot;
   record.decidedAt = decidedAt;

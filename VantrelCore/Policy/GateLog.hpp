@@ -56,7 +56,8 @@ struct GateRecord {
   bool operator==(const GateRecord&) const = default;
 
   // A fresh record for a decided request: a new UUID, the request's subject,
-  // exact rule text and risk reason.
+  // exact rule text and risk reason (none for `autoAllowed`: no allow rule
+  // approves a risky request).
   static GateRecord make(const PermissionRequest& request, GateOutcome outcome,
                          const std::optional<std::string>& agent, const std::optional<std::string>& projectRoot,
                          Date decidedAt, const std::optional<std::string>& decidingRule = std::nullopt);
