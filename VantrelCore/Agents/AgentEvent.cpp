@@ -43,23 +43,15 @@ std::string_view monogram(AgentKind kind) {
   return "\u00B7\u00B7";
 }
 
-JsonValue toJson(AgentKind kind) { return std::string(rawValue(kind)); }
+JsonValue toJson(AgentKind kind) { return Json::encodeValue(kind, coder); }
 
-AgentKind fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "agent");
-  if (auto kind = fromRawValue(raw)) return *kind;
-  throw DecodingError("Cannot initialize AgentKind from invalid String value " + raw);
-}
+AgentKind fromJson(const JsonValue& value) { return Json::decodeValue<AgentKind>(value, "agent", coder); }
 
 }  // namespace AgentKinds
 
 namespace {
 
 using E = AgentEvent;
-
-constexpr auto agentKind = Json::with(AgentKinds::toJson, AgentKinds::fromJson);
-constexpr auto sessionStatus = Json::with(SessionStatuses::toJson, SessionStatuses::fromJson);
-constexpr auto decision = Json::with(PermissionDecisions::toJson, PermissionDecisions::fromJson);
 
 // The sixteen kinds in declared order; "_0" holds an unlabelled payload.
 constexpr auto kinds = Json::cases<E::Kind>(
@@ -70,13 +62,13 @@ constexpr auto kinds = Json::cases<E::Kind>(
     Json::caseOf<E::TitleChanged>("titleChanged", Json::required("title", &E::TitleChanged::title)),
     Json::caseOf<E::Metadata>("metadata", Json::required("transcriptPath", &E::Metadata::transcriptPath)),
     Json::caseOf<E::Activity>("activity", Json::required("summary", &E::Activity::summary)),
-    Json::caseOf<E::StatusChanged>("statusChanged", Json::required("_0", &E::StatusChanged::status, sessionStatus)),
+    Json::caseOf<E::StatusChanged>("statusChanged", Json::required("_0", &E::StatusChanged::status, SessionStatuses::coder)),
     Json::caseOf<E::TurnEnded>("turnEnded", Json::optional("assistantMessage", &E::TurnEnded::assistantMessage)),
     Json::caseOf<E::PermissionRequested>("permissionRequested",
                                          Json::required("_0", &E::PermissionRequested::request)),
     Json::caseOf<E::PermissionResolved>("permissionResolved",
                                         Json::required("requestID", &E::PermissionResolved::requestID),
-                                        Json::required("decision", &E::PermissionResolved::decision, decision)),
+                                        Json::required("decision", &E::PermissionResolved::decision, PermissionDecisions::coder)),
     Json::caseOf<E::QuestionAsked>("questionAsked", Json::required("prompt", &E::QuestionAsked::prompt)),
     Json::caseOf<E::QuestionAnswered>("questionAnswered", Json::required("answer", &E::QuestionAnswered::answer)),
     Json::caseOf<E::JumpTargetUpdated>("jumpTargetUpdated", Json::required("_0", &E::JumpTargetUpdated::target)),
@@ -88,7 +80,7 @@ constexpr auto kinds = Json::cases<E::Kind>(
     Json::caseOf<E::QuestionReceiptDismissed>("questionReceiptDismissed"));
 
 constexpr auto eventFields = Json::fields(
-    Json::required("sessionID", &E::sessionID), Json::required("agent", &E::agent, agentKind),
+    Json::required("sessionID", &E::sessionID), Json::required("agent", &E::agent, AgentKinds::coder),
     Json::required("sequence", &E::sequence), Json::required("timestamp", &E::timestamp, Json::milliseconds),
     Json::required("kind", &E::kind, kinds), Json::optional("questionStep", &E::questionStep));
 

@@ -29,7 +29,7 @@
 #include "VantrelCore/Agents/BackgroundTask.hpp"
 #include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Date.hpp"
-#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Agents/SessionStatus.hpp"
 #include "VantrelCore/Agents/TerminalInfo.hpp"
 
@@ -48,9 +48,10 @@ std::optional<AgentKind> fromRawValue(std::string_view raw);
 std::string_view displayName(AgentKind kind);
 // "CC", "Cx", "Cu", "··" (two U+00B7).
 std::string_view monogram(AgentKind kind);
-JsonValue toJson(AgentKind kind);
-// DecodingError for anything but the four raw values.
-AgentKind fromJson(const JsonValue& value);
+// The JSON coding: the raw value; DecodingError for any other text.
+inline constexpr auto coder = Json::rawValues<AgentKind>("AgentKind", rawValue, fromRawValue);
+JsonValue toJson(AgentKind kind);            // through `coder`
+AgentKind fromJson(const JsonValue& value);  // through `coder`, the key named "agent"
 }  // namespace AgentKinds
 
 namespace AgentEventCases {

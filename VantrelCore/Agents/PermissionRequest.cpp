@@ -83,14 +83,6 @@ std::optional<PermissionDecision> fromRawValue(std::string_view raw) {
   return std::nullopt;
 }
 
-JsonValue toJson(PermissionDecision decision) { return std::string(rawValue(decision)); }
-
-PermissionDecision fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "decision");
-  if (auto decision = fromRawValue(raw)) return *decision;
-  throw DecodingError("Cannot initialize PermissionDecision from invalid String value " + raw);
-}
-
 }  // namespace PermissionDecisions
 
 }  // namespace vantrel

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Date.hpp"
-#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Agents/QuestionPrompt.hpp"
 
 namespace vantrel {
@@ -57,9 +57,8 @@ inline constexpr std::array<PermissionDecision, 4> all = {
 std::string_view rawValue(PermissionDecision decision);
 // Exactly one of the four raw values (case-sensitive); nothing otherwise.
 std::optional<PermissionDecision> fromRawValue(std::string_view raw);
-JsonValue toJson(PermissionDecision decision);
-// DecodingError for anything but the four raw values.
-PermissionDecision fromJson(const JsonValue& value);
+// The JSON coding: the raw value; DecodingError for any other text.
+inline constexpr auto coder = Json::rawValues<PermissionDecision>("PermissionDecision", rawValue, fromRawValue);
 }  // namespace PermissionDecisions
 
 }  // namespace vantrel

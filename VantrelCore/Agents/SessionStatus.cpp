@@ -56,12 +56,8 @@ std::string_view englishWord(SessionStatus status) {
 
 std::string word(SessionStatus status) { return Localized::text(englishWord(status)); }
 
-JsonValue toJson(SessionStatus status) { return JsonValue(std::string(rawValue(status))); }
+JsonValue toJson(SessionStatus status) { return Json::encodeValue(status, coder); }
 
-SessionStatus fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "status");
-  if (auto status = fromRawValue(raw)) return *status;
-  throw DecodingError("Cannot initialize SessionStatus from invalid String value " + raw);
-}
+SessionStatus fromJson(const JsonValue& value) { return Json::decodeValue<SessionStatus>(value, "status", coder); }
 
 }  // namespace vantrel::SessionStatuses

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
@@ -33,9 +33,10 @@ std::string word(SessionStatus status);
 // The English word (the localisation key).
 std::string_view englishWord(SessionStatus status);
 
-JsonValue toJson(SessionStatus status);
-// Throws DecodingError when the value is not one of the seven strings.
-SessionStatus fromJson(const JsonValue& value);
+// The JSON coding: the stored string; DecodingError for any other text.
+inline constexpr auto coder = Json::rawValues<SessionStatus>("SessionStatus", rawValue, fromRawValue);
+JsonValue toJson(SessionStatus status);          // through `coder`
+SessionStatus fromJson(const JsonValue& value);  // through `coder`, the key named "status"
 
 }  // namespace SessionStatuses
 

@@ -56,10 +56,12 @@ class AgentIntegration {
   // new value on every call.
   virtual std::unique_ptr<HookInstaller> installer() const = 0;
 
- protected:
-  // For matchesProcess: a command line's words between single spaces, empty
-  // pieces dropped.
+  // A command line's words between single spaces, empty pieces dropped (tabs
+  // and other white space do not split): how processes are matched and how
+  // the status line's own command is read.
   static std::vector<std::string_view> commandWords(std::string_view command);
+
+ protected:
   // For matchesProcess: a runtime that starts an agent's script given as its
   // next word ("node", "bun", "deno").
   static bool isLauncher(std::string_view baseName);

@@ -10,7 +10,8 @@ namespace vantrel {
 namespace {
 
 // The text after the last "/", lowercased; the whole word when it holds no
-// "/" or nothing but slashes.
+// "/" or nothing but slashes. Not the path's last component: a word ending in
+// "/" names a folder, never the program ("/opt/claude/" is not Claude Code).
 std::string baseName(std::string_view word) {
   const std::size_t slash = word.rfind('/');
   const bool onlySlashes = word.find_first_not_of('/') == std::string_view::npos;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VantrelCore/Integrations/AgentIntegration.hpp"
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Base64.hpp"
@@ -46,14 +47,7 @@ bool ClaudeStatusLineInstaller::isOurCommand(std::string_view command) {
 }
 
 std::optional<std::string> ClaudeStatusLineInstaller::chainArgument(std::string_view command) {
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  while (start <= command.size()) {
-    std::size_t space = command.find(' ', start);
-    if (space == std::string_view::npos) space = command.size();
-    if (space > start) words.push_back(command.substr(start, space - start));
-    start = space + 1;
-  }
+  const std::vector<std::string_view> words = AgentIntegration::commandWords(command);
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i] != kChainOption) continue;
     if (i + 1 < words.size()) return std::string(words[i + 1]);

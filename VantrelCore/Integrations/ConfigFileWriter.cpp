@@ -9,21 +9,10 @@ namespace fs = std::filesystem;
 
 namespace ConfigFileWriter {
 
-bool isSymbolicLink(const fs::path& item) { return Files::isSymbolicLink(item); }
-
 fs::path backupPath(const fs::path& file) {
   fs::path backup = file;
   backup += ".vantrel.bak";
   return backup;
-}
-
-fs::path realFile(const fs::path& file) { return Files::realFile(file); }
-
-void createPrivateFile(const fs::path& at, std::string_view bytes) {
-  AtomicFile::Options options;
-  options.createFolders = false;
-  options.keepExisting = true;
-  AtomicFile::write(at, bytes, options);
 }
 
 void replace(const fs::path& file, std::string_view bytes) {

@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "VantrelCore/Platform/Files.hpp"
-
 namespace vantrel {
 
 // An agent's settings file whose content this system will not edit (it is not
@@ -25,30 +23,12 @@ struct ConfigFileError : std::runtime_error {
 
 namespace ConfigFileWriter {
 
-// Links followed one by one when the real file does not exist yet; a chain
-// that needs one more fails with ELOOP.
-inline constexpr int kLinkBudget = Files::linkBudget;
-
 // Replaces the file at `file` (or the file its links lead to) with `bytes`,
 // keeping its permission bits. Before the first change, the content found
 // there is kept whole as backupPath(file); a backup that cannot be made stops
 // the write. Creates missing folders (0700). Throws std::system_error (or the
 // filesystem's error) and leaves the old file in place on any failure.
 void replace(const std::filesystem::path& file, std::string_view bytes);
-
-// The file that a write to `file` must replace: realpath when it resolves,
-// else the links walked one by one up to the budget (a relative destination is
-// taken from the link's own folder). Throws ELOOP past the budget and the error
-// of a link that cannot be read.
-std::filesystem::path realFile(const std::filesystem::path& file);
-
-// Creates a new file (mode 0600 whatever the umask) holding all of `bytes`,
-// atomically: it appears whole or not at all. Throws std::system_error,
-// EEXIST when anything is already there (which then stays).
-void createPrivateFile(const std::filesystem::path& at, std::string_view bytes);
-
-// The item itself is a symbolic link (false when nothing is there).
-bool isSymbolicLink(const std::filesystem::path& item);
 
 // "settings.json" -> "settings.json.vantrel.bak", next to the path given.
 std::filesystem::path backupPath(const std::filesystem::path& file);

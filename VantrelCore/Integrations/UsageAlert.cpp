@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 
@@ -74,21 +75,13 @@ void Memory::set(Window window, std::optional<Date> until) {
     warnedUntil.erase(key);
 }
 
-JsonValue Memory::toJson() const {
-  JsonValue dates = JsonValue::object();
-  for (const auto& [key, date] : warnedUntil) dates[key] = DateCoding::toMilliseconds(date);
-  JsonValue out = JsonValue::object();
-  out["warnedUntil"] = std::move(dates);
-  return out;
-}
+namespace {
+constexpr auto memoryFields = Json::fields(Json::required("warnedUntil", &Memory::warnedUntil, Json::milliseconds));
+}  // namespace
 
-Memory Memory::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "Memory");
-  const JsonValue& dates = Json::requireObject(Json::required(object, "warnedUntil"), "warnedUntil");
-  Memory out;
-  for (const auto& [key, date] : dates.items()) out.warnedUntil[key] = DateCoding::fromMilliseconds(date, key);
-  return out;
-}
+JsonValue Memory::toJson() const { return Json::encode(*this, memoryFields); }
+
+Memory Memory::fromJson(const JsonValue& value) { return Json::decode(value, memoryFields); }
 
 // --- evaluate ----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
@@ -24,11 +25,13 @@ std::optional<RateLimitWindow> readReportedWindow(const JsonValue& limits, const
   return out;
 }
 
-std::optional<RateLimitWindow> optWindow(const JsonValue& object, std::string_view key) {
-  const JsonValue* value = Json::member(object, key);
-  if (!value) return std::nullopt;
-  return RateLimitWindow::fromJson(*value);
-}
+constexpr auto windowFields =
+    Json::fields(Json::required("usedPercentage", &RateLimitWindow::usedPercentage),
+                 Json::optional("resetsAt", &RateLimitWindow::resetsAt, Json::milliseconds));
+
+constexpr auto snapshotFields = Json::fields(Json::optional("fiveHour", &UsageSnapshot::fiveHour),
+                                             Json::optional("sevenDay", &UsageSnapshot::sevenDay),
+                                             Json::required("capturedAt", &UsageSnapshot::capturedAt, Json::milliseconds));
 
 }  // namespace
 
@@ -36,20 +39,9 @@ std::optional<RateLimitWindow> optWindow(const JsonValue& object, std::string_vi
 
 bool RateLimitWindow::hasRolled(Date at) const { return resetsAt && *resetsAt <= at; }
 
-JsonValue RateLimitWindow::toJson() const {
-  JsonValue out = JsonValue::object();
-  out["usedPercentage"] = usedPercentage;
-  if (resetsAt) out["resetsAt"] = DateCoding::toMilliseconds(*resetsAt);
-  return out;
-}
+JsonValue RateLimitWindow::toJson() const { return Json::encode(*this, windowFields); }
 
-RateLimitWindow RateLimitWindow::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "RateLimitWindow");
-  RateLimitWindow out;
-  out.usedPercentage = Json::number(object, "usedPercentage");
-  out.resetsAt = DateCoding::optMilliseconds(object, "resetsAt");
-  return out;
-}
+RateLimitWindow RateLimitWindow::fromJson(const JsonValue& value) { return Json::decode(value, windowFields); }
 
 // --- UsageSnapshot -----------------------------------------------------------
 
@@ -72,22 +64,9 @@ std::optional<UsageSnapshot> UsageSnapshot::parseDocument(const JsonValue& statu
   return snapshot;
 }
 
-JsonValue UsageSnapshot::toJson() const {
-  JsonValue out = JsonValue::object();
-  if (fiveHour) out["fiveHour"] = fiveHour->toJson();
-  if (sevenDay) out["sevenDay"] = sevenDay->toJson();
-  out["capturedAt"] = DateCoding::toMilliseconds(capturedAt);
-  return out;
-}
+JsonValue UsageSnapshot::toJson() const { return Json::encode(*this, snapshotFields); }
 
-UsageSnapshot UsageSnapshot::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "UsageSnapshot");
-  UsageSnapshot out;
-  out.fiveHour = optWindow(object, "fiveHour");
-  out.sevenDay = optWindow(object, "sevenDay");
-  out.capturedAt = DateCoding::milliseconds(object, "capturedAt");
-  return out;
-}
+UsageSnapshot UsageSnapshot::fromJson(const JsonValue& value) { return Json::decode(value, snapshotFields); }
 
 void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore::save(to, toJson()); }
 

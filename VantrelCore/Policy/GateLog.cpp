@@ -58,14 +58,6 @@ GateOutcome from(PermissionDecision decision) {
   return GateOutcome::deferred;
 }
 
-JsonValue toJson(GateOutcome outcome) { return std::string(rawValue(outcome)); }
-
-GateOutcome fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "outcome");
-  if (const auto outcome = fromRawValue(raw)) return *outcome;
-  throw DecodingError("Cannot initialize GateOutcome from invalid String value " + raw);
-}
-
 }  // namespace GateOutcomes
 
 GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcome,
@@ -77,7 +69,11 @@ GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcom
   record.subject = PolicyRule::subject(request);
   record.ruleText = PolicyRule::exactRuleText(request);
   record.outcome = outcome;
-  if (const auto risk = RiskAssessor::assess(request.target, request.command)) record.riskReason = risk->reason;
+  // An automatic approval came from an allow rule, which the risk floor always
+  // beats: the engine has just found no risk, so the floor is not run again.
+  if (outcome != GateOutcome::autoAllowed) {
+    if (const auto risk = RiskAssessor::assess(request.target, request.command)) record.riskReason = risk->reason;
+  }
   record.agent = agent;
   record.projectRoot = projectRoot;
   record.decidedAt = decidedAt;
@@ -102,7 +98,7 @@ using G = GateRecord;
 constexpr auto gateFields = Json::fields(
     Json::required("id", &G::id, Json::uuid), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
     Json::required("ruleText", &G::ruleText),
-    Json::required("outcome", &G::outcome, Json::with(GateOutcomes::toJson, GateOutcomes::fromJson)),
+    Json::required("outcome", &G::outcome, GateOutcomes::coder),
     Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
     Json::optional("projectRoot", &G::projectRoot), Json::required("decidedAt", &G::decidedAt, Json::milliseconds),
     Json::optional("decidingRule", &G::decidingRule));

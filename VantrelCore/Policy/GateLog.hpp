@@ -13,7 +13,7 @@
 
 #include "VantrelCore/Agents/PermissionRequest.hpp"
 #include "VantrelCore/Platform/Date.hpp"
-#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Policy/PolicyDocument.hpp"
 #include "VantrelCore/Policy/PolicyParser.hpp"
 #include "VantrelCore/Policy/RuleGeneralizer.hpp"
@@ -34,8 +34,8 @@ std::string label(GateOutcome outcome);
 // True for the two one-off answers (allowedOnce, denied).
 bool isHumanDecision(GateOutcome outcome);
 GateOutcome from(PermissionDecision decision);
-JsonValue toJson(GateOutcome outcome);
-GateOutcome fromJson(const JsonValue& value);  // DecodingError for other texts
+// The JSON coding: the case name; DecodingError for other texts.
+inline constexpr auto coder = Json::rawValues<GateOutcome>("GateOutcome", rawValue, fromRawValue);
 }  // namespace GateOutcomes
 
 struct GateRecord {
@@ -56,7 +56,8 @@ struct GateRecord {
   bool operator==(const GateRecord&) const = default;
 
   // A fresh record for a decided request: a new UUID, the request's subject,
-  // exact rule text and risk reason.
+  // exact rule text and risk reason (none for `autoAllowed`: no allow rule
+  // approves a risky request).
   static GateRecord make(const PermissionRequest& request, GateOutcome outcome,
                          const std::optional<std::string>& agent, const std::optional<std::string>& projectRoot,
                          Date decidedAt, const std::optional<std::string>& decidingRule = std::nullopt);

@@ -23,14 +23,6 @@ std::string label(PolicyRuleKind kind) {
   return Localized::text(kind == PolicyRuleKind::allow ? "Allow" : "Deny");
 }
 
-JsonValue toJson(PolicyRuleKind kind) { return std::string(rawValue(kind)); }
-
-PolicyRuleKind fromJson(const JsonValue& value) {
-  const std::string raw = Json::asString(value, "kind");
-  if (const auto kind = fromRawValue(raw)) return *kind;
-  throw DecodingError("Cannot initialize PolicyRuleKind from invalid String value " + raw);
-}
-
 }  // namespace PolicyRuleKinds
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
@@ -19,8 +19,8 @@ inline constexpr std::array<PolicyRuleKind, 2> all = {PolicyRuleKind::allow, Pol
 std::string_view rawValue(PolicyRuleKind kind);  // "allow", "deny"
 std::optional<PolicyRuleKind> fromRawValue(std::string_view raw);
 std::string label(PolicyRuleKind kind);  // "Allow", "Deny" (localised)
-JsonValue toJson(PolicyRuleKind kind);
-PolicyRuleKind fromJson(const JsonValue& value);  // DecodingError for other texts
+// The JSON coding: the raw value; DecodingError for other texts.
+inline constexpr auto coder = Json::rawValues<PolicyRuleKind>("PolicyRuleKind", rawValue, fromRawValue);
 }  // namespace PolicyRuleKinds
 
 struct PolicyDocument {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iterator>
 #include <system_error>
 
 #include "VantrelCore/Platform/Files.hpp"
@@ -129,16 +130,21 @@ bool PolicyFileCache::toolHasSubject(std::string_view tool) {
   return false;
 }
 
-std::vector<std::string> PolicyFileCache::neverMatching(const std::filesystem::path& path,
-                                                        const std::vector<PolicyRule>& rules) {
+std::vector<std::string> PolicyFileCache::problemsOf(const std::filesystem::path& path, const FileResult& file,
+                                                     bool denyOnly) {
+  if (file.problem) return {*file.problem};
   std::vector<std::string> notes;
-  for (const PolicyRule& rule : rules) {
-    if (!rule.pattern || toolHasSubject(rule.tool)) continue;
-    notes.push_back(problemText(
-        path, Localized::format("%@ never matches: a %@ request has no command, file path or web address for its "
-                                "pattern to match",
-                                {rule.text, rule.tool})));
-  }
+  const auto neverMatching = [&](const std::vector<PolicyRule>& rules) {
+    for (const PolicyRule& rule : rules) {
+      if (!rule.pattern || toolHasSubject(rule.tool)) continue;
+      notes.push_back(problemText(
+          path, Localized::format("%@ never matches: a %@ request has no command, file path or web address for "
+                                  "its pattern to match",
+                                  {rule.text, rule.tool})));
+    }
+  };
+  if (!denyOnly) neverMatching(file.policy.allow);
+  neverMatching(file.policy.deny);
   return notes;
 }
 
@@ -172,18 +178,9 @@ std::shared_ptr<const PolicyFileCache::Merged> PolicyFileCache::merged(const std
 
   std::size_t next = 0;
   std::vector<std::string> problems;
-  // A file's failure, else the rules of it that count but can never match.
   const auto report = [&](const std::filesystem::path& path, const FileResult& result, bool denyOnly) {
-    if (result.problem) {
-      problems.push_back(*result.problem);
-      return;
-    }
-    std::vector<std::string> notes = neverMatching(path, result.policy.deny);
-    if (!denyOnly) {
-      std::vector<std::string> allowNotes = neverMatching(path, result.policy.allow);
-      notes.insert(notes.begin(), allowNotes.begin(), allowNotes.end());
-    }
-    problems.insert(problems.end(), notes.begin(), notes.end());
+    std::vector<std::string> notes = problemsOf(path, result, denyOnly);
+    problems.insert(problems.end(), std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()));
   };
   const auto global = file(where.global, identities[next++]);
   Policy policy = global->policy;

@@ -67,10 +67,12 @@ class PolicyFileCache {
   // Whether a request of `tool` can carry a subject (a shell command, a file
   // path or a web address) for a rule's pattern to match.
   static bool toolHasSubject(std::string_view tool);
-  // "<path>, <rule> never matches: …" for each pattern rule among `rules`
-  // whose tool never has a subject, in order.
-  static std::vector<std::string> neverMatching(const std::filesystem::path& path,
-                                                const std::vector<PolicyRule>& rules);
+  // What to tell about one file read from `path`: its problem when it failed,
+  // else "<path>, <rule> never matches: …" for each pattern rule that counts
+  // (allow rules, unless `denyOnly`, then deny rules, each in order) whose
+  // tool never has a subject.
+  static std::vector<std::string> problemsOf(const std::filesystem::path& path, const FileResult& file,
+                                             bool denyOnly = false);
 
  private:
   struct Identity {

@@ -119,16 +119,7 @@ PolicyStore::LoadResult PolicyStore::load(const std::optional<std::string>& proj
 
 PolicyStore::LoadResult PolicyStore::loadFile(const fs::path& fileAt) const {
   const auto result = cache_->file(fileAt);
-  LoadResult loaded{result->policy, {}};
-  if (result->problem) {
-    loaded.problems.push_back(*result->problem);
-  } else {
-    loaded.problems = PolicyFileCache::neverMatching(fileAt, result->policy.allow);
-    for (std::string& note : PolicyFileCache::neverMatching(fileAt, result->policy.deny)) {
-      loaded.problems.push_back(std::move(note));
-    }
-  }
-  return loaded;
+  return LoadResult{result->policy, PolicyFileCache::problemsOf(fileAt, *result)};
 }
 
 fs::path PolicyStore::editedFile(const std::optional<std::string>& projectRoot) const {

@@ -4,34 +4,26 @@
 
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
 // --- SessionNameCache --------------------------------------------------------
 
-JsonValue SessionNameCache::toJson() const {
-  JsonValue entries = JsonValue::object();
-  for (const auto& [id, entry] : names) {
-    JsonValue e = JsonValue::object();
-    e["name"] = entry.name;
-    e["at"] = DateCoding::toMilliseconds(entry.at);
-    entries[id] = std::move(e);
-  }
-  JsonValue out = JsonValue::object();
-  out["names"] = std::move(entries);
-  return out;
-}
+namespace {
 
-SessionNameCache SessionNameCache::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "SessionNameCache");
-  const JsonValue& entries = Json::requireObject(Json::required(object, "names"), "names");
-  SessionNameCache cache;
-  for (const auto& [id, e] : entries.items()) {
-    const JsonValue& entry = Json::requireObject(e, "Entry");
-    cache.names.emplace(id, Entry{Json::string(entry, "name"), DateCoding::milliseconds(entry, "at")});
-  }
-  return cache;
-}
+using NameEntry = SessionNameCache::Entry;
+constexpr auto nameEntryFields = Json::fields(Json::required("name", &NameEntry::name),
+                                              Json::required("at", &NameEntry::at, Json::milliseconds));
+constexpr auto nameEntry = Json::with([](const NameEntry& e) { return Json::encode(e, nameEntryFields); },
+                                      [](const JsonValue& json) { return Json::decode(json, nameEntryFields); });
+constexpr auto nameCacheFields = Json::fields(Json::required("names", &SessionNameCache::names, nameEntry));
+
+}  // namespace
+
+JsonValue SessionNameCache::toJson() const { return Json::encode(*this, nameCacheFields); }
+
+SessionNameCache SessionNameCache::fromJson(const JsonValue& value) { return Json::decode(value, nameCacheFields); }
 
 std::filesystem::path SessionNameCache::defaultURL() { return Folders::stateFolder() / "session-names.json"; }
 

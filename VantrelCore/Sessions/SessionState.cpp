@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -468,23 +469,26 @@ std::vector<std::string> SessionState::apply(const AgentEvent& event) {
 
 JsonValue SessionState::toJson() const { return toJson({}); }
 
+namespace {
+
+// What the file holds: the sessions by id.
+struct StoredSessions {
+  SessionState::Sessions sessions;
+};
+constexpr auto storedSessionsFields = Json::fields(Json::required("sessions", &StoredSessions::sessions));
+
+}  // namespace
+
 JsonValue SessionState::toJson(const std::set<std::string>& excluding) const {
-  JsonValue sessions = JsonValue::object();
+  StoredSessions stored;
   for (const auto& [id, session] : sessions_) {
-    if (excluding.count(id)) continue;
-    sessions[id] = session.toJson();
+    if (!excluding.count(id)) stored.sessions.emplace(id, session);
   }
-  JsonValue out = JsonValue::object();
-  out["sessions"] = std::move(sessions);
-  return out;
+  return Json::encode(stored, storedSessionsFields);
 }
 
 SessionState SessionState::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "SessionState");
-  const JsonValue& sessions = Json::requireObject(Json::required(object, "sessions"), "sessions");
-  Sessions out;
-  for (const auto& [id, session] : sessions.items()) out.emplace(id, AgentSession::fromJson(session));
-  return SessionState(std::move(out));
+  return SessionState(Json::decode(value, storedSessionsFields).sessions);
 }
 
 }  // namespace vantrel

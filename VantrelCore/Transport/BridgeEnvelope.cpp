@@ -1,40 +1,34 @@
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
 
 #include "VantrelCore/Platform/Base64.hpp"
+#include "VantrelCore/Platform/JsonRecord.hpp"
 
 namespace vantrel {
 
-JsonValue HookPayload::toJson() const {
-  JsonValue object = JsonValue::object();
-  object["source"] = source;
-  Json::putOpt(object, "eventName", eventName);
-  object["wantsDirective"] = wantsDirective;
-  Json::putOpt(object, "cwd", cwd);
-  Json::putOpt(object, "projectDir", projectDir);
-  if (terminal) object["terminal"] = terminal->toJson();
-  Json::putOpt(object, "agentPID", agentPID);
-  object["payload"] = Base64::encode(payload);
-  object["receivedAt"] = DateCoding::toMilliseconds(receivedAt);
-  return object;
-}
+namespace {
 
-HookPayload HookPayload::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "hookPayload");
-  HookPayload out;
-  out.source = Json::string(object, "source");
-  out.eventName = Json::optString(object, "eventName");
-  out.wantsDirective = Json::boolean(object, "wantsDirective");
-  out.cwd = Json::optString(object, "cwd");
-  out.projectDir = Json::optString(object, "projectDir");
-  if (const JsonValue* terminal = Json::member(object, "terminal")) out.terminal = TerminalInfo::fromJson(*terminal);
-  out.agentPID = Json::optInt32(object, "agentPID");
-  const std::string encoded = Json::string(object, "payload");
-  auto bytes = Base64::decode(encoded);
-  if (!bytes) throw DecodingError("Encountered Data is not valid Base64.");
-  out.payload = std::move(*bytes);
-  out.receivedAt = DateCoding::milliseconds(object, "receivedAt");
-  return out;
-}
+// The agent's own bytes travel as Base64 text.
+constexpr auto base64Bytes = Json::with(
+    [](const std::string& bytes) { return JsonValue(Base64::encode(bytes)); },
+    [](const JsonValue& json, std::string_view key) {
+      std::optional<std::string> bytes = Base64::decode(Json::asString(json, key));
+      if (!bytes) throw DecodingError("Encountered Data is not valid Base64.");
+      return std::move(*bytes);
+    });
+
+using P = HookPayload;
+constexpr auto payloadFields = Json::fields(
+    Json::required("source", &P::source), Json::optional("eventName", &P::eventName),
+    Json::required("wantsDirective", &P::wantsDirective), Json::optional("cwd", &P::cwd),
+    Json::optional("projectDir", &P::projectDir), Json::optional("terminal", &P::terminal),
+    Json::optional("agentPID", &P::agentPID), Json::required("payload", &P::payload, base64Bytes),
+    Json::required("receivedAt", &P::receivedAt, Json::milliseconds));
+
+}  // namespace
+
+JsonValue HookPayload::toJson() const { return Json::encode(*this, payloadFields); }
+
+HookPayload HookPayload::fromJson(const JsonValue& value) { return Json::decode(value, payloadFields); }
 
 namespace {
 

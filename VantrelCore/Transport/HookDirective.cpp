@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "VantrelCore/Platform/JsonRecord.hpp"
+
 namespace vantrel {
 
 HookDirective HookDirective::from(PermissionDecision decision) {
@@ -54,32 +56,18 @@ std::optional<HookDirective::Action> HookDirective::actionFromRawValue(std::stri
   return std::nullopt;
 }
 
-JsonValue HookDirective::toJson() const {
-  JsonValue object = JsonValue::object();
-  object["action"] = std::string(rawValue(action));
-  Json::putOpt(object, "reason", reason);
-  if (answers) {
-    JsonValue map = JsonValue::object();
-    for (const auto& [key, value] : *answers) map[key] = value;
-    object["answers"] = std::move(map);
-  }
-  return object;
-}
+namespace {
 
-HookDirective HookDirective::fromJson(const JsonValue& value) {
-  const JsonValue& object = Json::requireObject(value, "directive");
-  const std::string raw = Json::string(object, "action");
-  const auto action = actionFromRawValue(raw);
-  if (!action) throw DecodingError("Cannot initialize Action from invalid String value " + raw + ".");
-  HookDirective directive{*action, Json::optString(object, "reason"), std::nullopt};
-  if (const JsonValue* answers = Json::member(object, "answers")) {
-    const JsonValue& map = Json::requireObject(*answers, "answers");
-    std::map<std::string, std::string> out;
-    for (auto it = map.begin(); it != map.end(); ++it) out[it.key()] = Json::asString(it.value(), it.key());
-    directive.answers = std::move(out);
-  }
-  return directive;
-}
+using D = HookDirective;
+constexpr auto directiveFields = Json::fields(
+    Json::required("action", &D::action, Json::rawValues<D::Action>("Action", D::rawValue, D::actionFromRawValue)),
+    Json::optional("reason", &D::reason), Json::optional("answers", &D::answers));
+
+}  // namespace
+
+JsonValue HookDirective::toJson() const { return Json::encode(*this, directiveFields); }
+
+HookDirective HookDirective::fromJson(const JsonValue& value) { return Json::decode(value, directiveFields); }
 
 }  // namespace vantrel
 

@@ -119,16 +119,19 @@ TEST(PermissionDecisionTest, RawValues) {
       {PermissionDecision::deny, "deny"},
       {PermissionDecision::alwaysAllow, "alwaysAllow"},
       {PermissionDecision::deferred, "deferred"}};
+  const auto decoded = [](const JsonValue& json) {
+    return Json::decodeValue<PermissionDecision>(json, "decision", PermissionDecisions::coder);
+  };
   for (const auto& [decision, raw] : cases) {
     EXPECT_EQ(PermissionDecisions::rawValue(decision), raw);
     EXPECT_EQ(PermissionDecisions::fromRawValue(raw), decision);
-    EXPECT_EQ(PermissionDecisions::fromJson(PermissionDecisions::toJson(decision)), decision);
+    EXPECT_EQ(decoded(Json::encodeValue(decision, PermissionDecisions::coder)), decision);
   }
   for (const char* raw : {"allowonce", "Deny", "ALWAYSALLOW", "defer", ""}) {
     EXPECT_FALSE(PermissionDecisions::fromRawValue(raw).has_value()) << raw;
-    EXPECT_THROW(PermissionDecisions::fromJson(JsonValue(raw)), DecodingError) << raw;
+    EXPECT_THROW(decoded(JsonValue(raw)), DecodingError) << raw;
   }
-  EXPECT_THROW(PermissionDecisions::fromJson(JsonValue(1)), DecodingError);
+  EXPECT_THROW(decoded(JsonValue(1)), DecodingError);
 }
 
 }  // namespace

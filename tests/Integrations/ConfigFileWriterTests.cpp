@@ -226,32 +226,5 @@ TEST_F(ConfigFileWriterTest, AFileWhereTheFolderShouldBeFailsWithoutWriting) {
   EXPECT_EQ(readBytes(home / ".claude"), "a file, not a folder");
 }
 
-TEST_F(ConfigFileWriterTest, CreatePrivateFileNeverReplacesAnExistingFile) {
-  writeBytes(home / "taken", "keep");
-  try {
-    ConfigFileWriter::createPrivateFile(home / "taken", "new");
-    FAIL();
-  } catch (const std::system_error& error) {
-    EXPECT_EQ(error.code().value(), EEXIST);
-  }
-  EXPECT_EQ(readBytes(home / "taken"), "keep");
-}
-
-TEST_F(ConfigFileWriterTest, CreatePrivateFileIs0600WhateverTheUmask) {
-  ::umask(0);
-  ConfigFileWriter::createPrivateFile(home / "private", "x");
-  EXPECT_EQ(modeOf(home / "private"), 0600u);
-}
-
-TEST_F(ConfigFileWriterTest, RealFileResolvesAnExistingChainAndKeepsAMissingPlainPath) {
-  writeBytes(home / "real.json", "x");
-  fs::create_symlink(home / "real.json", home / "one");
-  fs::create_symlink("one", home / "two");
-  EXPECT_EQ(ConfigFileWriter::realFile(home / "two"), home / "real.json");
-  EXPECT_EQ(ConfigFileWriter::realFile(home / "missing.json"), home / "missing.json");
-  EXPECT_FALSE(ConfigFileWriter::isSymbolicLink(home / "missing.json"));
-  EXPECT_TRUE(ConfigFileWriter::isSymbolicLink(home / "two"));
-}
-
 }  // namespace
 }  // namespace vantrel

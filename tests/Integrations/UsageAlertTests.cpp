@@ -224,6 +224,9 @@ TEST(UsageAlertMemory, IndexAndJson) {
   EXPECT_EQ(Memory::fromJson(JsonValue::parse(R"({"warnedUntil":{}})")), Memory{});
   EXPECT_THROW(Memory::fromJson(JsonValue::parse(R"({})")), DecodingError);
   EXPECT_THROW(Memory::fromJson(JsonValue::parse(R"({"warnedUntil":{"fiveHour":"soon"}})")), DecodingError);
+  // The bytes the host keeps.
+  m.set(Window::fiveHour, 1700000000.25);
+  EXPECT_EQ(Json::write(m.toJson()), R"({"warnedUntil":{"fiveHour":1700000000250,"sevenDay":1800000000500}})");
 }
 
 }  // namespace

@@ -98,6 +98,17 @@ TEST_F(UsageCacheTest, SavesMillisecondsAndLeavesOutWhatIsUnknown) {
   EXPECT_EQ(modeOf(cache_.parent_path()), 0700u);
 }
 
+TEST_F(UsageCacheTest, TheCacheFileKeepsItsBytes) {
+  UsageSnapshot snapshot{RateLimitWindow{42.5, 1800000000.25}, RateLimitWindow{7, std::nullopt}, 1700000000.5};
+  snapshot.save(cache_);
+  EXPECT_EQ(readFile(cache_),
+            R"({"capturedAt":1700000000500,"fiveHour":{"resetsAt":1800000000250,"usedPercentage":42.5},)"
+            R"("sevenDay":{"usedPercentage":7}})");
+  UsageSnapshot bare{std::nullopt, std::nullopt, 0.001};
+  bare.save(cache_);
+  EXPECT_EQ(readFile(cache_), R"({"capturedAt":1})");
+}
+
 TEST_F(UsageCacheTest, EachSaveReplacesTheWholeCache) {
   UsageSnapshot both{RateLimitWindow{10, 2000.0}, RateLimitWindow{20, 3000.0}, 1000};
   UsageSnapshot weeklyOnly{std::nullopt, RateLimitWindow{21, 3000.0}, 1100};

@@ -160,8 +160,11 @@ TEST(PolicyDocument, KindNamesAndLabels) {
   EXPECT_EQ(PolicyRuleKinds::fromRawValue("allow"), allow);
   EXPECT_EQ(PolicyRuleKinds::fromRawValue("Allow"), std::nullopt);
   EXPECT_EQ(PolicyRuleKinds::label(allow), "Allow");
-  EXPECT_EQ(PolicyRuleKinds::fromJson(PolicyRuleKinds::toJson(deny)), deny);
-  EXPECT_THROW(PolicyRuleKinds::fromJson(JsonValue("maybe")), DecodingError);
+  const auto decoded = [](const JsonValue& json) {
+    return Json::decodeValue<PolicyRuleKind>(json, "kind", PolicyRuleKinds::coder);
+  };
+  EXPECT_EQ(decoded(Json::encodeValue(deny, PolicyRuleKinds::coder)), deny);
+  EXPECT_THROW(decoded(JsonValue("maybe")), DecodingError);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ TEST(TransportCodec, EncodeLineWritesCompactJsonWithEscapedSlashesMillisecondsAn
   EXPECT_NE(line.find("\"cwd\":\"\\/Users\\/dev\\/site\""), std::string::npos) << line;
   EXPECT_NE(line.find("\"receivedAt\":1765746000123.5"), std::string::npos) << line;
   EXPECT_NE(line.find("\"payload\":\"e30=\""), std::string::npos) << line;
+  EXPECT_EQ(line,
+            "{\"hookPayload\":{\"_0\":{\"agentPID\":4242,\"cwd\":\"\\/Users\\/dev\\/site\",\"eventName\":\"PreToolUse\","
+            "\"payload\":\"e30=\",\"receivedAt\":1765746000123.5,\"source\":\"claude-code\","
+            "\"terminal\":{\"app\":\"Apple_Terminal\",\"tty\":\"\\/dev\\/ttys004\"},\"wantsDirective\":true}}}\n");
   // Absent optionals are left out, never null.
   HookPayload bare;
   bare.source = "codex";
