@@ -15,14 +15,11 @@ namespace vantrel {
 
 namespace {
 
-constexpr auto kStatusCoder =
-    Json::rawValues<SessionStatus>("SessionStatus", SessionStatuses::rawValue, SessionStatuses::fromRawValue);
-
 constexpr auto kAgentFields = Json::fields(
     Json::required("agent", &DeskAgents::Agent::agent), Json::required("id", &DeskAgents::Agent::id),
     Json::optional("place", &DeskAgents::Agent::place),
     Json::optional("since", &DeskAgents::Agent::since, Json::iso8601),
-    Json::required("status", &DeskAgents::Agent::status, kStatusCoder),
+    Json::required("status", &DeskAgents::Agent::status, SessionStatuses::coder),
     Json::required("title", &DeskAgents::Agent::title), Json::optional("waiting", &DeskAgents::Agent::waiting));
 
 constexpr auto kAgentsFields = Json::fields(Json::required("agents", &DeskAgents::agents),

@@ -78,11 +78,11 @@ PermissionQueue queueFromJson(const JsonValue& json, std::string_view key) {
 
 constexpr auto sessionFields = Json::fields(
     Json::required("id", &S::id),
-    Json::required("agent", &S::agent, Json::with(AgentKinds::toJson, AgentKinds::fromJson)),
+    Json::required("agent", &S::agent, AgentKinds::coder),
     Json::required("projectName", &S::projectName),
     Json::optional("cwd", &S::cwd),
     Json::optional("terminal", &S::terminal),
-    Json::required("status", &S::status, Json::with(SessionStatuses::toJson, SessionStatuses::fromJson)),
+    Json::required("status", &S::status, SessionStatuses::coder),
     Json::required("lastSummary", &S::lastSummary),
     Json::optional("title", &S::title),
     Json::optional("lastPrompt", &S::lastPrompt),

@@ -79,7 +79,7 @@ TEST(DeskAgents, Rows) {
   EXPECT_EQ(row.title, "Fix the build abc");
   EXPECT_EQ(row.place, "vantrel");
   EXPECT_EQ(row.waiting, std::nullopt);  // one request
-  s.queuedPermissions = std::vector<PermissionRequest>{testing::request("r2", "Run pwd")};
+  s.queuedPermissions = PermissionQueue{testing::request("r2", "Run pwd")};
   EXPECT_EQ(DeskAgents::agent(s).waiting, 2);
 
   // A title that repeats the place, a secret-looking one, a blank one.
