@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "VantrelCore/Platform/Overloaded.hpp"
 #include "VantrelWidgets/Kit/Node.hpp"
 
 namespace vantrel::Kit {
@@ -17,13 +18,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kDefaultShapeLength = 10;
 // A symbol's box is this many times its font size, in both directions.
 constexpr double kSymbolBox = 1.2;
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // A proposal with NaN and negative lengths read as 0.
 ProposedSize cleaned(ProposedSize p) {
