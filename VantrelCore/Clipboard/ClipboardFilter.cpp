@@ -73,10 +73,15 @@ std::string searchMissMessage(ClipboardFilter filter, std::string_view query) {
 }
 
 bool matches(ClipboardFilter filter, const ClipboardItem& item) {
+  return matches(filter, item, [&] { return item.textKind(); });
+}
+
+bool matches(ClipboardFilter filter, const ClipboardItem& item, const std::function<ClipboardTextKind()>& textKind) {
+  const bool isText = std::holds_alternative<ClipboardItem::Text>(item.payload);
   switch (filter) {
     case ClipboardFilter::all: return true;
-    case ClipboardFilter::text: return std::holds_alternative<ClipboardItem::Text>(item.payload) && item.textKind() != ClipboardTextKind::link;
-    case ClipboardFilter::links: return std::holds_alternative<ClipboardItem::Text>(item.payload) && item.textKind() == ClipboardTextKind::link;
+    case ClipboardFilter::text: return isText && textKind() != ClipboardTextKind::link;
+    case ClipboardFilter::links: return isText && textKind() == ClipboardTextKind::link;
     case ClipboardFilter::images: return item.isImage();
     case ClipboardFilter::files: return item.isFile();
   }

@@ -2,6 +2,7 @@
 // The filter chips above the clipboard list (all, text, links, images,
 // files): their labels, symbols and messages, and which items each shows.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ std::string searchMissMessage(ClipboardFilter filter, std::string_view query);
 // all: every item; text: texts that are not links (code and prose); links:
 // texts whose kind is link; images: pictures; files: files.
 bool matches(ClipboardFilter filter, const ClipboardItem& item);
+// The same, the item's `textKind` asked of `textKind` only when the filter
+// needs it (for a caller that keeps the kinds it has judged).
+bool matches(ClipboardFilter filter, const ClipboardItem& item, const std::function<ClipboardTextKind()>& textKind);
 
 }  // namespace ClipboardFilters
 

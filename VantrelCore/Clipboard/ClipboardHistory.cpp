@@ -35,7 +35,7 @@ std::string foldedForMatching(std::string_view text) { return Text::folded(Text:
 }  // namespace
 
 ClipboardHistory::ClipboardHistory(std::vector<ClipboardItem> items) : items_(std::move(items)) {
-  folds_.resize(items_.size());
+  derived_.resize(items_.size());
   sortIntoHistoryOrder();
 }
 
@@ -46,15 +46,15 @@ void ClipboardHistory::sortIntoHistoryOrder() {
                    [&](std::size_t a, std::size_t b) { return comesBefore(items_[a], items_[b]); });
   if (std::is_sorted(order.begin(), order.end())) return;
   std::vector<ClipboardItem> items;
-  std::vector<Fold> folds;
+  std::vector<Derived> derived;
   items.reserve(order.size());
-  folds.reserve(order.size());
+  derived.reserve(order.size());
   for (const std::size_t index : order) {
     items.push_back(std::move(items_[index]));
-    folds.push_back(std::move(folds_[index]));
+    derived.push_back(std::move(derived_[index]));
   }
   items_ = std::move(items);
-  folds_ = std::move(folds);
+  derived_ = std::move(derived);
 }
 
 // Removes the items for which `test(item)` holds; `test` sees every item once,
@@ -66,12 +66,12 @@ void ClipboardHistory::eraseWhere(const Test& test) {
     if (test(items_[i])) continue;
     if (kept != i) {
       items_[kept] = std::move(items_[i]);
-      folds_[kept] = std::move(folds_[i]);
+      derived_[kept] = std::move(derived_[i]);
     }
     ++kept;
   }
   items_.resize(kept);
-  folds_.resize(kept);
+  derived_.resize(kept);
 }
 
 void ClipboardHistory::promoteAt(std::size_t index, Date at) {
@@ -92,7 +92,7 @@ ClipboardHistory::Insertion ClipboardHistory::insert(ClipboardItem item, std::in
       kept.payload = std::move(item.payload);
       kept.sourceBundleID = std::move(item.sourceBundleID);
       kept.sourceAppName = std::move(item.sourceAppName);
-      folds_[index].reset();
+      derived_[index] = {};
     }
     std::string id = kept.id;
     promoteAt(index, item.copiedAt);
@@ -100,7 +100,7 @@ ClipboardHistory::Insertion ClipboardHistory::insert(ClipboardItem item, std::in
   }
   std::string id = item.id;
   items_.push_back(std::move(item));
-  folds_.emplace_back();
+  derived_.emplace_back();
   sortIntoHistoryOrder();
   trim(capacity);
   return Insertion::Added{std::move(id)};
@@ -123,16 +123,16 @@ void ClipboardHistory::trim(std::int64_t capacity) {
 
 void ClipboardHistory::mergeRepeatedText() {
   std::vector<ClipboardItem> items;
-  std::vector<Fold> folds;
+  std::vector<Derived> derived;
   items.reserve(items_.size());
-  folds.reserve(items_.size());
+  derived.reserve(items_.size());
   std::unordered_map<std::string, std::size_t> firstWith;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     ClipboardItem& item = items_[i];
     const auto* text = std::get_if<ClipboardItem::Text>(&item.payload);
     if (text == nullptr) {
       items.push_back(std::move(item));
-      folds.push_back(std::move(folds_[i]));
+      derived.push_back(std::move(derived_[i]));
       continue;
     }
     std::string fingerprint = ClipboardItem::fingerprintForText(text->text);
@@ -140,7 +140,7 @@ void ClipboardHistory::mergeRepeatedText() {
     if (isNew) {
       item.fingerprint = std::move(fingerprint);
       items.push_back(std::move(item));
-      folds.push_back(std::move(folds_[i]));
+      derived.push_back(std::move(derived_[i]));
       continue;
     }
     ClipboardItem& first = items[entry->second];
@@ -148,7 +148,7 @@ void ClipboardHistory::mergeRepeatedText() {
     first.copyCount = addCounts(first.copyCount, item.copyCount);
   }
   items_ = std::move(items);
-  folds_ = std::move(folds);
+  derived_ = std::move(derived);
   sortIntoHistoryOrder();
 }
 
@@ -170,7 +170,7 @@ void ClipboardHistory::clearUnpinned() {
 
 void ClipboardHistory::clearAll() {
   items_.clear();
-  folds_.clear();
+  derived_.clear();
 }
 
 ClipboardHistory ClipboardHistory::dropping(const std::function<bool(const ClipboardItem&)>& test) const {
@@ -186,14 +186,20 @@ std::optional<ClipboardItem> ClipboardHistory::item(std::string_view id) const {
   return *found;
 }
 
-std::vector<const ClipboardItem*> ClipboardHistory::matching(std::string_view query) const {
+std::vector<const ClipboardItem*> ClipboardHistory::matching(std::string_view query, ClipboardFilter filter) const {
   const std::string wanted = foldedForMatching(query);
   std::vector<const ClipboardItem*> found;
   found.reserve(items_.size());
   for (std::size_t i = 0; i < items_.size(); ++i) {
+    Derived& derived = derived_[i];
+    const auto kind = [&] {
+      if (!derived.kind) derived.kind = items_[i].textKind();
+      return *derived.kind;
+    };
+    if (!ClipboardFilters::matches(filter, items_[i], kind)) continue;
     if (!wanted.empty()) {
-      if (!folds_[i]) folds_[i] = std::make_shared<const std::string>(foldedForMatching(items_[i].searchableText()));
-      if (std::string_view(*folds_[i]).find(wanted) == std::string_view::npos) continue;
+      if (!derived.fold) derived.fold = std::make_shared<const std::string>(foldedForMatching(items_[i].searchableText()));
+      if (std::string_view(*derived.fold).find(wanted) == std::string_view::npos) continue;
     }
     found.push_back(&items_[i]);
   }

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "VantrelCore/Clipboard/ClipboardFilter.hpp"
 #include "VantrelCore/Clipboard/ClipboardItem.hpp"
 #include "VantrelCore/Platform/Date.hpp"
 #include "VantrelCore/Platform/Json.hpp"
@@ -93,14 +94,17 @@ class ClipboardHistory {
   ClipboardHistory dropping(const std::function<bool(const ClipboardItem&)>& test) const;
   std::optional<ClipboardItem> item(std::string_view id) const;
 
-  // The items whose search text (trimmed, folded for case and diacritics)
-  // holds the query (trimmed and folded the same way), in history order; every
-  // item for a query that folds to nothing. Each item's folded text is made
-  // once and kept until its text or source changes, so a query per keystroke
-  // never refolds the history. The items are this history's own, not copies
-  // (a history holds up to 13 MB of text): the pointers are valid until the
-  // history next changes.
-  std::vector<const ClipboardItem*> matching(std::string_view query) const;
+  // The items that `filter` shows (as `ClipboardFilters::matches` judges)
+  // and whose search text (trimmed, folded for case and diacritics) holds the
+  // query (trimmed and folded the same way), in history order; every item
+  // the filter shows for a query that folds to nothing. Each item's folded
+  // text and text kind are made once and kept until its text or source
+  // changes, so a query per keystroke or a chip drawn per item never rejudges
+  // the history. The items are this history's own, not copies (a history
+  // holds up to 13 MB of text): the pointers are valid until the history next
+  // changes.
+  std::vector<const ClipboardItem*> matching(std::string_view query,
+                                             ClipboardFilter filter = ClipboardFilter::all) const;
 
   // The file names of every picture item.
   std::set<std::string> referencedImageFiles() const;
@@ -122,7 +126,12 @@ class ClipboardHistory {
   static ClipboardHistory fromJson(const JsonValue& value);
 
  private:
-  using Fold = std::shared_ptr<const std::string>;
+  // What `matching` makes from an item when it first needs it, kept beside
+  // the item until its text or source changes.
+  struct Derived {
+    std::shared_ptr<const std::string> fold;  // shared between copies of the history
+    std::optional<ClipboardTextKind> kind;
+  };
 
   void sortIntoHistoryOrder();
   template <class Test>
@@ -130,9 +139,8 @@ class ClipboardHistory {
   void promoteAt(std::size_t index, Date at);
 
   std::vector<ClipboardItem> items_;
-  // The folded search text of the item at the same index, made when
-  // `matching` first needs it; shared between copies of the history.
-  mutable std::vector<Fold> folds_;
+  // What was made from the item at the same index.
+  mutable std::vector<Derived> derived_;
 };
 
 }  // namespace vantrel

@@ -93,6 +93,7 @@ ClipboardHistory ClipboardStore::load() const {
 }
 
 void ClipboardStore::save(const ClipboardHistory& history) const {
+  // Not JsonFileStore::save: a picture folder that cannot be made fails the save before the write.
   const std::string bytes = JsonFileStore::encode(history.toJson(), JsonFileStore::Style{});
   Files::createFolders(fileURL.parent_path());
   Files::createFolders(imagesURL);

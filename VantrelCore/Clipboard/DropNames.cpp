@@ -1,6 +1,5 @@
 #include "VantrelCore/Clipboard/DropNames.hpp"
 
-#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -97,14 +96,7 @@ std::vector<std::string> DropNames::names(const std::vector<std::string>& source
     }
   }
 
-  std::set<std::string> taken = existing;
-  std::vector<std::string> out;
-  out.reserve(candidates.size());
-  for (const auto& candidate : candidates) {
-    out.push_back(WorkspaceLayout::uniqueName(candidate, taken));
-    taken.insert(out.back());
-  }
-  return out;
+  return TrayNames::unique(candidates, existing);
 }
 
 std::optional<std::string> DropWorkResult::message() const {

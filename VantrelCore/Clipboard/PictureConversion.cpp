@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
@@ -103,14 +102,7 @@ std::vector<std::string> PictureCopyNames::names(const std::vector<std::string>&
   } else if (!pictures.empty()) {
     candidates.push_back(base(pictures.front()) + ".pdf");
   }
-  std::set<std::string> taken = existing;
-  std::vector<std::string> out;
-  out.reserve(candidates.size());
-  for (const auto& candidate : candidates) {
-    out.push_back(WorkspaceLayout::uniqueName(candidate, taken));
-    taken.insert(out.back());
-  }
-  return out;
+  return TrayNames::unique(candidates, existing);
 }
 
 std::optional<std::string> PictureConversionResult::message() const {

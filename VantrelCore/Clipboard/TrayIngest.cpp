@@ -15,6 +15,17 @@ std::string component(std::string_view name) {
   return Text::replacingIf(last, Text::isControl, "-");
 }
 
+std::vector<std::string> unique(const std::vector<std::string>& wanted, const std::set<std::string>& existing) {
+  std::set<std::string> taken = existing;
+  std::vector<std::string> out;
+  out.reserve(wanted.size());
+  for (const std::string& name : wanted) {
+    out.push_back(WorkspaceLayout::uniqueName(name, taken));
+    taken.insert(out.back());
+  }
+  return out;
+}
+
 }  // namespace TrayNames
 
 TrayIngestGesture TrayIngestGesture::fromPointerDrag(bool sourceAllowsMove, bool optionHeld) {
@@ -63,18 +74,19 @@ std::vector<std::string> TrayIngestPlan::names() const {
 TrayIngestPlan TrayIngestPlan::plan(const std::vector<std::filesystem::path>& sources,
                                     const std::filesystem::path& tray, const std::set<std::string>& existing,
                                     const TrayIngestGesture& gesture) {
-  std::set<std::string> taken = existing;
   const TrayIngestDisposition disposition =
       gesture.movesFiles() ? TrayIngestDisposition::move : TrayIngestDisposition::copy;
   TrayIngestPlan result;
+  std::vector<std::string> wanted;
   for (const auto& source : sources) {
     if (inTray(source, tray)) continue;
-    const std::string wanted = TrayNames::component(PathRules::standardized(source.string()));
-    if (wanted.empty() || wanted == "." || wanted == "..") continue;
-    std::string name = WorkspaceLayout::uniqueName(wanted, taken);
-    taken.insert(name);
-    result.items.push_back(Item{source, tray / name, disposition});
+    std::string name = TrayNames::component(PathRules::standardized(source.string()));
+    if (name.empty() || name == "." || name == "..") continue;
+    wanted.push_back(std::move(name));
+    result.items.push_back(Item{source, tray, disposition});
   }
+  const std::vector<std::string> names = TrayNames::unique(wanted, existing);
+  for (std::size_t i = 0; i < names.size(); ++i) result.items[i].destination /= names[i];
   return result;
 }
 

@@ -20,6 +20,9 @@ namespace vantrel {
 // U+001F, U+007F to U+009F) written as "-". Other bytes are kept as they are.
 namespace TrayNames {
 std::string component(std::string_view name);
+// Each wanted name in order, made unique by `WorkspaceLayout::uniqueName`
+// against `existing` and the names given before it.
+std::vector<std::string> unique(const std::vector<std::string>& wanted, const std::set<std::string>& existing);
 }  // namespace TrayNames
 
 // How files arrive on the shelf.

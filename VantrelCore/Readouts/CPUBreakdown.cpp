@@ -60,7 +60,7 @@ CPUBreakdown CPUBreakdown::fitted(int maxLines) const {
   return CPUBreakdown(headline, std::vector<Fit>(fits_.begin(), fits_.begin() + static_cast<std::ptrdiff_t>(kept)));
 }
 
-int CPUBreakdown::displayedPercent(double of) { return static_cast<int>(std::round(Percent::clamped(of))); }
+int CPUBreakdown::displayedPercent(double of) { return Percent::rounded(of); }
 
 std::vector<int> CPUBreakdown::displayedPercents() const {
   const auto& shown = lines();

@@ -1,7 +1,8 @@
 #include "VantrelCore/Readouts/GPULoad.hpp"
 
-#include <algorithm>
 #include <cmath>
+
+#include "VantrelCore/Readouts/Percent.hpp"
 
 namespace vantrel::GPULoad {
 
@@ -9,7 +10,7 @@ std::optional<double> busiest(const std::vector<double>& of) {
   std::optional<double> best;
   for (double reading : of) {
     if (!std::isfinite(reading)) continue;
-    const double clamped = std::clamp(reading, 0.0, 100.0);
+    const double clamped = Percent::clamped(reading);
     if (!best || clamped > *best) best = clamped;
   }
   return best;

@@ -10,17 +10,6 @@ namespace vantrel {
 
 namespace {
 
-// The byte length of a line break starting at `i` of valid UTF-8, or 0.
-std::size_t newlineAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char c = byte(i);
-  if (c >= 0x0A && c <= 0x0D) return 1;
-  if (c == 0xC2 && i + 1 < text.size() && byte(i + 1) == 0x85) return 2;
-  if (c == 0xE2 && i + 2 < text.size() && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9))
-    return 3;
-  return 0;
-}
-
 // An optional "+" or "-", then ASCII digits, within 32 bits.
 std::optional<std::int32_t> int32Column(std::string_view piece) {
   bool negative = false;
@@ -103,19 +92,8 @@ ProcessSnapshot ProcessSnapshot::parse(std::string_view text) {
   std::string repaired;
   text = Text::wellFormed(text, repaired);
   ProcessSnapshot snapshot;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i <= text.size();) {
-    const std::size_t breakLength = i < text.size() ? newlineAt(text, i) : 1;
-    if (breakLength == 0) {
-      ++i;
-      continue;
-    }
-    if (i > lineStart) {
-      if (auto entry = parseLine(text.substr(lineStart, i - lineStart)))
-        snapshot.byPID.insert_or_assign(entry->pid, std::move(*entry));
-    }
-    i += breakLength;
-    lineStart = i;
+  for (const std::string& line : Text::splitLines(text)) {
+    if (auto entry = parseLine(line)) snapshot.byPID.insert_or_assign(entry->pid, std::move(*entry));
   }
   return snapshot;
 }

@@ -8,12 +8,6 @@
 
 namespace vantrel {
 
-namespace {
-
-long long roundedPercent(double value) { return std::llround(Percent::clamped(value)); }
-
-}  // namespace
-
 namespace SystemSampling {
 
 std::optional<double> interval(bool panelVisible, bool widgetEnabled) {
@@ -63,7 +57,7 @@ std::string SystemTrace::spoken(std::string_view label) const {
   if (samples_.empty())
     return Localized::format("%@ over the last %lld minutes, no history yet", {std::string(label), minutes});
   return Localized::format("%@ over the last %lld minutes, now %lld%%, peak %lld%%",
-                           {std::string(label), minutes, roundedPercent(*latest()), roundedPercent(*peak())});
+                           {std::string(label), minutes, Percent::rounded(*latest()), Percent::rounded(*peak())});
 }
 
 void SystemTraceRecorder::record(double value, std::optional<double> spacing) {

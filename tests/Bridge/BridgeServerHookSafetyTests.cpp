@@ -50,7 +50,7 @@ TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAn
   ASSERT_GE(fd, 0);
   // A risky command: held for the person, so no answer comes for now.
   const auto held = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
-  ASSERT_TRUE(testing::sendRaw(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
+  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
   std::string buffer;
   EXPECT_EQ(nextLine(fd, buffer), "{\"hello\":{\"protocolVersion\":1}}\n");
   const auto request = nextRequest();
@@ -84,7 +84,7 @@ TEST_F(BridgeHookSafety, ALargeWriteUnderADenyRuleIsPutToThePersonNeverLeftToThe
   // A hook program that sends it anyway gets the same answer from the bridge.
   const int fd = testing::rawConnect(socketPath());
   ASSERT_GE(fd, 0);
-  std::thread writer([&] { (void)testing::sendRaw(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(big))); });
+  std::thread writer([&] { (void)writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(big))); });
   EXPECT_EQ(testing::readUntilClosed(fd), BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::tooLarge())));
   writer.join();
   ::close(fd);

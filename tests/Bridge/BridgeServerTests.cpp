@@ -27,7 +27,7 @@ std::string rawExchange(const std::string& path, const std::vector<BridgeEnvelop
   EXPECT_GE(fd, 0);
   std::string lines;
   for (const auto& envelope : envelopes) lines += BridgeCodec::encodeLine(envelope);
-  EXPECT_TRUE(testing::sendRaw(fd, lines));
+  EXPECT_TRUE(writeAll(fd, lines));
   std::string answer = testing::readUntilClosed(fd, 10);
   ::close(fd);
   return answer;

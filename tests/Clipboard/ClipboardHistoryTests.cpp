@@ -241,6 +241,45 @@ TEST(ClipboardHistory, MatchingSeesTextAndSourceChanges) {
   EXPECT_EQ(ids(history.dropping([](const ClipboardItem&) { return false; }).matching("merge")), (Ids{"z"}));
 }
 
+// The kinds the history keeps stay with their items through every change that
+// moves, merges or removes items, and agree with judging each item afresh.
+TEST(ClipboardHistory, MatchingUnderAFilterKeepsEachItemsKind) {
+  ClipboardHistory history({text("link", "https://example.com", 50), text("code", "git status", 40),
+                            picture("pic", "P.png", 30), text("prose", "Lunch at one?", 20),
+                            file("doc", "/home/me/Report.pdf", 10)});
+  const auto expectFiltersAgree = [&](const std::string& step) {
+    for (const ClipboardFilter filter : ClipboardFilters::all) {
+      for (const std::string query : {"", "t"}) {
+        Ids judged;
+        for (const ClipboardItem* item : history.matching(query)) {
+          if (ClipboardFilters::matches(filter, *item)) judged.push_back(item->id);
+        }
+        EXPECT_EQ(ids(history.matching(query, filter)), judged)
+            << step << " under " << ClipboardFilters::rawValue(filter) << " for \"" << query << "\"";
+      }
+    }
+  };
+  expectFiltersAgree("loaded");
+  EXPECT_EQ(ids(history.matching("", ClipboardFilter::links)), (Ids{"link"}));
+  EXPECT_EQ(ids(history.matching("t", ClipboardFilter::text)), (Ids{"code", "prose"}));
+
+  history.insert(text("new-link", "http://a.example", 60), 200);  // added at the front
+  expectFiltersAgree("inserted");
+  history.setPinned(true, "prose");  // moved to the front
+  expectFiltersAgree("pinned");
+  history.insert(text("again", "  https://example.com ", 70), 200);  // merged into "link", moved up
+  expectFiltersAgree("merged");
+  history.remove("new-link");
+  expectFiltersAgree("removed");
+  history.mergeRepeatedText();
+  history.trim(2);
+  expectFiltersAgree("trimmed");
+  EXPECT_EQ(ids(history.matching("", ClipboardFilter::links)), (Ids{"link"}));
+  EXPECT_EQ(ids(history.dropping([](const ClipboardItem& item) { return item.id == "link"; })
+                    .matching("", ClipboardFilter::text)),
+            (Ids{"prose", "code"}));
+}
+
 TEST(ClipboardHistory, DroppingLeavesTheReceiver) {
   const ClipboardHistory history({text("a", "a", 10), picture("p", "P.png", 20), text("b", "b", 30)});
   const ClipboardHistory dropped = history.dropping([](const ClipboardItem& item) { return item.isImage(); });

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::modeOf;
+using testing::namesIn;
 using testing::readFile;
 using testing::ScopedEnv;
 using testing::TempFolder;
@@ -51,15 +52,6 @@ std::vector<std::string> ids(const ClipboardHistory& history) {
   std::vector<std::string> out;
   for (const ClipboardItem& item : history.items()) out.push_back(item.id);
   return out;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    names.insert(it->path().filename().string());
-  }
-  return {names.begin(), names.end()};
 }
 
 // One item of "clipboard.json" as the store writes it, for hand-made files.

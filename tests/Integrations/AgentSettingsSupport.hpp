@@ -21,10 +21,6 @@ namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
-// The settings tests' names for the shared file helpers.
-inline std::string readBytes(const fs::path& path) { return readFile(path); }
-inline void writeBytes(const fs::path& path, const std::string& bytes) { writeFile(path, bytes); }
-
 inline std::string fixture(const std::string& name) { return readFixture("agent-settings/" + name); }
 
 // A home folder of its own (its name may hold a space and an apostrophe).
@@ -44,7 +40,7 @@ class TempHome : public ::testing::Test {
   // input after a "|" when it got any.
   fs::path makeRecordingProgram() const {
     const fs::path program = stagedProgram();
-    writeBytes(program,
+    writeFile(program,
                "#!/bin/sh\n"
                "for a in \"$@\"; do printf '[%s]' \"$a\"; done\n"
                "input=$(cat)\n"

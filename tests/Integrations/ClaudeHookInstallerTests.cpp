@@ -24,7 +24,7 @@ class ClaudeHookInstallerTest : public TempHome {
  protected:
   ClaudeHookInstaller installer;  // made after HOME points at the temporary home
   std::string program() const { return stagedProgram().string(); }
-  JsonValue written() const { return Json::parse(readBytes(claudeSettings())); }
+  JsonValue written() const { return Json::parse(readFile(claudeSettings())); }
   std::string ourCommand(const std::string& event) const {
     return "'" + program() + "' --source claude-code --event " + event;
   }
@@ -86,7 +86,7 @@ TEST_F(ClaudeHookInstallerTest, AMissingFileGetsOnlyTheEightHooks) {
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 
   // Pretty-printed, keys sorted, slashes as they are.
-  const std::string text = readBytes(claudeSettings());
+  const std::string text = readFile(claudeSettings());
   EXPECT_NE(text.find("/.vantrel/bin/vantrel-hook"), std::string::npos);
   EXPECT_EQ(text.find("\\/"), std::string::npos);
   EXPECT_LT(text.find("\"Notification\""), text.find("\"SessionStart\""));
@@ -94,7 +94,7 @@ TEST_F(ClaudeHookInstallerTest, AMissingFileGetsOnlyTheEightHooks) {
 }
 
 TEST_F(ClaudeHookInstallerTest, InstallKeepsForeignGroupsAndReplacesEarlierAndManagedOnes) {
-  writeBytes(claudeSettings(), fixture("claude-mixed-hooks.json"));
+  writeFile(claudeSettings(), fixture("claude-mixed-hooks.json"));
   const JsonValue before = Json::parse(fixture("claude-mixed-hooks.json"));
 
   installer.install(program());
@@ -136,11 +136,11 @@ TEST_F(ClaudeHookInstallerTest, InstallKeepsForeignGroupsAndReplacesEarlierAndMa
 }
 
 TEST_F(ClaudeHookInstallerTest, InstallTwiceGivesTheSameFileAsOnce) {
-  writeBytes(claudeSettings(), fixture("claude-mixed-hooks.json"));
+  writeFile(claudeSettings(), fixture("claude-mixed-hooks.json"));
   installer.install(program());
-  const std::string once = readBytes(claudeSettings());
+  const std::string once = readFile(claudeSettings());
   installer.install(program());
-  EXPECT_EQ(readBytes(claudeSettings()), once);
+  EXPECT_EQ(readFile(claudeSettings()), once);
 }
 
 TEST_F(ClaudeHookInstallerTest, InstallThenUninstallLeavesAFileInOurFormByteIdentical) {
@@ -150,51 +150,51 @@ TEST_F(ClaudeHookInstallerTest, InstallThenUninstallLeavesAFileInOurFormByteIden
   original["hooks"].erase("PostToolUse");
   original["hooks"].erase("Notification");
   const std::string bytes = ClaudeSettingsFile::serialise(original);
-  writeBytes(claudeSettings(), bytes);
+  writeFile(claudeSettings(), bytes);
 
   installer.install(program());
-  EXPECT_NE(readBytes(claudeSettings()), bytes);
+  EXPECT_NE(readFile(claudeSettings()), bytes);
   installer.uninstall();
-  EXPECT_EQ(readBytes(claudeSettings()), bytes);
+  EXPECT_EQ(readFile(claudeSettings()), bytes);
 }
 
 TEST_F(ClaudeHookInstallerTest, UninstallWithoutManagedGroupsWritesNothing) {
   const std::string bytes = "{\"hooks\": {\"Stop\": [{\"matcher\": \"\", \"hooks\": [{\"type\": \"command\", "
                             "\"command\": \"say done\"}]}]}, \"theme\": \"dark\"}";
-  writeBytes(claudeSettings(), bytes);
+  writeFile(claudeSettings(), bytes);
   installer.uninstall();
-  EXPECT_EQ(readBytes(claudeSettings()), bytes);
+  EXPECT_EQ(readFile(claudeSettings()), bytes);
   EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(claudeSettings())));  // nothing was replaced
 }
 
 TEST_F(ClaudeHookInstallerTest, UninstallOfOnlyManagedHooksRemovesTheHooksMember) {
-  writeBytes(claudeSettings(), "{\"theme\": \"dark\"}");
+  writeFile(claudeSettings(), "{\"theme\": \"dark\"}");
   installer.install(program());
   installer.uninstall();
   EXPECT_EQ(written(), Json::parse("{\"theme\": \"dark\"}"));
 }
 
 TEST_F(ClaudeHookInstallerTest, EarlierProductHooksCountAsInstalledButAreNotUpgraded) {
-  writeBytes(claudeSettings(), fixture("claude-earlier-only.json"));
+  writeFile(claudeSettings(), fixture("claude-earlier-only.json"));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
   EXPECT_TRUE(installer.upgrade().empty());
-  EXPECT_EQ(readBytes(claudeSettings()), fixture("claude-earlier-only.json"));
+  EXPECT_EQ(readFile(claudeSettings()), fixture("claude-earlier-only.json"));
 
   installer.install(program());
   const JsonValue hooks = written().at("hooks");
   EXPECT_EQ(hooks.at("SessionStart").size(), 1u);
   EXPECT_EQ(hooks.at("Stop")[0].at("hooks")[0].at("command"), ourCommand("Stop"));
-  EXPECT_EQ(readBytes(claudeSettings()).find("brumello"), std::string::npos);
+  EXPECT_EQ(readFile(claudeSettings()).find("brumello"), std::string::npos);
 }
 
 TEST_F(ClaudeHookInstallerTest, UninstallRemovesEarlierProductHooksToo) {
-  writeBytes(claudeSettings(), fixture("claude-earlier-only.json"));
+  writeFile(claudeSettings(), fixture("claude-earlier-only.json"));
   installer.uninstall();
   EXPECT_EQ(written(), JsonValue::object());
 }
 
 TEST_F(ClaudeHookInstallerTest, UpgradeAddsTheMissingEventWithTheInstalledQuotedPath) {
-  writeBytes(claudeSettings(), fixture("claude-before-permission-request.json"));
+  writeFile(claudeSettings(), fixture("claude-before-permission-request.json"));
   const JsonValue before = Json::parse(fixture("claude-before-permission-request.json"));
 
   EXPECT_EQ(installer.upgrade(), std::vector<std::string>{"PermissionRequest"});
@@ -209,32 +209,32 @@ TEST_F(ClaudeHookInstallerTest, UpgradeAddsTheMissingEventWithTheInstalledQuoted
   rest["hooks"].erase("PermissionRequest");
   EXPECT_EQ(rest, before);
 
-  const std::string upgraded = readBytes(claudeSettings());
+  const std::string upgraded = readFile(claudeSettings());
   EXPECT_TRUE(installer.upgrade().empty());
-  EXPECT_EQ(readBytes(claudeSettings()), upgraded);
+  EXPECT_EQ(readFile(claudeSettings()), upgraded);
 }
 
 TEST_F(ClaudeHookInstallerTest, UpgradeSkipsEventsHeldByTheEarlierProductOrByOddValues) {
   JsonValue settings = Json::parse(fixture("claude-before-permission-request.json"));
   settings["hooks"]["PermissionRequest"] = 42;
   settings["hooks"]["Stop"] = Json::parse(fixture("claude-earlier-only.json")).at("hooks").at("Stop");
-  writeBytes(claudeSettings(), Json::write(settings));
+  writeFile(claudeSettings(), Json::write(settings));
   EXPECT_TRUE(installer.upgrade().empty());
 }
 
 TEST_F(ClaudeHookInstallerTest, StatusSeesAManagedGroupUnderAnyEventName) {
-  writeBytes(claudeSettings(),
+  writeFile(claudeSettings(),
              "{\"hooks\": {\"SubagentStop\": [{\"hooks\": [{\"type\": \"command\", \"command\": "
              "\"/x/vantrel-hook --source claude-code --event SubagentStop\"}]}]}}");
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 }
 
 TEST_F(ClaudeHookInstallerTest, HooksThatAreNotAnObjectAreReplacedByInstallOnly) {
-  writeBytes(claudeSettings(), "{\"hooks\": [1, 2], \"x\": 1}");
+  writeFile(claudeSettings(), "{\"hooks\": [1, 2], \"x\": 1}");
   EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
   EXPECT_TRUE(installer.upgrade().empty());
   installer.uninstall();
-  EXPECT_EQ(readBytes(claudeSettings()), "{\"hooks\": [1, 2], \"x\": 1}");
+  EXPECT_EQ(readFile(claudeSettings()), "{\"hooks\": [1, 2], \"x\": 1}");
   installer.install(program());
   EXPECT_EQ(written().at("hooks").size(), 8u);
   EXPECT_EQ(written().at("x"), 1);
@@ -270,18 +270,18 @@ TEST(ClaudeHookInstallerGroups, WhatCountsAsAManagedGroup) {
 TEST_F(ClaudeHookInstallerTest, ASettingsFileThatIsNotAJsonObjectIsNeverRewritten) {
   for (const std::string bytes : {"{\"hooks\": {", "[1, 2, 3]", "\"text\"", "42", "{\"a\": 1} trailing"}) {
     SCOPED_TRACE(bytes);
-    writeBytes(claudeSettings(), bytes);
+    writeFile(claudeSettings(), bytes);
     EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
     EXPECT_THROW(installer.install(program()), ConfigFileError);
     EXPECT_THROW(installer.uninstall(), ConfigFileError);
     EXPECT_THROW(installer.upgrade(), ConfigFileError);
-    EXPECT_EQ(readBytes(claudeSettings()), bytes);
+    EXPECT_EQ(readFile(claudeSettings()), bytes);
     EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(claudeSettings())));
   }
 }
 
 TEST_F(ClaudeHookInstallerTest, AnEmptyFileReadsAsAnEmptyObject) {
-  writeBytes(claudeSettings(), "");
+  writeFile(claudeSettings(), "");
   installer.install(program());
   EXPECT_EQ(written().size(), 1u);
 }
@@ -294,7 +294,7 @@ TEST_F(ClaudeHookInstallerTest, AFolderInPlaceOfTheFileIsAReadError) {
 
 TEST_F(ClaudeHookInstallerTest, ASettingsFileBehindLinksIsEditedWhereItLives) {
   const fs::path real = home / "dotfiles" / "claude" / "settings.json";
-  writeBytes(real, fixture("claude-mixed-hooks.json"));
+  writeFile(real, fixture("claude-mixed-hooks.json"));
   fs::permissions(real, fs::perms(0644));
   fs::create_directories(claudeSettings().parent_path());
   // Twenty links deep, each relative to its own folder.
@@ -310,9 +310,9 @@ TEST_F(ClaudeHookInstallerTest, ASettingsFileBehindLinksIsEditedWhereItLives) {
   installer.install(program());
   EXPECT_TRUE(isLink(claudeSettings()));
   EXPECT_EQ(modeOf(real), 0644u);
-  EXPECT_EQ(Json::parse(readBytes(real)).at("hooks").at("SessionStart").size(), 1u);
+  EXPECT_EQ(Json::parse(readFile(real)).at("hooks").at("SessionStart").size(), 1u);
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
-  EXPECT_EQ(readBytes(ConfigFileWriter::backupPath(claudeSettings())), fixture("claude-mixed-hooks.json"));
+  EXPECT_EQ(readFile(ConfigFileWriter::backupPath(claudeSettings())), fixture("claude-mixed-hooks.json"));
 }
 
 TEST_F(ClaudeHookInstallerTest, TooManyLinksToAMissingFileFailAndWriteNothing) {
@@ -336,7 +336,7 @@ TEST_F(ClaudeHookInstallerTest, TooManyLinksToAMissingFileFailAndWriteNothing) {
 }
 
 TEST_F(ClaudeHookInstallerTest, AReadOnlySettingsFileIsReplacedWholeAndStaysReadOnly) {
-  writeBytes(claudeSettings(), "{\"model\": \"opus\"}");
+  writeFile(claudeSettings(), "{\"model\": \"opus\"}");
   fs::permissions(claudeSettings(), fs::perms(0444));
   installer.install(program());
   EXPECT_EQ(modeOf(claudeSettings()), 0444u);
@@ -356,7 +356,7 @@ TEST_F(ClaudeHookInstallerAwkwardHomeTest, EveryHookCommandRunsTheProgramThrough
   ClaudeHookInstaller installer;
   installer.install(program.string());
 
-  const std::string text = readBytes(claudeSettings());
+  const std::string text = readFile(claudeSettings());
   EXPECT_NE(text.find("o'\\\\''brien home"), std::string::npos);  // '\'' as JSON writes it
   const JsonValue hooks = Json::parse(text).at("hooks");
   for (const std::string& event : kEvents) {

@@ -20,9 +20,9 @@ class ClaudeStatusLineTest : public TempHome {
  protected:
   ClaudeStatusLineInstaller installer;
   std::string program() const { return stagedProgram().string(); }
-  JsonValue written() const { return Json::parse(readBytes(claudeSettings())); }
+  JsonValue written() const { return Json::parse(readFile(claudeSettings())); }
   JsonValue statusLine() const { return written().at("statusLine"); }
-  void writeSettings(const JsonValue& settings) const { writeBytes(claudeSettings(), Json::write(settings)); }
+  void writeSettings(const JsonValue& settings) const { writeFile(claudeSettings(), Json::write(settings)); }
   JsonValue withStatusLine(const std::string& json) const {
     JsonValue settings = JsonValue::object();
     settings["statusLine"] = Json::parse(json);
@@ -87,10 +87,10 @@ TEST_F(ClaudeStatusLineTest, InstallThenUninstallLeavesAFileInOurFormByteIdentic
   original["hooks"] = JsonValue::object();
   original["env"] = JsonValue{{"PATH_EXTRA", "/opt/bin"}};
   const std::string bytes = ClaudeSettingsFile::serialise(original);
-  writeBytes(claudeSettings(), bytes);
+  writeFile(claudeSettings(), bytes);
   installer.install(program());
   installer.uninstall();
-  EXPECT_EQ(readBytes(claudeSettings()), bytes);
+  EXPECT_EQ(readFile(claudeSettings()), bytes);
 }
 
 TEST_F(ClaudeStatusLineTest, UninstallOfAStatusLineThatIsNotOursWritesNothing) {
@@ -98,10 +98,10 @@ TEST_F(ClaudeStatusLineTest, UninstallOfAStatusLineThatIsNotOursWritesNothing) {
                            R"({"type":"command","command":"my-status --statusline"})", R"({"command":3})"}) {
     SCOPED_TRACE(line);
     const std::string bytes = Json::write(withStatusLine(line));
-    writeBytes(claudeSettings(), bytes);
+    writeFile(claudeSettings(), bytes);
     EXPECT_FALSE(installer.isInstalled());
     installer.uninstall();
-    EXPECT_EQ(readBytes(claudeSettings()), bytes);
+    EXPECT_EQ(readFile(claudeSettings()), bytes);
   }
   EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(claudeSettings())));
 }
@@ -159,19 +159,19 @@ TEST(ClaudeStatusLineCommands, OursAndItsChain) {
 TEST_F(ClaudeStatusLineTest, ABadSettingsFileIsNeverRewritten) {
   for (const std::string bytes : {"{not json", "[]", "null"}) {
     SCOPED_TRACE(bytes);
-    writeBytes(claudeSettings(), bytes);
+    writeFile(claudeSettings(), bytes);
     EXPECT_FALSE(installer.isInstalled());
     EXPECT_THROW(installer.install(program()), ConfigFileError);
     EXPECT_THROW(installer.uninstall(), ConfigFileError);
-    EXPECT_EQ(readBytes(claudeSettings()), bytes);
+    EXPECT_EQ(readFile(claudeSettings()), bytes);
   }
 }
 
 TEST_F(ClaudeStatusLineTest, TheReaderTakesMissingAndEmptyFilesAsEmptyObjects) {
   EXPECT_EQ(ClaudeSettingsFile::read(claudeSettings()), JsonValue::object());
-  writeBytes(claudeSettings(), "");
+  writeFile(claudeSettings(), "");
   EXPECT_EQ(ClaudeSettingsFile::read(claudeSettings()), JsonValue::object());
-  writeBytes(claudeSettings(), "{\"a\": [1, \"b/c\"]}");
+  writeFile(claudeSettings(), "{\"a\": [1, \"b/c\"]}");
   EXPECT_EQ(ClaudeSettingsFile::read(claudeSettings()), Json::parse("{\"a\": [1, \"b/c\"]}"));
   EXPECT_EQ(ClaudeSettingsFile::serialise(Json::parse("{\"b\": \"x/y\", \"a\": 1}")),
             "{\n  \"a\" : 1,\n  \"b\" : \"x/y\"\n}\n");
@@ -182,11 +182,11 @@ class ClaudeStatusLineAwkwardHomeTest : public AwkwardHome {};
 TEST_F(ClaudeStatusLineAwkwardHomeTest, TheCommandRunsThroughTheShellAndTheChainComesBack) {
   const fs::path program = makeRecordingProgram();
   const std::string theirs = "printf 'their line: %s' \"$(cat | head -c 20)\"";
-  writeBytes(claudeSettings(), Json::write(JsonValue{{"statusLine", {{"type", "command"}, {"command", theirs}}}}));
+  writeFile(claudeSettings(), Json::write(JsonValue{{"statusLine", {{"type", "command"}, {"command", theirs}}}}));
 
   ClaudeStatusLineInstaller installer;
   installer.install(program.string());
-  const std::string command = Json::parse(readBytes(claudeSettings())).at("statusLine").at("command");
+  const std::string command = Json::parse(readFile(claudeSettings())).at("statusLine").at("command");
   EXPECT_EQ(runThroughShell(command, "{\"session_id\":\"s\"}"),
             "[--statusline][--chain-b64][" + Base64::encode(theirs) + "]|{\"session_id\":\"s\"}");
 
@@ -197,7 +197,7 @@ TEST_F(ClaudeStatusLineAwkwardHomeTest, TheCommandRunsThroughTheShellAndTheChain
             "their line: {\"session_id\":\"s\"}");
 
   installer.uninstall();
-  EXPECT_EQ(Json::parse(readBytes(claudeSettings())).at("statusLine").at("command"), theirs);
+  EXPECT_EQ(Json::parse(readFile(claudeSettings())).at("statusLine").at("command"), theirs);
 }
 
 }  // namespace

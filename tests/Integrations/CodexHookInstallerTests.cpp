@@ -65,7 +65,7 @@ class CodexHookInstallerTest : public TempHome {
  protected:
   CodexHookInstaller installer;
   std::string program() const { return stagedProgram().string(); }
-  std::string config() const { return readBytes(codexConfig()); }
+  std::string config() const { return readFile(codexConfig()); }
 };
 
 TEST_F(CodexHookInstallerTest, AMissingFileGetsOnlyTheBlock) {
@@ -104,13 +104,13 @@ TEST_F(CodexHookInstallerTest, TheBlockHasItsFixedLines) {
 }
 
 TEST_F(CodexHookInstallerTest, ALineWithoutAFinalBreakGetsOneBlankLineBeforeTheBlock) {
-  writeBytes(codexConfig(), "model = \"o3\"");
+  writeFile(codexConfig(), "model = \"o3\"");
   installer.install(program());
   EXPECT_EQ(config(), "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
 }
 
 TEST_F(CodexHookInstallerTest, InstallingAgainGivesTheSameFileWithBlankLinesShrunkToOne) {
-  writeBytes(codexConfig(), "model = \"o3\"\n\n\n\n");
+  writeFile(codexConfig(), "model = \"o3\"\n\n\n\n");
   installer.install(program());
   const std::string first = config();
   EXPECT_EQ(first, "model = \"o3\"\n\n\n\n\n" + CodexHookInstaller::block(program()) + "\n");
@@ -123,7 +123,7 @@ TEST_F(CodexHookInstallerTest, InstallingAgainGivesTheSameFileWithBlankLinesShru
 
 TEST_F(CodexHookInstallerTest, InstallThenUninstallLeavesThePersonsFileByteIdentical) {
   const std::string original = fixture("codex-with-settings.toml");
-  writeBytes(codexConfig(), original);
+  writeFile(codexConfig(), original);
   fs::permissions(codexConfig(), fs::perms(0644));
 
   installer.install(program());
@@ -136,11 +136,11 @@ TEST_F(CodexHookInstallerTest, InstallThenUninstallLeavesThePersonsFileByteIdent
 
   installer.uninstall();
   EXPECT_EQ(config(), original);
-  EXPECT_EQ(readBytes(ConfigFileWriter::backupPath(codexConfig())), original);
+  EXPECT_EQ(readFile(ConfigFileWriter::backupPath(codexConfig())), original);
 }
 
 TEST_F(CodexHookInstallerTest, AnEarlierProductBlockIsRecognisedReplacedAndRemoved) {
-  writeBytes(codexConfig(), fixture("codex-earlier-block.toml"));
+  writeFile(codexConfig(), fixture("codex-earlier-block.toml"));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 
   installer.install(program());
@@ -151,7 +151,7 @@ TEST_F(CodexHookInstallerTest, AnEarlierProductBlockIsRecognisedReplacedAndRemov
                            CodexHookInstaller::block(program()) + "\n");
   EXPECT_EQ(parseToml(installed).at("profiles").at("fast").at("model"), "o4-mini");
 
-  writeBytes(codexConfig(), fixture("codex-earlier-block.toml"));
+  writeFile(codexConfig(), fixture("codex-earlier-block.toml"));
   installer.uninstall();
   EXPECT_EQ(config(), "model = \"o3\"\n\n\n[profiles.fast]\nmodel = \"o4-mini\"\n");
 }
@@ -159,7 +159,7 @@ TEST_F(CodexHookInstallerTest, AnEarlierProductBlockIsRecognisedReplacedAndRemov
 TEST_F(CodexHookInstallerTest, EntriesOutsideABlockAreAConflictAndUninstallLeavesThem) {
   const std::string bytes =
       "[[hooks.Stop]]\nhooks = [{ type = \"command\", command = \"/opt/vantrel-hook --source codex --event Stop\" }]\n";
-  writeBytes(codexConfig(), bytes);
+  writeFile(codexConfig(), bytes);
   EXPECT_EQ(installer.status(), HookInstallStatus::Conflict{"unmanaged Vantrel entries in " + codexConfig().string()});
   installer.uninstall();
   EXPECT_EQ(config(), bytes);
@@ -175,12 +175,12 @@ TEST_F(CodexHookInstallerTest, EveryBlockIsRemovedAndInstallLeavesExactlyOne) {
       "# <<< brumello hooks";
   const std::string block = CodexHookInstaller::block("/h/vantrel-hook");
   const std::string twice = "a = 1\n" + block + "\nb = 2\n" + earlier + "\n" + block + "\n";
-  writeBytes(codexConfig(), twice);
+  writeFile(codexConfig(), twice);
   installer.uninstall();
   EXPECT_EQ(config(), "a = 1\nb = 2\n");
   EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
 
-  writeBytes(codexConfig(), twice);
+  writeFile(codexConfig(), twice);
   installer.install(program());
   const std::string text = config();
   EXPECT_EQ(text, "a = 1\nb = 2\n\n" + CodexHookInstaller::block(program()) + "\n");
@@ -195,7 +195,7 @@ TEST_F(CodexHookInstallerTest, AFileThatWouldNotBeValidTomlWithTheBlockIsLeftAlo
   // would define that key a second time, and Codex would refuse to start.
   const std::string own =
       "model = \"o3\"\n\n[hooks]\nStop = [{ hooks = [{ type = \"command\", command = \"notify-send done\" }] }]\n";
-  writeBytes(codexConfig(), own);
+  writeFile(codexConfig(), own);
   try {
     installer.install(program());
     ADD_FAILURE() << "wrote a config Codex cannot read";
@@ -210,13 +210,13 @@ TEST_F(CodexHookInstallerTest, AFileThatWouldNotBeValidTomlWithTheBlockIsLeftAlo
 
   // Hooks of other events as a table do not clash with the block's tables.
   const std::string other = "[hooks]\nNotification = []\n";
-  writeBytes(codexConfig(), other);
+  writeFile(codexConfig(), other);
   EXPECT_NO_THROW(installer.install(program()));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 }
 
 TEST_F(CodexHookInstallerTest, ADamagedEndMarkerTakesOnlyTheBlocksOwnLines) {
-  writeBytes(codexConfig(), fixture("codex-damaged-end-marker.toml"));
+  writeFile(codexConfig(), fixture("codex-damaged-end-marker.toml"));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
 
   installer.install(program());
@@ -232,7 +232,7 @@ TEST_F(CodexHookInstallerTest, ADamagedEndMarkerTakesOnlyTheBlocksOwnLines) {
 TEST_F(CodexHookInstallerTest, ADamagedStartMarkerIsAConflictAndNothingOfItIsLost) {
   std::string damaged = fixture("codex-earlier-block.toml");
   damaged.replace(damaged.find("# >>> brumello"), 14, "# >> brumello");
-  writeBytes(codexConfig(), damaged);
+  writeFile(codexConfig(), damaged);
   EXPECT_TRUE(installer.status().isConflict());
   installer.uninstall();
   EXPECT_EQ(config(), damaged);
@@ -281,7 +281,7 @@ TEST(CodexManagedBlock, TomlStringsEscapeWhatTomlRequires) {
 
 TEST_F(CodexHookInstallerTest, AConfigThatIsNotUtf8IsLeftAloneAndInstallFails) {
   const std::string bytes = "model = \"o3\"\nname = \"\xFF\xFE\"\n";
-  writeBytes(codexConfig(), bytes);
+  writeFile(codexConfig(), bytes);
   EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
   try {
     installer.install(program());
@@ -304,14 +304,14 @@ TEST_F(CodexHookInstallerTest, AConfigThatCannotBeReadIsLeftAloneAndInstallFails
 
 TEST_F(CodexHookInstallerTest, AConfigBehindALinkIsEditedWhereItLives) {
   const fs::path real = home / "dotfiles" / "codex.toml";
-  writeBytes(real, "model = \"o3\"\n");
+  writeFile(real, "model = \"o3\"\n");
   fs::create_directories(codexConfig().parent_path());
   fs::create_symlink("../dotfiles/codex.toml", codexConfig());
   installer.install(program());
   EXPECT_TRUE(isLink(codexConfig()));
-  EXPECT_EQ(readBytes(real), "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
+  EXPECT_EQ(readFile(real), "model = \"o3\"\n\n" + CodexHookInstaller::block(program()) + "\n");
   installer.uninstall();
-  EXPECT_EQ(readBytes(real), "model = \"o3\"\n");
+  EXPECT_EQ(readFile(real), "model = \"o3\"\n");
 }
 
 // A home folder whose name holds every character that could break the TOML
@@ -323,11 +323,11 @@ class CodexAwkwardHomeTest : public TempHome {
 
 TEST_F(CodexAwkwardHomeTest, TheWrittenCommandsParseAsTomlAndRunTheProgram) {
   const fs::path program = makeRecordingProgram();
-  writeBytes(codexConfig(), fixture("codex-with-settings.toml"));
+  writeFile(codexConfig(), fixture("codex-with-settings.toml"));
   CodexHookInstaller installer;
   installer.install(program.string());
 
-  const JsonValue document = parseToml(readBytes(codexConfig()));
+  const JsonValue document = parseToml(readFile(codexConfig()));
   EXPECT_EQ(document.at("model"), "o3");
   for (const std::string& event : kEvents) {
     SCOPED_TRACE(event);
@@ -335,7 +335,7 @@ TEST_F(CodexAwkwardHomeTest, TheWrittenCommandsParseAsTomlAndRunTheProgram) {
     EXPECT_EQ(runThroughShell(command), "[--source][codex][--event][" + event + "]");
   }
   installer.uninstall();
-  EXPECT_EQ(readBytes(codexConfig()), fixture("codex-with-settings.toml"));
+  EXPECT_EQ(readFile(codexConfig()), fixture("codex-with-settings.toml"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class ConfigFileWriterTest : public TempHome {
 
 TEST_F(ConfigFileWriterTest, ANewFileInANewFolderIsPrivateAndHasNoBackup) {
   ConfigFileWriter::replace(settings(), "{}\n");
-  EXPECT_EQ(readBytes(settings()), "{}\n");
+  EXPECT_EQ(readFile(settings()), "{}\n");
   EXPECT_EQ(modeOf(settings()), 0600u);
   EXPECT_EQ(modeOf(settings().parent_path()), 0700u);
   EXPECT_EQ(namesIn(settings().parent_path()), std::vector<std::string>{"settings.json"});
@@ -37,15 +37,15 @@ TEST_F(ConfigFileWriterTest, TheOldModeIsKeptAndTheFirstContentIsBackedUpOnce) {
   for (mode_t mode : {0644u, 0600u, 0444u, 0640u}) {
     SCOPED_TRACE(mode);
     fs::remove_all(settings().parent_path());
-    writeBytes(settings(), "original");
+    writeFile(settings(), "original");
     fs::permissions(settings(), fs::perms(mode));
 
     ConfigFileWriter::replace(settings(), "first");
     ConfigFileWriter::replace(settings(), "second");
 
-    EXPECT_EQ(readBytes(settings()), "second");
+    EXPECT_EQ(readFile(settings()), "second");
     EXPECT_EQ(modeOf(settings()), mode);
-    EXPECT_EQ(readBytes(backup()), "original");
+    EXPECT_EQ(readFile(backup()), "original");
     EXPECT_EQ(modeOf(backup()), 0600u);
     // No temporary file is left behind.
     EXPECT_EQ(namesIn(settings().parent_path()),
@@ -65,32 +65,32 @@ TEST_F(ConfigFileWriterTest, AKilledInstallNeverLosesThePersonsOriginal) {
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     fs::remove_all(settings().parent_path());
-    writeBytes(settings(), original);
+    writeFile(settings(), original);
     fs::permissions(settings(), fs::perms(0640));
 
     killer.round(1, [&](long version) { ConfigFileWriter::replace(settings(), versionText(version)); });
 
-    const std::string now = readBytes(settings());
+    const std::string now = readFile(settings());
     EXPECT_TRUE(now == original || isWholeVersion(now));
     EXPECT_EQ(modeOf(settings()), 0640u);
     if (fs::exists(backup())) {
-      EXPECT_EQ(readBytes(backup()), original);
+      EXPECT_EQ(readFile(backup()), original);
       EXPECT_EQ(modeOf(backup()), 0600u);
     } else {
       EXPECT_EQ(now, original) << "changed without a backup";
     }
     ConfigFileWriter::replace(settings(), "{}\n");
-    EXPECT_EQ(readBytes(backup()), original);
+    EXPECT_EQ(readFile(backup()), original);
     EXPECT_EQ(namesIn(settings().parent_path()),
               (std::vector<std::string>{"settings.json", "settings.json.vantrel.bak"}));
   }
 }
 
 TEST_F(ConfigFileWriterTest, CopiesLeftByEarlierVersionsAreRemovedByTheNextWrite) {
-  writeBytes(settings(), "original");
+  writeFile(settings(), "original");
   // An earlier version wrote its temporaries visibly, beside the settings.
-  writeBytes(home / ".claude" / "settings.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "a whole copy");
-  writeBytes(home / ".claude" / "notes.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "not of this file");
+  writeFile(home / ".claude" / "settings.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "a whole copy");
+  writeFile(home / ".claude" / "notes.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "not of this file");
   ConfigFileWriter::replace(settings(), "new");
   EXPECT_EQ(namesIn(settings().parent_path()),
             (std::vector<std::string>{"notes.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", "settings.json",
@@ -102,7 +102,7 @@ TEST_F(ConfigFileWriterTest, CopiesLeftByEarlierVersionsAreRemovedByTheNextWrite
 // settings could be written.
 TEST_F(ConfigFileWriterTest, ABackupThatCannotBeMadeLeavesTheSettingsUntouched) {
   const std::string original(10'000, 'o');
-  writeBytes(settings(), original);
+  writeFile(settings(), original);
 
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
@@ -123,13 +123,13 @@ TEST_F(ConfigFileWriterTest, ABackupThatCannotBeMadeLeavesTheSettingsUntouched) 
   ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(threw);
-  EXPECT_EQ(readBytes(settings()), original);
+  EXPECT_EQ(readFile(settings()), original);
   EXPECT_EQ(namesIn(settings().parent_path()), std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(ConfigFileWriterTest, ALinkIntoAnotherFolderStaysALinkAndItsTargetGetsTheContent) {
   const fs::path target = home / "dotfiles" / "claude" / "settings.json";
-  writeBytes(target, "theirs");
+  writeFile(target, "theirs");
   fs::permissions(target, fs::perms(0644));
   fs::create_directories(settings().parent_path());
   fs::create_symlink(target, settings());
@@ -138,10 +138,10 @@ TEST_F(ConfigFileWriterTest, ALinkIntoAnotherFolderStaysALinkAndItsTargetGetsThe
 
   EXPECT_TRUE(isLink(settings()));
   EXPECT_EQ(fs::read_symlink(settings()), target);
-  EXPECT_EQ(readBytes(target), "ours");
+  EXPECT_EQ(readFile(target), "ours");
   EXPECT_EQ(modeOf(target), 0644u);
   // The backup sits next to the path given, not next to the target.
-  EXPECT_EQ(readBytes(backup()), "theirs");
+  EXPECT_EQ(readFile(backup()), "theirs");
   EXPECT_FALSE(fs::exists(target.parent_path() / "settings.json.vantrel.bak"));
   EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"settings.json"});
 }
@@ -154,7 +154,7 @@ TEST_F(ConfigFileWriterTest, ARelativeLinkToAMissingFileCreatesItBesideTheLink) 
   ConfigFileWriter::replace(settings(), "new");
 
   EXPECT_TRUE(isLink(settings()));
-  EXPECT_EQ(readBytes(home / "dotfiles" / "claude.json"), "new");
+  EXPECT_EQ(readFile(home / "dotfiles" / "claude.json"), "new");
   EXPECT_EQ(modeOf(home / "dotfiles" / "claude.json"), 0600u);
   EXPECT_FALSE(fs::exists(backup()));  // there was nothing to keep
 }
@@ -174,7 +174,7 @@ TEST_F(ConfigFileWriterTest, ThirtyOneLinksToAMissingFileAreFollowedAndThirtyTwo
   const fs::path end = home / "real" / "settings.json";
   const fs::path fine = chainOfLinks(home / "a", 31, end);
   ConfigFileWriter::replace(fine, "through 31 links");
-  EXPECT_EQ(readBytes(end), "through 31 links");
+  EXPECT_EQ(readFile(end), "through 31 links");
   fs::remove(end);
 
   const fs::path tooMany = chainOfLinks(home / "b", 32, end);
@@ -201,15 +201,15 @@ TEST_F(ConfigFileWriterTest, ALinkLoopFailsWithoutWriting) {
 }
 
 TEST_F(ConfigFileWriterTest, ABackupNameThatIsALinkIsReplacedAndItsTargetNeverWritten) {
-  writeBytes(home / "elsewhere", "precious");
-  writeBytes(settings(), "original");
+  writeFile(home / "elsewhere", "precious");
+  writeFile(settings(), "original");
   fs::create_symlink(home / "elsewhere", backup());
 
   ConfigFileWriter::replace(settings(), "new");
 
   EXPECT_FALSE(isLink(backup()));
-  EXPECT_EQ(readBytes(backup()), "original");
-  EXPECT_EQ(readBytes(home / "elsewhere"), "precious");
+  EXPECT_EQ(readFile(backup()), "original");
+  EXPECT_EQ(readFile(home / "elsewhere"), "precious");
 }
 
 TEST_F(ConfigFileWriterTest, AFailedSwapLeavesTheOldItemAndNoTemporaryFile) {
@@ -221,9 +221,9 @@ TEST_F(ConfigFileWriterTest, AFailedSwapLeavesTheOldItemAndNoTemporaryFile) {
 }
 
 TEST_F(ConfigFileWriterTest, AFileWhereTheFolderShouldBeFailsWithoutWriting) {
-  writeBytes(home / ".claude", "a file, not a folder");
+  writeFile(home / ".claude", "a file, not a folder");
   EXPECT_THROW(ConfigFileWriter::replace(settings(), "new"), std::system_error);
-  EXPECT_EQ(readBytes(home / ".claude"), "a file, not a folder");
+  EXPECT_EQ(readFile(home / ".claude"), "a file, not a folder");
 }
 
 }  // namespace

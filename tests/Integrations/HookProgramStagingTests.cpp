@@ -19,8 +19,8 @@ using namespace vantrel::testing;
 class HookProgramStagingTest : public TempHome {
  protected:
   HookProgramStagingTest() {
-    writeBytes(app / "Vantrel", "host app");
-    writeBytes(shipped(), "#!/bin/sh\necho shipped v2\n");
+    writeFile(app / "Vantrel", "host app");
+    writeFile(shipped(), "#!/bin/sh\necho shipped v2\n");
     fs::permissions(shipped(), fs::perms(0555));
   }
   fs::path shipped() const { return app / "vantrel-hook"; }
@@ -33,7 +33,7 @@ TEST_F(HookProgramStagingTest, TheStagedPlaceIsInTheHomeFolder) {
 
 TEST_F(HookProgramStagingTest, StagingCreatesPrivateFoldersAndAnExecutableCopy) {
   EXPECT_EQ(HookBinaryStager::stage(shipped(), HookBinaryStager::defaultStagedURL()), stagedProgram());
-  EXPECT_EQ(readBytes(stagedProgram()), readBytes(shipped()));
+  EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
   EXPECT_EQ(modeOf(stagedProgram()), 0755u);
   EXPECT_EQ(modeOf(home / ".vantrel"), 0700u);
   EXPECT_EQ(modeOf(home / ".vantrel" / "bin"), 0700u);
@@ -42,7 +42,7 @@ TEST_F(HookProgramStagingTest, StagingCreatesPrivateFoldersAndAnExecutableCopy) 
 }
 
 TEST_F(HookProgramStagingTest, StagingOverAnOldCopyReplacesItInOneStep) {
-  writeBytes(stagedProgram(), "old program");
+  writeFile(stagedProgram(), "old program");
   fs::permissions(stagedProgram(), fs::perms(0600));
   // An agent that has the old program open keeps reading the old bytes.
   const int reader = ::open(stagedProgram().c_str(), O_RDONLY | O_CLOEXEC);
@@ -52,7 +52,7 @@ TEST_F(HookProgramStagingTest, StagingOverAnOldCopyReplacesItInOneStep) {
   HookBinaryStager::stage(shipped(), stagedProgram());
 
   EXPECT_NE(inodeOf(stagedProgram()), before);  // a new file renamed in, not rewritten in place
-  EXPECT_EQ(readBytes(stagedProgram()), readBytes(shipped()));
+  EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
   EXPECT_EQ(modeOf(stagedProgram()), 0755u);
   char buffer[32] = {};
   EXPECT_EQ(::read(reader, buffer, sizeof buffer - 1), 11);
@@ -62,30 +62,30 @@ TEST_F(HookProgramStagingTest, StagingOverAnOldCopyReplacesItInOneStep) {
 }
 
 TEST_F(HookProgramStagingTest, AFailedStagingLeavesTheOldCopyInPlace) {
-  writeBytes(stagedProgram(), "old program");
+  writeFile(stagedProgram(), "old program");
   EXPECT_THROW(HookBinaryStager::stage(app / "missing", stagedProgram()), std::system_error);
   EXPECT_THROW(HookBinaryStager::stage(app, stagedProgram()), std::system_error);  // a folder is no program
-  EXPECT_EQ(readBytes(stagedProgram()), "old program");
+  EXPECT_EQ(readFile(stagedProgram()), "old program");
   EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
 }
 
 TEST_F(HookProgramStagingTest, AFolderAtTheStagedPlaceGivesWayToTheProgram) {
-  writeBytes(stagedProgram() / "inside", "x");
+  writeFile(stagedProgram() / "inside", "x");
   EXPECT_THROW(HookBinaryStager::stage(app / "missing", stagedProgram()), std::system_error);
   EXPECT_TRUE(fs::is_directory(stagedProgram()));  // a bad source changes nothing
   HookBinaryStager::stage(shipped(), stagedProgram());
-  EXPECT_EQ(readBytes(stagedProgram()), readBytes(shipped()));
+  EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
   EXPECT_EQ(modeOf(stagedProgram()), 0755u);
   EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
 }
 
 TEST_F(HookProgramStagingTest, ALinkAtTheStagedPlaceIsReplacedNotFollowed) {
-  writeBytes(temp / "elsewhere", "someone else's file");
+  writeFile(temp / "elsewhere", "someone else's file");
   fs::create_directories(stagedProgram().parent_path());
   fs::create_symlink(temp / "elsewhere", stagedProgram());
   HookBinaryStager::stage(shipped(), stagedProgram());
   EXPECT_FALSE(isLink(stagedProgram()));
-  EXPECT_EQ(readBytes(temp / "elsewhere"), "someone else's file");
+  EXPECT_EQ(readFile(temp / "elsewhere"), "someone else's file");
 }
 
 TEST_F(HookProgramStagingTest, OnlySizeAndBytesDecideWhetherACopyIsOutdated) {
@@ -96,11 +96,11 @@ TEST_F(HookProgramStagingTest, OnlySizeAndBytesDecideWhetherACopyIsOutdated) {
   fs::last_write_time(stagedProgram(), fs::last_write_time(stagedProgram()) - std::chrono::hours(48));
   EXPECT_FALSE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
 
-  std::string changed = readBytes(shipped());
+  std::string changed = readFile(shipped());
   changed[3] = 'X';  // same size, one byte different
-  writeBytes(stagedProgram(), changed);
+  writeFile(stagedProgram(), changed);
   EXPECT_TRUE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
-  writeBytes(stagedProgram(), readBytes(shipped()) + "\n");
+  writeFile(stagedProgram(), readFile(shipped()) + "\n");
   EXPECT_TRUE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
   EXPECT_TRUE(HookBinaryStager::isOutdated(app / "missing", stagedProgram()));
 }
@@ -111,7 +111,7 @@ TEST_F(HookProgramStagingTest, TheShippedProgramIsFoundBesideTheRealExecutable) 
   // Through a link in another folder: next to the link's target, not the link.
   fs::create_directories(temp / "bin");
   fs::create_symlink(app / "Vantrel", temp / "bin" / "vantrel");
-  writeBytes(temp / "bin" / "vantrel-hook", "decoy");
+  writeFile(temp / "bin" / "vantrel-hook", "decoy");
   EXPECT_EQ(HookBinaryStager::locateSourceHook(temp / "bin" / "vantrel"), shipped());
   fs::remove(shipped());
   EXPECT_EQ(HookBinaryStager::locateSourceHook(app / "Vantrel"), std::nullopt);
@@ -122,16 +122,16 @@ TEST_F(HookProgramStagingTest, RefreshReplacesOnlyAnOutdatedStagedCopy) {
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
   EXPECT_FALSE(fs::exists(home / ".vantrel"));
 
-  writeBytes(stagedProgram(), "#!/bin/sh\necho shipped v1\n");
+  writeFile(stagedProgram(), "#!/bin/sh\necho shipped v1\n");
   EXPECT_TRUE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
-  EXPECT_EQ(readBytes(stagedProgram()), readBytes(shipped()));
+  EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
 
   // Without a shipped program the staged copy is left alone.
-  writeBytes(stagedProgram(), "older");
+  writeFile(stagedProgram(), "older");
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(temp / "nowhere" / "Vantrel", stagedProgram()));
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(std::nullopt, stagedProgram()));
-  EXPECT_EQ(readBytes(stagedProgram()), "older");
+  EXPECT_EQ(readFile(stagedProgram()), "older");
 }
 
 }  // namespace

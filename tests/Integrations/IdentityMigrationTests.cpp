@@ -49,51 +49,51 @@ TEST_F(IdentityMigrationTest, ThePlanKeepsTheCandidatesThatExistAskingOnlyAboutT
 }
 
 TEST_F(IdentityMigrationTest, FoldersAreMergedHiddenFilesIncludedAndCurrentFilesWin) {
-  writeBytes(home / ".brumello" / "policy.yaml", "allow:\n  - Read\n");
-  writeBytes(home / ".brumello" / ".hidden", "h");
-  writeBytes(home / ".brumello" / "projects" / "abc" / "policy.yaml", "deny: []\n");
-  writeBytes(home / ".brumello" / "bin" / "brumello-hook", "old program");
+  writeFile(home / ".brumello" / "policy.yaml", "allow:\n  - Read\n");
+  writeFile(home / ".brumello" / ".hidden", "h");
+  writeFile(home / ".brumello" / "projects" / "abc" / "policy.yaml", "deny: []\n");
+  writeFile(home / ".brumello" / "bin" / "brumello-hook", "old program");
   fs::permissions(home / ".brumello" / "bin" / "brumello-hook", fs::perms(0755));
   fs::create_symlink("/etc/passwd", home / ".brumello" / "a-link");
-  writeBytes(home / ".vantrel" / "policy.yaml", "current\n");
+  writeFile(home / ".vantrel" / "policy.yaml", "current\n");
 
   const Plan plan{{{home / ".brumello", home / ".vantrel"}}, false};
   EXPECT_EQ(IdentityMigration::perform(plan), plan.copies);
 
-  EXPECT_EQ(readBytes(home / ".vantrel" / "policy.yaml"), "current\n");
-  EXPECT_EQ(readBytes(home / ".vantrel" / ".hidden"), "h");
-  EXPECT_EQ(readBytes(home / ".vantrel" / "projects" / "abc" / "policy.yaml"), "deny: []\n");
+  EXPECT_EQ(readFile(home / ".vantrel" / "policy.yaml"), "current\n");
+  EXPECT_EQ(readFile(home / ".vantrel" / ".hidden"), "h");
+  EXPECT_EQ(readFile(home / ".vantrel" / "projects" / "abc" / "policy.yaml"), "deny: []\n");
   EXPECT_EQ(modeOf(home / ".vantrel" / "bin" / "brumello-hook"), 0755u);
   EXPECT_FALSE(fs::exists(home / ".vantrel" / "a-link") || isLink(home / ".vantrel" / "a-link"));
   // New folders are private; the earlier side is untouched.
   EXPECT_EQ(modeOf(home / ".vantrel" / "projects"), 0700u);
   EXPECT_EQ(modeOf(home / ".vantrel" / "projects" / "abc"), 0700u);
-  EXPECT_EQ(readBytes(home / ".brumello" / "policy.yaml"), "allow:\n  - Read\n");
+  EXPECT_EQ(readFile(home / ".brumello" / "policy.yaml"), "allow:\n  - Read\n");
 
   // Everything is there now: a second run copies nothing and reports no move.
   EXPECT_TRUE(IdentityMigration::perform(plan).empty());
 }
 
 TEST_F(IdentityMigrationTest, TheDestinationsParentIsCreatedPrivate) {
-  writeBytes(support() / "Brumello" / "sessions.json", "[]");
+  writeFile(support() / "Brumello" / "sessions.json", "[]");
   const fs::path current = temp / "data" / "share" / "Vantrel";
   const Plan plan{{{support() / "Brumello", current}}, false};
   EXPECT_EQ(IdentityMigration::perform(plan).size(), 1u);
   EXPECT_EQ(modeOf(temp / "data"), 0700u);
   EXPECT_EQ(modeOf(temp / "data" / "share"), 0700u);
   EXPECT_EQ(modeOf(current), 0700u);
-  EXPECT_EQ(readBytes(current / "sessions.json"), "[]");
+  EXPECT_EQ(readFile(current / "sessions.json"), "[]");
 }
 
 TEST_F(IdentityMigrationTest, AFailedMoveIsLoggedAndTheNextStillRuns) {
-  writeBytes(home / ".brumello" / "bin" / "x", "x");
-  writeBytes(home / ".vantrel" / "bin", "a file where a folder must go");
-  writeBytes(home / "brumello" / "Meetings" / "note.md", "# Note");
+  writeFile(home / ".brumello" / "bin" / "x", "x");
+  writeFile(home / ".vantrel" / "bin", "a file where a folder must go");
+  writeFile(home / "brumello" / "Meetings" / "note.md", "# Note");
   Log::Capture log;
 
   const Plan plan{{{home / ".brumello", home / ".vantrel"}, {home / "brumello", home / "Vantrel"}}, false};
   EXPECT_EQ(IdentityMigration::perform(plan), (std::vector<Move>{plan.copies[1]}));
-  EXPECT_EQ(readBytes(home / "Vantrel" / "Meetings" / "note.md"), "# Note");
+  EXPECT_EQ(readFile(home / "Vantrel" / "Meetings" / "note.md"), "# Note");
 
   const auto entries = log.entries();
   ASSERT_EQ(entries.size(), 1u);

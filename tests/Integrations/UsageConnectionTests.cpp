@@ -18,7 +18,7 @@ class UsageConnectionTest : public TempHome {
  protected:
   UsageConnection connection = makeUsageConnection();
   std::string program() const { return stagedProgram().string(); }
-  JsonValue statusLine() const { return Json::parse(readBytes(claudeSettings())).value("statusLine", JsonValue()); }
+  JsonValue statusLine() const { return Json::parse(readFile(claudeSettings())).value("statusLine", JsonValue()); }
 };
 
 TEST_F(UsageConnectionTest, WithoutOurHooksNothingIsTouched) {
@@ -26,14 +26,14 @@ TEST_F(UsageConnectionTest, WithoutOurHooksNothingIsTouched) {
   EXPECT_EQ(connection.sync(true, program()), Change::None{});
   EXPECT_FALSE(fs::exists(claudeSettings()));
 
-  writeBytes(claudeSettings(), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\"}}");
+  writeFile(claudeSettings(), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\"}}");
   EXPECT_EQ(connection.sync(true, program()), Change::None{});
   EXPECT_EQ(connection.sync(false, program()), Change::None{});
-  EXPECT_EQ(readBytes(claudeSettings()), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\"}}");
+  EXPECT_EQ(readFile(claudeSettings()), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\"}}");
 }
 
 TEST_F(UsageConnectionTest, TheStatusLineFollowsTheWishAndPutsThePersonsCommandBack) {
-  writeBytes(claudeSettings(), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\", \"padding\": 2}}");
+  writeFile(claudeSettings(), "{\"statusLine\": {\"type\": \"command\", \"command\": \"mine\", \"padding\": 2}}");
   connection.hooks.install(program());
   EXPECT_EQ(connection.state(), State::replaced);
 
@@ -53,9 +53,9 @@ TEST_F(UsageConnectionTest, TheStatusLineFollowsTheWishAndPutsThePersonsCommandB
 TEST_F(UsageConnectionTest, ALinkReplacedByAnotherToolIsRestoredChainingThatTool) {
   connection.hooks.install(program());
   ASSERT_EQ(connection.sync(true, program()), Change::Connected{});
-  JsonValue settings = Json::parse(readBytes(claudeSettings()));
+  JsonValue settings = Json::parse(readFile(claudeSettings()));
   settings["statusLine"]["command"] = "other-tool statusline";
-  writeBytes(claudeSettings(), Json::write(settings));
+  writeFile(claudeSettings(), Json::write(settings));
   EXPECT_EQ(connection.state(), State::replaced);
 
   EXPECT_EQ(connection.sync(true, program()), Change::Connected{});
@@ -64,10 +64,10 @@ TEST_F(UsageConnectionTest, ALinkReplacedByAnotherToolIsRestoredChainingThatTool
 }
 
 TEST_F(UsageConnectionTest, ASettingsFileThatIsNotJsonReadsAsHooksMissing) {
-  writeBytes(claudeSettings(), "{ broken");
+  writeFile(claudeSettings(), "{ broken");
   EXPECT_EQ(connection.state(), State::hooksMissing);
   EXPECT_EQ(connection.sync(true, program()), Change::None{});
-  EXPECT_EQ(readBytes(claudeSettings()), "{ broken");
+  EXPECT_EQ(readFile(claudeSettings()), "{ broken");
 }
 
 TEST_F(UsageConnectionTest, BothInstallersShareTheGivenFile) {

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::modeOf;
+using testing::namesIn;
 using testing::ScopedEnv;
 using testing::writeFile;
 
@@ -30,13 +31,6 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { oldMask = ::umask(022); }
   void TearDown() override { ::umask(oldMask); }
-  // Everything in `folder` except the names given.
-  static std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   testing::TempFolder folder;
   fs::path root = folder.path();
   mode_t oldMask = 022;

@@ -10,7 +10,7 @@ namespace {
 
 using testing::modeOf;
 using testing::readFile;
-using testing::ScopedEnvironment;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -25,11 +25,11 @@ GateLog sampleLog() {
 TEST(GateLogStore, DefaultLocation) {
   TempFolder state;
   {
-    ScopedEnvironment stateHome("VANTREL_STATE_HOME", state.path().string());
+    ScopedEnv stateHome("VANTREL_STATE_HOME", state.path().string());
     EXPECT_EQ(GateLogStore::defaultFileURL(), state / "gates.json");
   }
-  ScopedEnvironment stateHome("VANTREL_STATE_HOME", std::nullopt);
-  ScopedEnvironment data("XDG_DATA_HOME", (state / "data").string());
+  ScopedEnv stateHome("VANTREL_STATE_HOME", std::nullopt);
+  ScopedEnv data("XDG_DATA_HOME", (state / "data").string());
   EXPECT_EQ(GateLogStore::defaultFileURL(), state / "data" / "Vantrel" / "gates.json");
   EXPECT_FALSE(std::filesystem::exists(state / "data"));
 }

@@ -12,7 +12,7 @@ namespace {
 
 using testing::modeOf;
 using testing::readFile;
-using testing::ScopedEnvironment;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -30,14 +30,14 @@ class PolicyStoreTest : public ::testing::Test {
 
 TEST_F(PolicyStoreTest, Locations) {
   {
-    ScopedEnvironment policyHome("VANTREL_POLICY_HOME", "/etc/x");
+    ScopedEnv policyHome("VANTREL_POLICY_HOME", "/etc/x");
     EXPECT_EQ(PolicyStore::defaultGlobalFileURL(), "/etc/x/policy.yaml");
     EXPECT_EQ(PolicyStore(PolicyStore::defaultGlobalFileURL()).projectFileURL("/a/b").parent_path().parent_path(),
               "/etc/x/projects");
   }
   {
-    ScopedEnvironment policyHome("VANTREL_POLICY_HOME", std::nullopt);
-    ScopedEnvironment userHome("HOME", home.path().string());
+    ScopedEnv policyHome("VANTREL_POLICY_HOME", std::nullopt);
+    ScopedEnv userHome("HOME", home.path().string());
     EXPECT_EQ(PolicyStore::defaultGlobalFileURL(), home / ".vantrel" / "policy.yaml");
   }
   EXPECT_EQ(PolicyStore::repositoryFileURL("/w/app/"), std::filesystem::path("/w/app/.vantrel/policy.yaml"));

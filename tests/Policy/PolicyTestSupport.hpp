@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the policy tests: a temporary folder, a scoped
-// environment variable, file contents and request builders.
+// Request builders shared by the policy tests, with the shared temporary
+// folder, scoped environment variable and file helpers.
 #include <optional>
 #include <random>
 #include <string>
@@ -10,9 +10,6 @@
 #include "support/TempFolder.hpp"
 
 namespace vantrel::testing {
-
-// The policy tests' name for the shared environment setter.
-using ScopedEnvironment = ScopedEnv;
 
 inline PermissionRequest bash(const std::string& command) {
   PermissionRequest request;

@@ -78,7 +78,7 @@ TEST(TransportSocketLimits, PeersThatSendNoHookPayloadInTimeAreClosedAndOthersSt
     const int fd = testing::rawConnect(s.path);
     ASSERT_GE(fd, 0);
     fds.push_back(fd);
-    ASSERT_TRUE(testing::sendRaw(fd, peer.sends));
+    ASSERT_TRUE(writeAll(fd, peer.sends));
   }
   // The hellos and the payload arrive; nothing is closed before the deadline.
   for (int seen = 0; seen < 3;) {
@@ -117,7 +117,7 @@ TEST(TransportSocketLimits, BeyondTheConnectionCapANewPeerIsTurnedAwayAtOnce) {
   ::close(turnedAway);
 
   // The three are connections all the same.
-  ASSERT_TRUE(testing::sendRaw(held[0], payloadLine()));
+  ASSERT_TRUE(writeAll(held[0], payloadLine()));
   const TransportEvent spoke = nextEvent(s.server);
   ASSERT_NE(spoke.envelope(), nullptr);
   EXPECT_EQ(spoke.envelope()->connection->id(), 0);
@@ -222,12 +222,12 @@ TEST_P(TransportSocketLargeLines, AreReportedAndTheirHooksCanStillBeAnswered) {
   Server s(GetParam().limits);
   const int fd = testing::rawConnect(s.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
+  ASSERT_TRUE(writeAll(fd, testing::kHelloLine));
   const TransportEvent hello = nextEvent(s.server);
   ASSERT_NE(hello.envelope(), nullptr);
 
   const std::string line = payloadLine(std::string(GetParam().bodyBytes, 'x'));
-  std::thread writer([&] { EXPECT_TRUE(testing::sendRaw(fd, line)); });
+  std::thread writer([&] { EXPECT_TRUE(writeAll(fd, line)); });
   const TransportEvent skipped = nextEvent(s.server);
   ASSERT_NE(skipped.oversized(), nullptr);
   EXPECT_EQ(*skipped.oversized()->connection, *hello.envelope()->connection);
@@ -259,7 +259,7 @@ TEST(TransportSocketLimits, AnUnfinishedLineOverTheCapEndsOnlyWithItsPeer) {
   Server s(Limits{});
   const int fd = testing::rawConnect(s.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, std::string(BridgeCodec::maxLineBytes + 1, 'x')));
+  ASSERT_TRUE(writeAll(fd, std::string(BridgeCodec::maxLineBytes + 1, 'x')));
   ::close(fd);
   const TransportEvent event = nextEvent(s.server);
   EXPECT_NE(event.disconnected(), nullptr) << "a line that never ended was reported";

@@ -93,7 +93,7 @@ TEST(TransportSocket, StartMakesAPrivateFolderReplacesAStaleFileAndListensWithMo
 
   const int fd = testing::rawConnect(path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
+  ASSERT_TRUE(writeAll(fd, testing::kHelloLine));
   EXPECT_TRUE(expectEnvelope(server).envelope.isHello());
   ::close(fd);
 }
@@ -152,7 +152,7 @@ TEST(TransportSocket, ReportsEnvelopesInOrderWithTheirConnectionAndAnswersOnThat
   ASSERT_GE(fd, 0);
   const std::string payloadLine = BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom("claude-code")));
   // Two envelopes in one write, an empty line between them.
-  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine + "\n" + payloadLine));
+  ASSERT_TRUE(writeAll(fd, testing::kHelloLine + "\n" + payloadLine));
   const auto first = expectEnvelope(bridge.server);
   const auto second = expectEnvelope(bridge.server);
   EXPECT_TRUE(first.envelope.isHello());
@@ -182,11 +182,11 @@ TEST(TransportSocket, AnEnvelopeSplitOverSeveralWritesIsReportedOnceItsLineEnds)
   ASSERT_GE(fd, 0);
   const std::string line = BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom("codex")));
   const std::size_t third = line.size() / 3;
-  ASSERT_TRUE(testing::sendRaw(fd, line.substr(0, third)));
+  ASSERT_TRUE(writeAll(fd, line.substr(0, third)));
   EXPECT_FALSE(testing::nextEvent(bridge.server, 0.2).has_value());
-  ASSERT_TRUE(testing::sendRaw(fd, line.substr(third, third)));
+  ASSERT_TRUE(writeAll(fd, line.substr(third, third)));
   EXPECT_FALSE(testing::nextEvent(bridge.server, 0.2).has_value());
-  ASSERT_TRUE(testing::sendRaw(fd, line.substr(2 * third)));
+  ASSERT_TRUE(writeAll(fd, line.substr(2 * third)));
   const auto got = expectEnvelope(bridge.server);
   ASSERT_NE(got.envelope.payload(), nullptr);
   EXPECT_EQ(got.envelope.payload()->source, "codex");
@@ -198,7 +198,7 @@ TEST(TransportSocket, AClientThatSendsHalfALineAndHangsUpIsOnlyDisconnected) {
   Bridge bridge;
   const int fd = testing::rawConnect(bridge.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine + "{\"hookPayload\":{\"_0\":{\"source\":\"cla"));
+  ASSERT_TRUE(writeAll(fd, testing::kHelloLine + "{\"hookPayload\":{\"_0\":{\"source\":\"cla"));
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   ::close(fd);
   expectDisconnected(bridge.server);
@@ -211,10 +211,10 @@ TEST(TransportSocket, AHelloOfAnyVersionIsReportedAndLeavesTheConnectionOpen) {
   Bridge bridge;
   const int fd = testing::rawConnect(bridge.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, "{\"hello\":{\"protocolVersion\":2}}\n{\"hello\":{\"protocolVersion\":-7}}\n"));
+  ASSERT_TRUE(writeAll(fd, "{\"hello\":{\"protocolVersion\":2}}\n{\"hello\":{\"protocolVersion\":-7}}\n"));
   EXPECT_EQ(expectEnvelope(bridge.server).envelope, BridgeEnvelope::hello(2));
   EXPECT_EQ(expectEnvelope(bridge.server).envelope, BridgeEnvelope::hello(-7));
-  ASSERT_TRUE(testing::sendRaw(fd, "{\"ack\":{}}\n"));
+  ASSERT_TRUE(writeAll(fd, "{\"ack\":{}}\n"));
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isAck());
   ::close(fd);
   expectDisconnected(bridge.server);
@@ -233,20 +233,20 @@ TEST_P(TransportSocketBadInput, DropsOnlyTheOffendingConnection) {
   Bridge bridge;
   const int bystander = testing::rawConnect(bridge.path);
   ASSERT_GE(bystander, 0);
-  ASSERT_TRUE(testing::sendRaw(bystander, testing::kHelloLine));
+  ASSERT_TRUE(writeAll(bystander, testing::kHelloLine));
   const auto bystanderConnection = expectEnvelope(bridge.server).connection;
 
   const int offender = testing::rawConnect(bridge.path);
   ASSERT_GE(offender, 0);
   // One small write arrives in one read: the hello before the bad line is not reported.
-  ASSERT_TRUE(testing::sendRaw(offender, testing::kHelloLine + GetParam().bytes));
+  ASSERT_TRUE(writeAll(offender, testing::kHelloLine + GetParam().bytes));
   const auto dropped = expectDisconnected(bridge.server);
   EXPECT_NE(*dropped.connection, *bystanderConnection);
   EXPECT_TRUE(testing::peerClosed(offender));
   ::close(offender);
 
   // The bystander still talks and is answered.
-  ASSERT_TRUE(testing::sendRaw(bystander, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom("x")))));
+  ASSERT_TRUE(writeAll(bystander, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom("x")))));
   const auto got = expectEnvelope(bridge.server);
   EXPECT_EQ(*got.connection, *bystanderConnection);
   got.connection->send(BridgeEnvelope::ack());
@@ -276,7 +276,7 @@ TEST(TransportSocket, ALineOfExactlyTheCapIsDecoded) {
   std::string line = "{\"hello\":{\"protocolVersion\":1}}";
   line += std::string(BridgeCodec::maxLineBytes - line.size(), ' ');
   ASSERT_EQ(line.size(), BridgeCodec::maxLineBytes);
-  std::thread writer([&] { testing::sendRaw(fd, line + "\n" + testing::kHelloLine); });
+  std::thread writer([&] { writeAll(fd, line + "\n" + testing::kHelloLine); });
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   EXPECT_TRUE(expectEnvelope(bridge.server).envelope.isHello());
   writer.join();
@@ -324,7 +324,7 @@ TEST(TransportSocket, APeerOfAnotherUserIsTurnedAwayWithoutAnEventAndTheNextIsAc
 
   const int fd = testing::rawConnect(bridge.path);
   ASSERT_GE(fd, 0);
-  ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
+  ASSERT_TRUE(writeAll(fd, testing::kHelloLine));
   const auto got = expectEnvelope(bridge.server);
   EXPECT_TRUE(got.envelope.isHello());
   EXPECT_EQ(got.connection->id(), 0);  // the stranger never got an id
@@ -417,13 +417,13 @@ TEST(TransportSocket, StopWakesTheAcceptThreadAndEveryReaderAndLeavesNoDescripto
     for (int i = 0; i < 5; ++i) {
       const int fd = testing::rawConnect(path);
       ASSERT_GE(fd, 0);
-      ASSERT_TRUE(testing::sendRaw(fd, testing::kHelloLine));
+      ASSERT_TRUE(writeAll(fd, testing::kHelloLine));
       peers.push_back(fd);
       ASSERT_TRUE(expectEnvelope(server).envelope.isHello());  // its reader runs, blocked in read now
     }
     // One more that is answered and closed by the bridge before the stop.
     const int answered = testing::rawConnect(path);
-    ASSERT_TRUE(testing::sendRaw(answered, testing::kHelloLine));
+    ASSERT_TRUE(writeAll(answered, testing::kHelloLine));
     expectEnvelope(server).connection->close();
     EXPECT_TRUE(testing::peerClosed(answered));
     ::close(answered);
@@ -464,7 +464,7 @@ TEST(TransportSocket, DestroyingARunningServerStopsIt) {
     UnixSocketServer server(path);
     server.start();
     peer = testing::rawConnect(path);
-    ASSERT_TRUE(testing::sendRaw(peer, testing::kHelloLine));
+    ASSERT_TRUE(writeAll(peer, testing::kHelloLine));
     expectEnvelope(server);
   }
   EXPECT_TRUE(testing::peerClosed(peer));

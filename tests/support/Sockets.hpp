@@ -51,8 +51,6 @@ inline int rawConnect(const std::string& path) {
   return fd;
 }
 
-inline bool sendRaw(int fd, const std::string& bytes) { return writeAll(fd, bytes); }
-
 // Everything the peer sends until it closes, or until `seconds` pass.
 inline std::string readUntilClosed(int fd, double seconds = 10) {
   std::string out;

@@ -2,22 +2,19 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "VantrelWidgets/Kit/Render.hpp"
 #include "VantrelWidgets/Kit/Thumbnails.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel::Kit {
 namespace {
 
+using vantrel::testing::writeFile;
+
 std::string pngOf(double width, double height) {
   return render(color(Color::srgb(0, 0.5, 1)).frame(width, height), {}, {.scale = 1}).png();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
 }
 
 TEST(KitThumbnailsTest, HeaderSizeIsReadBeforeAnyDecoding) {
