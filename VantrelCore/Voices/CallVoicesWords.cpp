@@ -103,6 +103,7 @@ std::optional<int> voice(std::pair<double, double> at, std::span<const Span> in,
   }
   if (auto found = majority(at, candidates)) return found;
   const double middle = (a + b) / 2;
+  if (std::isnan(middle)) return std::nullopt;  // a word without a time is near nothing
   std::optional<int> nearest;
   double nearestDistance = 0;
   for (const Span& span : candidates) {
