@@ -29,9 +29,29 @@ std::int64_t Loudness::samplesPerStep() const {
 void Loudness::add(std::span<const float> samples) {
   const std::int64_t perStep = samplesPerStep();
   const float divisor = static_cast<float>(perStep);
-  for (const float sample : samples) {
-    if (std::isfinite(sample)) sum += sample * sample;
-    if (++count >= perStep) {
+  const float* next = samples.data();
+  std::int64_t left = static_cast<std::int64_t>(samples.size());
+  // A step in progress that the fields say is already full (a step changed
+  // between calls) is completed first, so every round below takes a sample.
+  count = std::max<std::int64_t>(count, 0);
+  if (left > 0 && count >= perStep) {
+    power.push_back(sum / divisor);
+    sum = 0;
+    count = 0;
+  }
+  while (left > 0) {
+    // The samples up to the end of the step in progress, summed in order.
+    const std::int64_t take = std::min(left, perStep - count);
+    float running = sum;
+    for (std::int64_t i = 0; i < take; ++i) {
+      const float sample = next[i];
+      running += std::isfinite(sample) ? sample * sample : 0.0f;
+    }
+    next += take;
+    left -= take;
+    count += take;
+    sum = running;
+    if (count >= perStep) {
       power.push_back(sum / divisor);
       sum = 0;
       count = 0;
