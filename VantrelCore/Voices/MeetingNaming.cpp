@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "VantrelCore/Calls/Records/CallLanguage.hpp"
+#include "VantrelCore/Notes/CallNotesPrompts.hpp"
 #include "VantrelCore/Notes/MeetingPeople.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -29,15 +30,6 @@ std::string wholeWord(std::string_view pattern) {
 
 std::string voicePattern(int voice) {
   return "(?<![\\p{L}\\p{N}])[Pp]ersona? " + std::to_string(voice) + "(?![\\p{N}])";
-}
-
-// The phrases the notes prompts use for the single other person, in
-// ascending text order.
-const std::array<std::string_view, 7>& otherPersonPhrases() {
-  static constexpr std::array<std::string_view, 7> phrases{
-      "a outra pessoa", "der anderen Person", "die andere Person", "l'altra persona",
-      "l'autre personne", "la otra persona", "the other person"};
-  return phrases;
 }
 
 // A pattern compiled once for all calls and threads; none when it does not
@@ -275,7 +267,8 @@ std::string apply(std::string_view text, const MeetingRecord& to, const Language
     }
     const MeetingPeople people(to);
     if (!people.inPerson && people.others.empty() && people.voices < 2) {
-      for (const auto phrase : otherPersonPhrases()) {
+      // The phrases the notes prompts use for the single other person.
+      for (const std::string& phrase : CallNotesPrompts::otherPersonWords()) {
         const std::string pattern = Text::replaceAll(Regex::escapedPattern(phrase), "'", "['\u2019]");
         result = literally(result, wholeWord(pattern), true, entry.name);
       }
