@@ -116,7 +116,7 @@ int MeetingKnownWords::pieces(std::string_view text) {
   return count;
 }
 
-std::string MeetingKnownWords::collapsed(std::string_view text) { return Text::join(Text::splitWhitespace(text), " "); }
+std::string MeetingKnownWords::collapsed(std::string_view text) { return Text::collapsedWhitespace(text); }
 
 std::vector<std::string> MeetingKnownWords::tidied(const std::vector<std::string>& list) {
   std::vector<std::string> kept;
