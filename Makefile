@@ -43,7 +43,7 @@ pictures: deps
 	rm -rf build/readme-shots
 	build/release/vantrel-widgets --desk-shots build/readme-shots
 	mkdir -p docs/pictures
-	for name in $(README_PICTURES); do cp build/readme-shots/$$name docs/pictures/$$name; done
+	for name in $(README_PICTURES); do install -m 0644 build/readme-shots/$$name docs/pictures/$$name; done
 
 bench:
 	scripts/deps.sh base bench
