@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all test tsan demo bench fuzz clean deps
+.PHONY: all test tsan demo pictures bench fuzz clean deps
 
 all: test
 
@@ -26,11 +26,24 @@ tsan: deps
 	cmake --build build/tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -E '^Layers\.'
 
-# The project's main job.
+# The project's main job, then the widget pictures.
+DESK_SHOTS = build/desk-shots
 demo: deps
 	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target vantrel-demo
+	cmake --build build/release -j $(JOBS) --target vantrel-demo vantrel-widgets
 	build/release/vantrel-demo
+	@echo "== widget pictures"
+	build/release/vantrel-widgets --desk-shots $(DESK_SHOTS)
+
+# The README's pictures: one of each widget in the black look, from a fresh run.
+README_PICTURES = black.png next-call-soon-black.png shelf-some-black.png clips-some-black.png agents-some-black.png
+pictures: deps
+	cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target vantrel-widgets
+	rm -rf build/readme-shots
+	build/release/vantrel-widgets --desk-shots build/readme-shots
+	mkdir -p docs/pictures
+	for name in $(README_PICTURES); do install -m 0644 build/readme-shots/$$name docs/pictures/$$name; done
 
 bench:
 	scripts/deps.sh base bench

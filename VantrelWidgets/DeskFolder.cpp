@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "VantrelCore/Desk/DeskShelfFiles.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelWidgets/Kit/Thumbnails.hpp"
 
 #ifndef VANTREL_APP_GROUP
 #define VANTREL_APP_GROUP ""
@@ -23,6 +25,15 @@ std::optional<std::filesystem::path> url(const Lookup& lookup) {
   // reaches the lookup.
   if (lookup.group.empty() || !DeskShelf::isPlainComponent(lookup.group) || !lookup.container) return std::nullopt;
   return lookup.container(lookup.group);
+}
+
+std::optional<Kit::Picture> thumbnail(std::string_view thumbs, const std::optional<std::string>& thumb,
+                                      const Lookup& lookup) {
+  if (!thumb || !DeskShelfFiles::isPlainName(*thumb)) return std::nullopt;
+  const std::optional<std::filesystem::path> folder = url(lookup);
+  if (!folder) return std::nullopt;
+  // Thumbnails are drawn at the widgets' scale of two pixels per point.
+  return Kit::Thumbnails::load(*folder / thumbs / *thumb, Kit::Thumbnails::Limits{}, 2);
 }
 
 DeskTodos read(Date now, const Calendar& calendar, const Lookup& lookup) {

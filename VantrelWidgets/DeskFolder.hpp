@@ -20,6 +20,7 @@
 #include "VantrelCore/Desk/DeskTodos.hpp"
 #include "VantrelCore/Platform/Calendar.hpp"
 #include "VantrelCore/Platform/Date.hpp"
+#include "VantrelWidgets/Kit/Picture.hpp"
 #include "VantrelWidgets/Kit/WidgetRuntime.hpp"
 
 namespace vantrel {
@@ -56,6 +57,16 @@ std::optional<Record> load(std::string_view fileName, const Lookup& lookup) {
   if (!folder) return std::nullopt;
   return DeskShelf::read<Record>(*folder / fileName);
 }
+
+// The thumbnail `thumb` in the pictures folder `thumbs` ("clip-thumbs",
+// "shelf-thumbs") of the app-group folder: nothing when there is no thumb, no
+// folder, or the name fails DeskShelfFiles::isPlainName (so no name from a
+// snapshot reaches outside that folder). The file is opened only when it is
+// a regular file, without blocking, read up to a byte cap and refused when
+// its PNG header names more pixels than the cap; a FIFO, a device, an
+// oversized or undecodable file gives nothing. Read anew at every call.
+std::optional<Kit::Picture> thumbnail(std::string_view thumbs, const std::optional<std::string>& thumb,
+                                      const Lookup& lookup);
 
 // The call to-dos snapshot passed through its day roll-over at `now`: a
 // snapshot of another day becomes the empty snapshot of today with the

@@ -11,7 +11,10 @@
 #include "VantrelCore/Platform/LocalTime.hpp"
 #include "VantrelWidgets/AgentsWidget.hpp"
 #include "VantrelWidgets/CallTodosWidget.hpp"
+#include "VantrelWidgets/ClipsWidget.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
+#include "VantrelWidgets/NextCallWidget.hpp"
+#include "VantrelWidgets/ShelfWidget.hpp"
 
 namespace vantrel {
 
@@ -43,6 +46,18 @@ std::vector<BundledWidget> widgets() {
       {CallTodosWidget::configuration(),
        [](Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup) {
          return outline(DeskProvider::timeline(now, calendar, lookup));
+       }},
+      {NextCallWidget::configuration(),
+       [](Date now, const Calendar& calendar, const DeskFolder::Lookup& lookup) {
+         return outline(NextCallProvider::timeline(now, calendar, lookup));
+       }},
+      {ShelfWidget::configuration(),
+       [](Date now, const Calendar&, const DeskFolder::Lookup& lookup) {
+         return outline(ShelfProvider::timeline(now, lookup));
+       }},
+      {ClipsWidget::configuration(),
+       [](Date now, const Calendar&, const DeskFolder::Lookup& lookup) {
+         return outline(ClipsProvider::timeline(now, lookup));
        }},
       {AgentsWidget::configuration(),
        [](Date now, const Calendar&, const DeskFolder::Lookup& lookup) {
@@ -99,6 +114,7 @@ int run(const Command& command, Date now, const Calendar& calendar, const DeskFo
     }
     const DeskShots::Report report = DeskShots::render(folder, now, calendar);
     for (const std::string& failure : report.failed) err << "vantrel-widgets: " << failure << "\n";
+    out << report.written.size() << " pictures written to " << folder.string() << "\n";
     return report.failed.empty() ? 0 : kFailed;
   }
   if (const auto* tick = std::get_if<Tick>(&command)) {

@@ -10,6 +10,9 @@
 //   vantrel-widgets [anything else]
 //       lists the kinds of the bundle's widgets.
 //
+// Picture mode prints the count of pictures written and the folder, and each
+// picture it could not write on standard error.
+//
 // Exit status: 0 done, 1 failed (a tick that could not be recorded, a
 // picture that could not be written), 2 the arguments could not be read.
 #include <cstdint>

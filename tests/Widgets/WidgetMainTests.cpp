@@ -105,7 +105,8 @@ TEST(WidgetMain, TickRunsTheIntentAndFailsWithoutAFolder) {
 TEST(WidgetMain, ListsTheBundleAndPrintsTimelines) {
   std::ostringstream out, err;
   EXPECT_EQ(WidgetMain::run(List{}, kNow, kMadrid, {}, out, err), 0);
-  EXPECT_EQ(out.str(), "com.vantrel.call-todos\ncom.vantrel.agents\n");
+  EXPECT_EQ(out.str(),
+            "com.vantrel.call-todos\ncom.vantrel.next-call\ncom.vantrel.shelf\ncom.vantrel.clips\ncom.vantrel.agents\n");
 
   struct Case {
     std::string kind;
@@ -116,6 +117,9 @@ TEST(WidgetMain, ListsTheBundleAndPrintsTimelines) {
       {"com.vantrel.call-todos", 0,
        "entry 2025-06-02T07:30:00Z\nentry 2025-06-02T22:00:00Z\nreload after 2025-06-02T22:00:00Z\n"},
       {"com.vantrel.agents", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
+      {"com.vantrel.next-call", 0, "entry 2025-06-02T07:30:00Z\nreload after 2025-06-02T08:30:00Z\n"},
+      {"com.vantrel.shelf", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
+      {"com.vantrel.clips", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
       {"com.vantrel.nothing", 2, ""},
   };
   for (const Case& c : cases) {
@@ -145,16 +149,27 @@ TEST(WidgetMain, KeepsTheProcessArguments) {
 
 TEST(VantrelWidgetBundle, ListsItsWidgetsInOrderWithTheirFamilies) {
   const std::vector<BundledWidget> widgets = VantrelWidgetBundle::widgets();
-  ASSERT_EQ(widgets.size(), 2u);
+  ASSERT_EQ(widgets.size(), 5u);
   const std::vector<Kit::WidgetFamily> three = {Kit::WidgetFamily::systemSmall, Kit::WidgetFamily::systemMedium,
                                                 Kit::WidgetFamily::systemLarge};
-  EXPECT_EQ(widgets[0].configuration.kind, "com.vantrel.call-todos");
-  EXPECT_EQ(widgets[0].configuration.displayName, "Call to-dos");
+  const std::vector<Kit::WidgetFamily> two = {Kit::WidgetFamily::systemSmall, Kit::WidgetFamily::systemMedium};
+  struct Case {
+    const char* kind;
+    const char* name;
+    const std::vector<Kit::WidgetFamily>* families;
+  };
+  const Case cases[] = {{"com.vantrel.call-todos", "Call to-dos", &three},
+                        {"com.vantrel.next-call", "Next call", &two},
+                        {"com.vantrel.shelf", "Shelf", &three},
+                        {"com.vantrel.clips", "Last copied", &three},
+                        {"com.vantrel.agents", "AI agents", &three}};
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    EXPECT_EQ(widgets[i].configuration.kind, cases[i].kind);
+    EXPECT_EQ(widgets[i].configuration.displayName, cases[i].name);
+    EXPECT_EQ(widgets[i].configuration.families, *cases[i].families);
+  }
   EXPECT_EQ(widgets[0].configuration.description, "The to-dos from today's calls. Tick them off here.");
-  EXPECT_EQ(widgets[0].configuration.families, three);
-  EXPECT_EQ(widgets[1].configuration.kind, "com.vantrel.agents");
-  EXPECT_EQ(widgets[1].configuration.displayName, "AI agents");
-  EXPECT_EQ(widgets[1].configuration.families, three);
+  EXPECT_EQ(widgets[2].configuration.description, "The newest files on your Shelf. Click one to open it.");
 }
 
 }  // namespace widget_main_tests
