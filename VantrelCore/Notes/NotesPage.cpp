@@ -39,8 +39,13 @@ class Page {
 };
 
 // The writer's own separators are " — "; inside a note's text it becomes
-// " – ", so the page reader never splits a note at it.
-std::string dashed(std::string_view text) { return Text::replaceAll(text, kEmDash, kEnDash); }
+// " – ", so the page reader never splits a note at it. Replaced until none is
+// left: in " — — " the two share a space, and one pass would leave the second.
+std::string dashed(std::string_view text) {
+  std::string result(text);
+  for (std::string next; (next = Text::replaceAll(result, kEmDash, kEnDash)) != result;) result = std::move(next);
+  return result;
+}
 
 // Every run of line breaks (any vertical white space) made one space: a text
 // that came from outside stays on its own line.
