@@ -220,7 +220,9 @@ TEST(NotesPage, DashRuleLeavesNoSeparatorInsideANote) {
   const std::string text = page(call({}), written);
   EXPECT_NE(text.find("- [ ] a \u2013 \u2013 b \u2014 Dana \u00B7 0:05\n"), std::string::npos) << text;
   for (const auto& block : MeetingPage::blocks(text)) {
-    if (const auto* item = block.item()) EXPECT_EQ(item->owner, "Dana");
+    if (const auto* item = block.item()) {
+      EXPECT_EQ(item->owner, "Dana");
+    }
   }
 }
 
