@@ -7,9 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "VantrelCore/Calls/Records/CallLanguage.hpp"
 #include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
 #include "VantrelCore/Platform/Calendar.hpp"
+#include "VantrelCore/Meetings/MeetingPage.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
+#include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Platform/Text.hpp"
@@ -144,9 +147,58 @@ std::string transcript(const MeetingRecord& of, std::string_view timeZone) {
   return Text::trimNewlines(page) + "\n";
 }
 
+// --- Headings and the notes' language -----------------------------------------------
+
+const std::array<std::pair<std::string_view, std::string_view>, 8>& spanishHeadings() {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kTable{{
+      {summaryHeading, "Resumen"},
+      {yourNotesHeading, "Tus notas"},
+      {todosHeading, "Tareas"},
+      {decisionsHeading, "Decisiones"},
+      {questionsHeading, "Preguntas abiertas"},
+      {keyPointsHeading, "Puntos clave"},
+      {topicsHeading, "Temas"},
+      {wordsHeading, "Revisa estas palabras"},
+  }};
+  return kTable;
+}
+
+std::string headingWords(std::string_view heading, const std::optional<std::string>& in) {
+  if (in != "es") return std::string(heading);
+  for (const auto& [english, spanish] : spanishHeadings()) {
+    if (heading == english) return std::string(spanish);
+  }
+  return std::string(heading);
+}
+
+std::string canonicalHeading(std::string_view heading) {
+  for (const auto& [english, spanish] : spanishHeadings()) {
+    if (heading == spanish) return std::string(english);
+  }
+  return std::string(heading);
+}
+
+std::optional<std::string> language(const MeetingNotes& of, const MeetingRecord& record,
+                                    const LanguageGuesser& guesser) {
+  std::vector<std::string> texts{of.summary};
+  for (const auto* list : {&of.todos, &of.decisions, &of.questions, &of.keyPoints}) {
+    for (const auto& item : *list) texts.push_back(item.text);
+  }
+  for (const auto& topic : of.topics) {
+    texts.push_back(topic.title);
+    texts.push_back(topic.gist);
+    for (const auto& point : topic.points) texts.push_back(point.text);
+  }
+  const CallLanguage::Reading reading = CallLanguage::reading(Text::join(texts, "\n"), guesser);
+  auto decision = CallLanguage::decide(record.languages, reading);
+  if (!decision) return std::nullopt;
+  return std::move(decision->code);
+}
+
 // --- Fixed lines of the notes page ----------------------------------------------------
 
-std::optional<std::string> waitingLine(const std::optional<MeetingNotesWriter>& writer) {
+std::optional<std::string> waitingLine(const std::optional<MeetingNotesWriter>& writer, std::string_view,
+                                       std::string_view) {
   if (!writer || !writer->waitsForOnline) return std::nullopt;
   if (writer->noNotesYet == MeetingNotesWriter::NoNotesYet::offline) return std::string(noNotesOfflineLine);
   if (writer->noNotesYet == MeetingNotesWriter::NoNotesYet::failed) return std::string(noNotesFailedLine);
@@ -155,23 +207,70 @@ std::optional<std::string> waitingLine(const std::optional<MeetingNotesWriter>& 
 
 namespace {
 
-// The waiting line with the two line feeds after it, as a byte range.
+struct PageLine {
+  std::size_t start = 0;  // byte offset of the line
+  std::string_view text;  // without its line feed
+  bool ended = false;     // a line feed follows it
+};
+
+// The waiting line with the empty line after it, as a byte range. Only the
+// notices under the header count: the lines after the title (a level-1
+// heading, the page's first line that is not blank) and the header (the next
+// one), up to the first heading. There the offline line is looked for first,
+// then any "_No notes yet. …_" line; each must be a whole line followed by an
+// empty line.
 std::optional<std::pair<std::size_t, std::size_t>> waitingLineRange(std::string_view page) {
-  const std::string offline = std::string("_") + offlineLine + "_\n\n";
-  if (const auto at = page.find(offline); at != std::string_view::npos) return std::make_pair(at, offline.size());
-  const auto start = page.find("_No notes yet. ");
-  if (start == std::string_view::npos) return std::nullopt;
-  const auto end = page.find("_\n\n", start + 1);
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::make_pair(start, end + 3 - start);
+  std::vector<PageLine> lines;
+  for (std::size_t start = 0;;) {
+    const auto end = page.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back({start, page.substr(start), false});
+      break;
+    }
+    lines.push_back({start, page.substr(start, end - start), true});
+    start = end + 1;
+  }
+  const auto blank = [](std::string_view line) { return Text::trimHorizontalWhitespace(line).empty(); };
+  std::size_t i = 0;
+  while (i < lines.size() && blank(lines[i].text)) ++i;
+  if (i == lines.size()) return std::nullopt;
+  const auto title = MeetingPage::heading(Text::trimHorizontalWhitespace(lines[i].text));
+  if (!title || title->level != 1) return std::nullopt;
+  ++i;
+  while (i < lines.size() && blank(lines[i].text)) ++i;
+  if (i == lines.size() || MeetingPage::heading(Text::trimHorizontalWhitespace(lines[i].text))) return std::nullopt;
+  const std::size_t first = i + 1;
+  std::size_t last = first;  // one past the notices
+  while (last < lines.size() && !MeetingPage::heading(Text::trimHorizontalWhitespace(lines[last].text))) ++last;
+
+  // The line at `at`, with the empty line after it and both line feeds.
+  const auto range = [&](std::size_t at) -> std::optional<std::pair<std::size_t, std::size_t>> {
+    if (!lines[at].ended || at + 1 >= lines.size() || !lines[at + 1].text.empty() || !lines[at + 1].ended) {
+      return std::nullopt;
+    }
+    return std::make_pair(lines[at].start, lines[at + 1].start + 1 - lines[at].start);
+  };
+  const std::string offline = std::string("_") + offlineLine + "_";
+  for (std::size_t at = first; at < last; ++at) {
+    if (lines[at].text != offline) continue;
+    if (auto found = range(at)) return found;
+  }
+  constexpr std::string_view start = "_No notes yet. ";
+  for (std::size_t at = first; at < last; ++at) {
+    const std::string_view text = lines[at].text;
+    if (text.size() <= start.size() || !Text::startsWith(text, start) || text.back() != '_') continue;
+    if (auto found = range(at)) return found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string withWaitingLine(std::string_view page, const std::optional<MeetingNotesWriter>& writer) {
+std::string withWaitingLine(std::string_view page, const std::optional<MeetingNotesWriter>& writer,
+                            std::string_view locale, std::string_view timeZone) {
   const auto range = waitingLineRange(page);
   if (!range) return std::string(page);
-  const auto line = waitingLine(writer);
+  const auto line = waitingLine(writer, locale, timeZone);
   const std::string replacement = line ? "_" + *line + "_\n\n" : std::string();
   std::string result(page);
   result.replace(range->first, range->second, replacement);
@@ -180,21 +279,26 @@ std::string withWaitingLine(std::string_view page, const std::optional<MeetingNo
 
 std::string withoutWaitingLine(std::string_view page) { return withWaitingLine(page, std::nullopt); }
 
-std::string canonicalHeading(std::string_view heading) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kSpanish{{
-      {"Resumen", "Summary"},
-      {"Tus notas", "Your notes"},
-      {"Tareas", "To-dos"},
-      {"Decisiones", "Decisions"},
-      {"Preguntas abiertas", "Open questions"},
-      {"Puntos clave", "Key points"},
-      {"Temas", "Topics"},
-      {"Revisa estas palabras", "Check these words"},
-  }};
-  for (const auto& [spanish, english] : kSpanish) {
-    if (heading == spanish) return std::string(english);
+std::optional<NoModelLines> noModelLines(const std::optional<ModelAvailability>& availability,
+                                         const std::optional<MeetingNotesWriter>& writer) {
+  if (!availability || !availability->is<ModelAvailability::NeedsAppleIntelligence>()) return std::nullopt;
+  if (writer && writer->waitsForOnline) return std::nullopt;
+  return NoModelLines{turnOnAppleIntelligence, appleIntelligenceOffLine};
+}
+
+bool hasNotes(std::string_view page) {
+  for (const auto& block : MeetingPage::blocks(page)) {
+    const auto* heading = block.heading();
+    if (!heading || heading->level != 2) continue;
+    for (const char* name : notesHeadings) {
+      if (heading->text == name) return true;
+    }
   }
-  return std::string(heading);
+  return false;
+}
+
+std::string earlierNotesName(const std::set<std::string>& existing) {
+  return WorkspaceLayout::uniqueName(earlierNotesFirstName, existing);
 }
 
 }  // namespace vantrel::MeetingFiles

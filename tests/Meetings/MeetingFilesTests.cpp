@@ -6,6 +6,7 @@
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Calls/Records/OngoingCall.hpp"
+#include "VantrelCore/Platform/LanguageGuess.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 
 using namespace vantrel;
@@ -220,4 +221,97 @@ TEST(MeetingFiles, CanonicalHeadings) {
   EXPECT_EQ(MeetingFiles::canonicalHeading("Temas"), "Topics");
   EXPECT_EQ(MeetingFiles::canonicalHeading("Summary"), "Summary");
   EXPECT_EQ(MeetingFiles::canonicalHeading("temas"), "temas");
+}
+
+TEST(MeetingFiles, WaitingLineIsOnlyANoticeUnderTheHeader) {
+  using Writer = MeetingNotesWriter;
+  const Writer waits = Writer::mac(kStart, true, std::nullopt);
+  const std::string top = "# Notes: Sync\n\n2025-03-04 09:05\u201309:47 \u00B7 42 min\n\n";
+  const std::string offline = std::string("_") + MeetingFiles::offlineLine + "_\n\n";
+  struct Case {
+    const char* name;
+    std::string page;
+  };
+  // Pages whose only "waiting line" lies outside the notices: never cut.
+  const std::vector<Case> untouched{
+      {"a jot", top + "## Your notes\n\n_No notes yet. x_\n\n## To-dos\n\n- [ ] a\n"},
+      {"a jot item", top + "## Your notes\n\n- _No notes yet. x_ \u00B7 0:05\n\n---\n\n_Written on your Mac._\n"},
+      {"notes text", top + "## Summary\n\n" + offline + "more\n"},
+      {"part of a line", top + "See _No notes yet. x_\n\nrest\n"},
+      {"no empty line after", top + "_No notes yet. x_\nrest\n"},
+      {"no header", "_No notes yet. x_\n\n## Summary\n"},
+      {"at the end", top + "_No notes yet. x_\n"},
+  };
+  for (const auto& c : untouched) {
+    EXPECT_EQ(MeetingFiles::withoutWaitingLine(c.page), c.page) << c.name;
+    EXPECT_EQ(MeetingFiles::withWaitingLine(c.page, waits), c.page) << c.name;
+  }
+
+  // The notice under the header is found even with a jot of the same words
+  // below it, and only it changes.
+  const std::string jots = "## Your notes\n\n- _No notes yet. x_ \u00B7 0:05\n\n";
+  const std::string page = top + "_No notes yet. The online notes service didn't answer, so Vantrel will try again "
+                                 "later._\n\n" + jots;
+  EXPECT_EQ(MeetingFiles::withWaitingLine(page, waits), top + offline + jots);
+  EXPECT_EQ(MeetingFiles::withoutWaitingLine(page), top + jots);
+  // The offline line is preferred to an earlier "No notes yet." notice.
+  const std::string both = top + "_No notes yet. x_\n\n" + offline + "## Summary\n";
+  EXPECT_EQ(MeetingFiles::withoutWaitingLine(both), top + "_No notes yet. x_\n\n## Summary\n");
+}
+
+TEST(MeetingFiles, HeadingWordsAndTheirCanonicalForms) {
+  for (const auto& [english, spanish] : MeetingFiles::spanishHeadings()) {
+    EXPECT_EQ(MeetingFiles::headingWords(english, "es"), spanish);
+    EXPECT_EQ(MeetingFiles::canonicalHeading(MeetingFiles::headingWords(english, "es")), english);
+    EXPECT_EQ(MeetingFiles::headingWords(english, "en"), english);
+  }
+  EXPECT_EQ(MeetingFiles::headingWords("To-dos", "es-MX"), "To-dos");  // a regional code is no Spanish
+  EXPECT_EQ(MeetingFiles::headingWords("To-dos", std::nullopt), "To-dos");
+  EXPECT_EQ(MeetingFiles::headingWords("Agenda", "es"), "Agenda");
+}
+
+TEST(MeetingFiles, NotesLanguageReadsEveryTextOfTheNotes) {
+  const std::string spanish = "Resumen de la llamada\nEnviar el presupuesto\nTema\nLo que se dijo\nUn punto";
+  const TableLanguageGuesser guesser({{spanish, {{"es", 0.9}}}, {"Summary", {{"en", 0.95}}}});
+  MeetingNotes::Topic topic("Tema", "Lo que se dijo", {{.text = "Un punto"}}, std::nullopt);
+  const MeetingNotes notes("Resumen de la llamada", {{.text = "Enviar el presupuesto"}}, {}, {}, {}, {}, std::nullopt,
+                           {topic}, {});
+  // The engine's languages decide among themselves by the reading.
+  EXPECT_EQ(MeetingFiles::language(notes, call({.languages = {"en-US", "es-ES"}}), guesser), "es");
+  EXPECT_EQ(MeetingFiles::language(notes, call({.languages = {"en-US"}}), guesser), "en");
+  EXPECT_EQ(MeetingFiles::language(notes, call({}), guesser), "es");
+  const MeetingNotes unread("Nothing known", {}, {}, {}, {}, {}, std::nullopt, {}, {});
+  EXPECT_EQ(MeetingFiles::language(unread, call({}), guesser), std::nullopt);
+}
+
+TEST(MeetingFiles, NoModelLines) {
+  using Writer = MeetingNotesWriter;
+  const ModelAvailability off{ModelAvailability::NeedsAppleIntelligence{}};
+  const MeetingFiles::NoModelLines lines{MeetingFiles::turnOnAppleIntelligence,
+                                         "Vantrel writes call notes with Apple Intelligence, which is switched off."};
+  EXPECT_EQ(MeetingFiles::noModelLines(off, std::nullopt), lines);
+  EXPECT_EQ(MeetingFiles::noModelLines(off, Writer::mac(kStart, false, std::nullopt)), lines);
+  EXPECT_EQ(MeetingFiles::noModelLines(off, Writer::mac(kStart, true, std::nullopt)), std::nullopt);
+  for (const ModelAvailability& other : {ModelAvailability{ModelAvailability::Ready{}},
+                                         ModelAvailability{ModelAvailability::DeviceNotEligible{}},
+                                         ModelAvailability{ModelAvailability::ModelNotReady{}},
+                                         ModelAvailability{ModelAvailability::Unknown{"x"}}}) {
+    EXPECT_EQ(MeetingFiles::noModelLines(other, std::nullopt), std::nullopt);
+  }
+  EXPECT_EQ(MeetingFiles::noModelLines(std::nullopt, std::nullopt), std::nullopt);
+}
+
+TEST(MeetingFiles, HasNotes) {
+  const std::string top = "# Notes: x\n\nheader\n\n";
+  EXPECT_FALSE(MeetingFiles::hasNotes(top + "## Your notes\n\n- a \u00B7 0:05\n\n---\n\n_Written._\n"));
+  EXPECT_TRUE(MeetingFiles::hasNotes(top + "## Tareas\n\n- [ ] a\n"));
+  EXPECT_TRUE(MeetingFiles::hasNotes(top + "## Check these words\n"));
+  EXPECT_FALSE(MeetingFiles::hasNotes(top + "### Summary\n\n# To-dos\n"));  // only level-2 headings count
+  EXPECT_FALSE(MeetingFiles::hasNotes(""));
+}
+
+TEST(MeetingFiles, EarlierNotesName) {
+  EXPECT_EQ(MeetingFiles::earlierNotesName({}), "Notes (earlier version).md");
+  EXPECT_EQ(MeetingFiles::earlierNotesName({"Notes (earlier version).md", "Notes (earlier version) 2.md"}),
+            "Notes (earlier version) 3.md");
 }
