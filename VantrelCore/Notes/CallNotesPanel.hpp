@@ -106,7 +106,8 @@ Ready ready(long long words, const std::optional<MeetingNotes>& notes);
 // "Click to read them." without either; nothing unless the outcome is
 // `notes`. The span ("9:05 AM–9:47 AM · 42 min", present once the call ended)
 // and the to-do count ("3 to-dos", present from one to-do) are the Calls
-// list's texts, which the caller words.
+// list's texts, which the caller words (CallsCard::readyNotice takes the
+// record and words them).
 std::optional<Notice> readyNotice(Ready ready, const std::optional<std::string>& span,
                                   const std::optional<std::string>& todos);
 

@@ -118,6 +118,13 @@ std::optional<std::string> todos(int count) {
   return Localized::format("%lld to-dos", {static_cast<long long>(count)});
 }
 
+std::optional<CallNotesPanel::Notice> readyNotice(const MeetingRecord& of, CallNotesPanel::Ready ready, int todos,
+                                                  const Calendar& calendar) {
+  const std::optional<std::string> span =
+      of.endedAt ? std::optional<std::string>(CallsCard::span(of.startedAt, *of.endedAt, calendar)) : std::nullopt;
+  return CallNotesPanel::readyNotice(ready, span, CallsCard::todos(todos));
+}
+
 bool matches(std::string_view search, const std::vector<std::string>& in) {
   const std::vector<std::string> words = Text::splitWhitespace(search);
   if (words.empty()) return true;

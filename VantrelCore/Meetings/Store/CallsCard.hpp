@@ -14,6 +14,7 @@
 
 #include "VantrelCore/Platform/Calendar.hpp"
 #include "VantrelCore/Calls/Records/MeetingLink.hpp"
+#include "VantrelCore/Notes/CallNotesPanel.hpp"
 #include "VantrelCore/Notes/MeetingNotesFlow.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Date.hpp"
@@ -73,6 +74,10 @@ std::optional<std::string> weekLine(int count);
 int openTodos(const std::optional<std::string>& in);
 // "1 to-do", "3 to-dos"; nothing below 1.
 std::optional<std::string> todos(int count);
+// The panel's ready notice for a record, worded with this list's span (once
+// the call ended) and to-do count: CallNotesPanel::readyNotice's texts.
+std::optional<CallNotesPanel::Notice> readyNotice(const MeetingRecord& of, CallNotesPanel::Ready ready, int todos,
+                                                  const Calendar& calendar);
 // Every word of the search occurs (case and accents ignored) in one of the texts.
 bool matches(std::string_view search, const std::vector<std::string>& in);
 

@@ -90,6 +90,21 @@ TEST(CallsCard, OpenTodosAndCountTexts) {
   EXPECT_EQ(CallsCard::weekLine(3), "3 calls this week");
 }
 
+// The panel's ready notice, worded with this list's texts.
+TEST(CallsCard, ReadyNoticeOfARecord) {
+  const Calendar gb{.locale = "en_GB", .timeZone = "UTC"};
+  MeetingRecord record({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kNow});
+  const auto going = CallsCard::readyNotice(record, CallNotesPanel::Ready::notes, 0, gb);
+  ASSERT_TRUE(going);
+  EXPECT_EQ(going->title, "Call notes ready");
+  EXPECT_EQ(going->body, "Click to read them.");
+  record.endedAt = kNow + 2520;
+  const auto ended = CallsCard::readyNotice(record, CallNotesPanel::Ready::notes, 3, gb);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->body, "10:00\u201310:42 \u00B7 42 min \u00B7 3 to-dos");
+  EXPECT_EQ(CallsCard::readyNotice(record, CallNotesPanel::Ready::later, 3, gb), std::nullopt);
+}
+
 TEST(CallsCard, DayNames) {
   const Calendar january{.locale = "en_US", .timeZone = "UTC"};
   const Date secondOfJanuary = 1767348000;  // Fri 2 Jan 2026 10:00
