@@ -13,13 +13,6 @@ namespace vantrel {
 namespace {
 constexpr char kLowerHex[] = "0123456789abcdef";
 constexpr char kUpperHex[] = "0123456789ABCDEF";
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 namespace Sha256 {
@@ -57,24 +50,6 @@ std::string make() {
     if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
     out.push_back(kUpperHex[bytes[i] >> 4]);
     out.push_back(kUpperHex[bytes[i] & 0x0F]);
-  }
-  return out;
-}
-
-std::optional<std::string> parse(std::string_view text) {
-  if (text.size() != 36) return std::nullopt;
-  std::string out;
-  out.reserve(36);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-') return std::nullopt;
-      out.push_back('-');
-      continue;
-    }
-    const int v = hexValue(c);
-    if (v < 0) return std::nullopt;
-    out.push_back(kUpperHex[v]);
   }
   return out;
 }

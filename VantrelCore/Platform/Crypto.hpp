@@ -1,5 +1,6 @@
 #pragma once
-// SHA-256 digests and UUIDs (OpenSSL). Base64 is in Base64.hpp.
+// SHA-256 digests and UUIDs (OpenSSL; reading a UUID needs none, UuidText.cpp).
+// Base64 is in Base64.hpp.
 #include <optional>
 #include <string>
 #include <string_view>
