@@ -125,7 +125,7 @@ Cited citations(std::string_view rest) {
     while (const auto match = pattern->firstMatch(cited.text)) {
       const auto& range = match->range();
       for (auto& id : ids(match->text(cited.text))) cited.sources.push_back(std::move(id));
-      cited.text.replace(range.location, range.length, " ");
+      cited.text.replace(range.location, range.length, 1, ' ');
     }
   }
   cited.text = whiteRun().replacingAll(cited.text, " ");

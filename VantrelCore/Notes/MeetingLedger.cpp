@@ -184,7 +184,8 @@ std::optional<MeetingLedger::Item> MeetingLedger::checked(const MeetingDraft::To
     }
     if (!pieces.empty()) {
       while (!task.empty() && task.back() == '.') task.pop_back();
-      task += " " + Text::join(pieces, "; ");
+      task += ' ';
+      task += Text::join(pieces, "; ");
     }
   }
 

@@ -107,8 +107,13 @@ bool MeetingLedger::asksAgain(const Item& a, const Item& b) {
     if (std::find(b.sources.begin(), b.sources.end(), source) != b.sources.end()) shared = true;
   }
   if (!shared) return false;
-  const std::string first = " " + MeetingText::key(a.text) + " ";
-  const std::string second = " " + MeetingText::key(b.text) + " ";
+  // Appended piece by piece: GCC 12 takes " " + a temporary for an overflow.
+  std::string first = " ";
+  first += MeetingText::key(a.text);
+  first += ' ';
+  std::string second = " ";
+  second += MeetingText::key(b.text);
+  second += ' ';
   if (first.size() <= 2 || second.size() <= 2) return false;
   return first.find(second) != std::string::npos || second.find(first) != std::string::npos;
 }

@@ -18,7 +18,10 @@ namespace {
 std::string spacedWords(std::string_view text) {
   const auto words = MeetingPeople::words(Text::folded(text));
   if (words.empty()) return {};
-  return " " + Text::join(words, " ") + " ";
+  std::string spaced = " ";
+  spaced += Text::join(words, " ");
+  spaced += ' ';
+  return spaced;
 }
 
 }  // namespace
@@ -79,7 +82,10 @@ MeetingLedger::FactList MeetingLedger::factList(int limit) const {
   long long running = 0;
   for (const auto& candidate : candidates) {
     const int number = static_cast<int>(list.items.size()) + 1;
-    std::string line = "F" + std::to_string(number) + " [" + candidate.kind;
+    std::string line = "F";
+    line += std::to_string(number);
+    line += " [";
+    line += candidate.kind;
     if (candidate.item->owner) line += ", " + *candidate.item->owner;
     line += "] " + candidate.item->text;
     const long long length = static_cast<long long>(Text::characterCount(line));

@@ -196,7 +196,9 @@ std::optional<Notes> notes(std::string_view version, const std::vector<Notes>& i
 Url changelogURL(std::string_view version) {
   Url out = HelpLinks::website();
   out.path += "changelog";
-  out.fragment = "v" + std::string(version);
+  std::string fragment = "v";
+  fragment += version;
+  out.fragment = std::move(fragment);
   return out;
 }
 

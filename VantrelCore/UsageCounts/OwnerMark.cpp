@@ -37,11 +37,14 @@ Question question(std::string_view newMark, const std::optional<std::string>& cu
   std::string message = Localized::text(
       "Vantrel adds your mark to the usage counts this Mac sends, so your numbers page can leave them out when Hide "
       "me is on. Nothing else changes.");
-  if (current) message += " " + Localized::text("It replaces the mark this Mac has now.");
+  if (current) {
+    message += ' ';
+    message += Localized::text("It replaces the mark this Mac has now.");
+  }
   if (!sendsCounts) {
-    message += " " + Localized::text(
-                         "Usage counts are off on this Mac, so it sends none; the mark is kept for if you turn them "
-                         "on.");
+    message += ' ';
+    message += Localized::text(
+        "Usage counts are off on this Mac, so it sends none; the mark is kept for if you turn them on.");
   }
   return {Localized::text("Mark this Mac as yours?"), std::move(message), Localized::text("Mark as Mine"),
           Localized::text("Cancel")};
