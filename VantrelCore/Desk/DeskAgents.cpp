@@ -15,6 +15,16 @@ namespace vantrel {
 
 namespace {
 
+// The first line of `text` that is not blank, trimmed; empty when none.
+std::string firstLine(std::string_view text) {
+  std::string line;
+  for (const std::string& piece : Text::splitLines(text)) {
+    line = Text::trimHorizontalWhitespace(piece);
+    if (!line.empty()) break;
+  }
+  return line;
+}
+
 constexpr auto kAgentFields = Json::fields(
     Json::required("agent", &DeskAgents::Agent::agent), Json::required("id", &DeskAgents::Agent::id),
     Json::optional("place", &DeskAgents::Agent::place),
@@ -68,8 +78,13 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
   Agent row;
   row.status = SessionCardText::pillStatus(session);
   const std::string place = SessionCardText::place(session);
-  row.title = cut(SessionCardText::title(session));
-  if (row.title.empty() || DeskSecretCheck::looksSecret(row.title)) row.title = place;
+  const std::string title = SessionCardText::title(session);
+  row.title = cut(title);
+  // The whole line is checked too: a secret that straddles the cut would
+  // otherwise be judged by its first part and shown.
+  if (row.title.empty() || DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title))) {
+    row.title = place;
+  }
   const std::size_t waiting = session.waitingPermissions().size();
   if (waiting >= 2) row.waiting = static_cast<std::int64_t>(waiting);
   row.agent = std::string(AgentKinds::displayName(session.agent));
@@ -82,11 +97,7 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
 }
 
 std::string DeskAgents::cut(std::string_view text) {
-  std::string line;
-  for (const std::string& piece : Text::splitLines(text)) {
-    line = Text::trimHorizontalWhitespace(piece);
-    if (!line.empty()) break;
-  }
+  std::string line = firstLine(text);
   if (Text::characterCount(line) <= textLimit) return line;
   return Text::characterPrefix(line, textLimit - 1) + "\u2026";
 }

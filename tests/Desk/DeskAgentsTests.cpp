@@ -91,6 +91,10 @@ TEST(DeskAgents, Rows) {
   EXPECT_EQ(row.place, std::nullopt);
   s.title = " \n\t\n";
   EXPECT_EQ(DeskAgents::agent(s).title, "vantrel");
+  // A token across the 120-character cut: what would show ("gh" "p_" and 14
+  // more) no longer looks secret on its own, the whole line does.
+  s.title = std::string(100, 'w') + " " + "gh" + "p_" + std::string(36, 'a');
+  EXPECT_EQ(DeskAgents::agent(s).title, "vantrel");
 
   // The JSON of a row without its optional fields holds four keys.
   AgentSession bare = session("x", SessionStatus::running);
