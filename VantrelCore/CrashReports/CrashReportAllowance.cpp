@@ -11,14 +11,15 @@ namespace vantrel {
 
 CrashReportAllowance::CrashReportAllowance(std::optional<std::string> suiteName, int limit,
                                            std::optional<std::string> timeZone)
-    : suiteName_(std::move(suiteName)), limit_(limit), timeZone_(timeZone ? *timeZone : LocalTime::zoneIdentifier()) {}
+    : suiteName_(std::move(suiteName)), limit_(limit), timeZone_(std::move(timeZone)) {}
 
 std::string CrashReportAllowance::dayText(Date date, std::string_view timeZone) {
   return Calendar::stamp(date, "yyyy-MM-dd", timeZone);
 }
 
 bool CrashReportAllowance::take(Date on) {
-  const std::string day = dayText(on, timeZone_);
+  // The zone is read at each take: the Mac may have moved since the start.
+  const std::string day = dayText(on, timeZone_ ? *timeZone_ : LocalTime::zoneIdentifier());
   std::lock_guard guard(lock_);
   try {
     std::unique_ptr<Defaults> defaults = suiteName_ ? FileDefaults::suite(*suiteName_) : nullptr;

@@ -22,7 +22,7 @@ class CrashReportAllowance {
 
   // `suiteName` names the suite of the counters (none: the standard
   // defaults); `timeZone` (an IANA identifier) decides where a day begins,
-  // by default the process's own zone as it is now.
+  // by default the process's own zone as it is at each take.
   CrashReportAllowance(std::optional<std::string> suiteName, int limit,
                        std::optional<std::string> timeZone = std::nullopt);
 
@@ -42,7 +42,7 @@ class CrashReportAllowance {
  private:
   const std::optional<std::string> suiteName_;
   const int limit_;
-  const std::string timeZone_;
+  const std::optional<std::string> timeZone_;
   std::mutex lock_;
 };
 

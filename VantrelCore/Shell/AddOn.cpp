@@ -220,10 +220,11 @@ AddOnAccessCheck AddOnAccessCheck::check(AddOn addOn, const std::function<MacAcc
       out.remedy = first == MacAccess::microphone || first == MacAccess::systemAudio ? Remedy::openSystemSettings
                                                                                      : Remedy::askAgain;
       break;
-    // Present again on the second asking: the state changed between the two
-    // calls; nothing the person must do for it now.
+    // Present on the second asking: the state changed between the two calls.
+    // `none` would tell the person an administrator turned it off; asking
+    // again lets the next check find it.
     case MacAccessState::allowed:
-    case MacAccessState::asksOnFirstUse: out.remedy = Remedy::none; break;
+    case MacAccessState::asksOnFirstUse: out.remedy = Remedy::askAgain; break;
   }
   return out;
 }

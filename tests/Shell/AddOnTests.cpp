@@ -118,6 +118,15 @@ TEST(AddOnAccessCheckTest, TheFirstMissingPermissionDecidesTheRemedy) {
     EXPECT_EQ(check.missing, std::vector{c.first});
     EXPECT_EQ(check.remedy, c.remedy);
   }
+
+  // Granted between the check and the remedy's asking: not the administrator.
+  int asked = 0;
+  const auto granted = AddOnAccessCheck::check(AddOn::windowLayouts, [&](MacAccess access) {
+    if (access != MacAccess::accessibility) return MacAccessState::allowed;
+    return asked++ == 0 ? MacAccessState::notAllowed : MacAccessState::allowed;
+  });
+  EXPECT_EQ(granted.remedy, R::askAgain);
+  EXPECT_EQ(granted.sentence(AddOn::windowLayouts), "Not working yet. Still to allow: Accessibility.");
 }
 
 TEST(AddOnsPlusButtonTest, RowWidthsAndWhetherTheButtonFits) {
