@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchText.hpp"
 #include "VantrelCore/Desk/DeskClips.hpp"
 #include "VantrelCore/Desk/DeskNextCall.hpp"
 
@@ -13,7 +14,7 @@ namespace vantrel {
 namespace {
 
 std::string idFor(std::int64_t n) {
-  char text[40];
+  char text[48];
   std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld", static_cast<long long>(n));
   return text;
 }
@@ -40,7 +41,7 @@ std::vector<ClipboardItem> history(std::int64_t count, bool oneWord) {
     ClipboardItem item;
     item.id = idFor(n);
     item.copiedAt = static_cast<double>(n);
-    item.payload = ClipboardItem::Text{n >= count - 6 ? big : "copy " + std::to_string(n)};
+    item.payload = ClipboardItem::Text{n >= count - 6 ? big : vantrel::bench::numbered("copy ", n)};
     items.push_back(std::move(item));
   }
   return items;
@@ -61,7 +62,8 @@ void BM_DeskNextCallChanges(benchmark::State& bench) {
   DeskNextCall snapshot;
   for (int n = 0; n < 50; ++n) {
     const Date start = day + 7 * 3600 + n * 15 * 60;
-    snapshot.events.push_back(DeskNextCall::Event{"E" + std::to_string(n), "Call", start, start + 10 * 60, "Join"});
+    snapshot.events.push_back(
+        DeskNextCall::Event{vantrel::bench::numbered("E", n), "Call", start, start + 10 * 60, "Join"});
   }
   for (auto _ : bench) benchmark::DoNotOptimize(snapshot.changes(day + 60, calendar));
 }

@@ -80,8 +80,11 @@ BENCHMARK(BM_MeetingTextStems)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillise
 
 // One line of n spaces between brackets that open no citation.
 void BM_MeetingTextCleanSpaceRun(benchmark::State& state) {
-  const std::string line = "(" + std::string(static_cast<std::size_t>(state.range(0)), ' ') + "x [" +
-                           std::string(static_cast<std::size_t>(state.range(0)), ' ') + "S";
+  std::string line = "(";
+  line.append(static_cast<std::size_t>(state.range(0)), ' ');
+  line += "x [";
+  line.append(static_cast<std::size_t>(state.range(0)), ' ');
+  line += 'S';
   for (auto _ : state) benchmark::DoNotOptimize(MeetingText::clean(line));
   state.SetComplexityN(state.range(0));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchText.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyGlob.hpp"
 #include "VantrelCore/Agents/RiskAssessor.hpp"
@@ -35,7 +36,7 @@ std::string rules(const std::string& kind, int count, const std::string& tag, in
   // Half of them end in a literal, which the suffix check rejects at once;
   // the others end in "?" or a bracket and reach fnmatch.
   for (int i = 0; i < stars; ++i) {
-    const std::string tail = i % 2 ? "b" + std::to_string(i) : (i % 4 ? "?b" : "[b]");
+    const std::string tail = i % 2 ? vantrel::bench::numbered("b", i) : (i % 4 ? "?b" : "[b]");
     text += "  - Bash(*a*a*a*a*a*a*a*a*a*a*" + tail + ")\n";
   }
   return text;

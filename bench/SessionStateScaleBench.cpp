@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "BenchText.hpp"
 #include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel {
@@ -44,13 +45,7 @@ class EventSource {
   std::uint64_t sequence_ = 0;
 };
 
-// `prefix` and the number, appended (GCC 12 at -O2 warns falsely on
-// "literal" + std::to_string(...)).
-std::string numbered(std::string_view prefix, std::int64_t i) {
-  std::string out(prefix);
-  out += std::to_string(i);
-  return out;
-}
+using vantrel::bench::numbered;
 std::string sessionName(std::int64_t i) { return numbered("session-", i); }
 
 // N live sessions, each in a terminal of its own; events go round them, each

@@ -54,7 +54,8 @@ void BM_VoicesNumberingTwoHours(benchmark::State& state) {
     for (int w = 0; w < 4; ++w) {
       const double at = start + w * 0.35;
       words.push_back({vocabulary[(line + w) % 5], at, at + 0.3});
-      text += (w ? " " : "") + std::string(vocabulary[(line + w) % 5]);
+      if (w) text += ' ';
+      text += vocabulary[(line + w) % 5];
     }
     lines.emplace_back(MeetingSpeaker::them, start, start + 1.4, text);
   }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "BenchText.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
 #include "VantrelWidgets/NextCallWidget.hpp"
 
@@ -42,7 +43,7 @@ void BM_NextCallTimelineOfFiftyEvents(benchmark::State& state) {
   DeskNextCall next;
   for (int i = 0; i < 50; ++i) {
     const Date start = kPicturesBenchNow + 600 + i * 2700.0;
-    next.events.push_back({"e" + std::to_string(i), "Call " + std::to_string(i), start, start + 1800, "Join"});
+    next.events.push_back({vantrel::bench::numbered("e", i), vantrel::bench::numbered("Call ", i), start, start + 1800, "Join"});
   }
   std::size_t entries = 0;
   for (auto _ : state) {
