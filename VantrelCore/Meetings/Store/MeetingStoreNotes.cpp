@@ -22,15 +22,11 @@ std::string namedPage(const std::string& written, const std::optional<MeetingRec
   return record ? MeetingNaming::apply(written, *record) : written;
 }
 
-// Which box of the written copy a tick on "Notes.md" stands for: the box with
-// the same number when its to-do (with the voice names put in) is the ticked
-// one, else the only box with that to-do. The two pages can number their
-// boxes differently once the user added or deleted a to-do.
-std::optional<long long> writtenBox(const std::string& written, const DeskTick& tick, const MeetingRecord& record) {
-  const std::vector<std::optional<std::string>> texts = DeskTodos::boxTexts(written);
-  const auto matches = [&](const std::optional<std::string>& text) {
-    return text && (*text == tick.text || MeetingNaming::apply(*text, record) == tick.text);
-  };
+// Which box of `page` a tick stands for: the box with the tick's number when
+// its to-do matches, else the only box whose to-do matches.
+template <class Matches>
+std::optional<long long> boxOf(const std::string& page, const DeskTick& tick, Matches matches) {
+  const std::vector<std::optional<std::string>> texts = DeskTodos::boxTexts(page);
   const auto index = static_cast<std::size_t>(tick.index);
   if (index < texts.size() && matches(texts[index])) return tick.index;
   std::optional<long long> only;
@@ -40,6 +36,15 @@ std::optional<long long> writtenBox(const std::string& written, const DeskTick& 
     only = static_cast<long long>(i);
   }
   return only;
+}
+
+// The written copy numbers its boxes differently from "Notes.md" once the
+// user added or deleted a to-do; its to-dos hold the voices' labels, not the
+// chosen names.
+std::optional<long long> writtenBox(const std::string& written, const DeskTick& tick, const MeetingRecord& record) {
+  return boxOf(written, tick, [&](const std::optional<std::string>& text) {
+    return text && (*text == tick.text || MeetingNaming::apply(*text, record) == tick.text);
+  });
 }
 
 }  // namespace
@@ -102,7 +107,15 @@ bool MeetingStore::tick(const DeskTick& tick) const {
   const fs::path notesFile = folder / MeetingFiles::notesName;
   const auto page = MeetingStoreFiles::readPage(notesFile);
   if (!page) return false;
-  const auto ticked = DeskTodos::ticking(*page, tick.index, tick.text, tick.done);
+  auto ticked = DeskTodos::ticking(*page, tick.index, tick.text, tick.done);
+  if (!ticked) {
+    // The widget numbers boxes as the page reader does, and on some edited
+    // pages (a lone CR, boxes indented with no-break spaces) the reader sees a
+    // box the line-by-line edit does not: the only box with the ticked to-do
+    // is the one meant, rather than a tick silently lost.
+    const auto box = boxOf(*page, tick, [&](const std::optional<std::string>& text) { return text == tick.text; });
+    if (box) ticked = DeskTodos::ticking(*page, *box, tick.text, tick.done);
+  }
   if (!ticked) return false;
   if (*ticked != *page) MeetingStoreFiles::write(*ticked, notesFile);
 

@@ -154,6 +154,19 @@ TEST_F(MeetingNotesFilesTest, TicksFromTheWidget) {
   EXPECT_FALSE(store.tick(DeskTick{"missing", 0, "Send the deck", false, kStart}));
 }
 
+TEST_F(MeetingNotesFilesTest, ATickFindsItsToDoWhereTheWidgetCountedABoxTheEditDoesNot) {
+  const fs::path folder = folderWith(named());
+  store.saveNotes(kNotes, folder);
+  const std::string name = folder.filename().string();
+  // An indent of no-break spaces: the widget's snapshot counts that box.
+  store.saveEditedNotes("# Sync\n\n## To-dos\n\u00A0\u00A0- [ ] Mine\n- [ ] Book the room\n", folder);
+  ASSERT_EQ(DeskTodos::boxes(*store.notesPage(folder)).size(), 2u);
+
+  EXPECT_TRUE(store.tick(DeskTick{name, 1, "Book the room", true, kStart}));
+  EXPECT_NE(store.notesPage(folder)->find("- [x] Book the room"), std::string::npos);
+  EXPECT_FALSE(store.tick(DeskTick{name, 1, "Not on the page", true, kStart}));
+}
+
 TEST_F(MeetingNotesFilesTest, TheWrittenCopyIsTickedOnlyWhereTheSameToDoStands) {
   const fs::path folder = folderWith(named());
   store.saveNotes(kNotes, folder);
