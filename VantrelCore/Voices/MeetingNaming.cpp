@@ -206,8 +206,9 @@ std::optional<Second> second(std::string_view in, const MeetingRecord& of, const
 
 std::string replace(std::string_view label, const Second& with, std::string_view in) {
   std::string text(in);
-  for (const auto& [preposition, form] : with.joins) {
+  for (const auto& [preposition, joined] : with.joins) {
     const std::string pattern = wholeWord(Regex::escapedPattern(preposition) + std::string(kJoin) + std::string(label) + ")");
+    const auto& form = joined;  // a lambda may not capture a structured binding under clang 14
     text = rewriting(text, pattern, RegexOptions{.caseInsensitive = true},
                      [&](std::string_view before, std::string_view) {
                        return Rewrite{you(before) == "You" ? Text::capitalizedFirst(form) : form, 0};
