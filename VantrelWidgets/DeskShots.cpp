@@ -81,7 +81,7 @@ void addVariants(std::vector<Shot>& shots, std::string_view prefix,
   for (const auto& [variant, snapshot] : variants) {
     for (const Look& look : kLooks) {
       shots.push_back({std::string(prefix) + std::string(variant) + "-" + std::string(look.name) + ".png",
-                       [snapshot, board, style = styleOf(look)] { return board(snapshot, style); }});
+                       [shot = snapshot, board, style = styleOf(look)] { return board(shot, style); }});
     }
   }
 }

@@ -2,16 +2,11 @@
 
 #include "VantrelCore/Dictation/AppLanguage.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Overloaded.hpp"
 
 namespace vantrel {
 
 namespace {
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 std::string currentDisplayLocale() { return Localized::currentLanguage(); }
 }  // namespace

@@ -3,17 +3,9 @@
 #include <algorithm>
 
 #include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/Overloaded.hpp"
 
 namespace vantrel {
-
-namespace {
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-}  // namespace
 
 int HoldGesture::limitMinutes() const { return Numbers::saturating<int>(limit() / 60); }
 

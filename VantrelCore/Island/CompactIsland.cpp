@@ -5,6 +5,7 @@
 #include "VantrelCore/Notes/CallNotesPanel.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/Overloaded.hpp"
 #include "VantrelCore/Readouts/BatteryReading.hpp"
 #include "VantrelCore/Readouts/Percent.hpp"
 
@@ -26,11 +27,6 @@ long long wholePercent(float level) {
   const float scaled = level * 100.0f;
   return Numbers::saturating<long long>(std::round(Percent::clamped(scaled)));
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
 
 }  // namespace
 
