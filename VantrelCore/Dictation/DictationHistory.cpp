@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -153,24 +154,14 @@ void save(const std::vector<DictationEntry>& entries, const std::filesystem::pat
 }
 
 std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateStyle dates) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(file);
-  } catch (const std::exception&) {
-    return {};  // unreadable: as if missing, and the file is left alone
-  }
-  if (!bytes) return {};
-  try {
-    std::vector<DictationEntry> entries;
-    const JsonValue document = Json::parse(*bytes);
-    for (const auto& element : Json::requireArray(document, "entries")) {
-      entries.push_back(DictationEntry::fromJson(element, {dates}));
-    }
-    return entries;
-  } catch (const DecodingError&) {
-    Files::moveAsideCorrupt(file);
-    return {};
-  }
+  // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
+  return JsonFileStore::load(file, [&](const JsonValue& document) {
+           std::vector<DictationEntry> entries;
+           for (const auto& element : Json::requireArray(document, "entries")) {
+             entries.push_back(DictationEntry::fromJson(element, {dates}));
+           }
+           return entries;
+         }).value.value_or(std::vector<DictationEntry>{});
 }
 
 }  // namespace DictationHistory

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -110,28 +111,18 @@ void DictationWords::saveReplacements(const std::vector<Replacement>& list, cons
 }
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(file);
-  } catch (const std::exception&) {
-    return {};  // unreadable: as if missing, and the file is left alone
-  }
-  if (!bytes) return {};
-  std::vector<Replacement> list;
-  try {
-    const JsonValue document = Json::parse(*bytes);
-    for (const auto& element : Json::requireArray(document, "replacements")) {
-      try {
-        list.push_back(Replacement::fromJson(element));
-      } catch (const DecodingError&) {
-        // One replacement that does not decode is skipped; the others stand.
-      }
-    }
-  } catch (const DecodingError&) {
-    Files::moveAsideCorrupt(file);
-    return {};
-  }
-  return list;
+  // Missing or unreadable: empty, the file left alone; not a list: moved aside, empty.
+  return JsonFileStore::load(file, [](const JsonValue& document) {
+           std::vector<Replacement> list;
+           for (const auto& element : Json::requireArray(document, "replacements")) {
+             try {
+               list.push_back(Replacement::fromJson(element));
+             } catch (const DecodingError&) {
+               // One replacement that does not decode is skipped; the others stand.
+             }
+           }
+           return list;
+         }).value.value_or(std::vector<Replacement>{});
 }
 
 }  // namespace vantrel

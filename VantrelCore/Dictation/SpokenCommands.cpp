@@ -5,6 +5,7 @@
 #include "VantrelCore/Dictation/TranscriptCleanup.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
@@ -44,24 +45,12 @@ void SavedText::save(const std::vector<SavedText>& list, const std::filesystem::
 }
 
 std::vector<SavedText> SavedText::load(const std::filesystem::path& file) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(file);
-  } catch (const std::exception&) {
-    return {};  // unreadable: as if missing, and the file is left alone
-  }
-  if (!bytes) return {};
-  try {
-    std::vector<SavedText> list;
-    const JsonValue document = Json::parse(*bytes);
-    for (const auto& element : Json::requireArray(document, "savedTexts")) {
-      list.push_back(fromJson(element));
-    }
-    return list;
-  } catch (const DecodingError&) {
-    Files::moveAsideCorrupt(file);
-    return {};
-  }
+  // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
+  return JsonFileStore::load(file, [](const JsonValue& document) {
+           std::vector<SavedText> list;
+           for (const auto& element : Json::requireArray(document, "savedTexts")) list.push_back(fromJson(element));
+           return list;
+         }).value.value_or(std::vector<SavedText>{});
 }
 
 namespace SpokenCommands {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Voices/MeetingKnownWords.hpp"
@@ -40,19 +41,8 @@ void MeetingWordMemory::save(const std::filesystem::path& file) const {
 }
 
 MeetingWordMemory MeetingWordMemory::load(const std::filesystem::path& file) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(file);
-  } catch (const std::exception&) {
-    return {};  // unreadable: as if missing, and the file is left alone
-  }
-  if (!bytes) return {};
-  try {
-    return fromJson(Json::parse(*bytes));
-  } catch (const DecodingError&) {
-    Files::moveAsideCorrupt(file);
-    return {};
-  }
+  // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
+  return JsonFileStore::load(file, &MeetingWordMemory::fromJson).value.value_or(MeetingWordMemory{});
 }
 
 MeetingWordMemory MeetingWordMemory::remembering(std::string_view best, const std::vector<std::string>& heard,
