@@ -685,6 +685,21 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> foldedWords(std::string_view text) {
+  std::vector<std::string> out;
+  std::string current;
+  for (const char32_t c : toScalars(folded(text))) {
+    if (isGeneralLetter(c) || isMark(c) || isGeneralNumber(c)) {
+      appendScalar(current, c);
+    } else if (!current.empty()) {
+      out.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!current.empty()) out.push_back(std::move(current));
+  return out;
+}
+
 std::size_t wordCount(std::string_view text) {
   Breaks breaks(text, BreakKind::word);
   std::size_t count = 0;

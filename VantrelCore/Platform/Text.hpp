@@ -118,6 +118,9 @@ std::string replacingIf(std::string_view text, const std::function<bool(char32_t
 std::vector<std::string> words(std::string_view text);
 // The number of those words, without building them.
 std::size_t wordCount(std::string_view text);
+// The text folded (case and diacritics, no locale) and cut at every scalar
+// that is not a letter, a mark or a number; no empty pieces.
+std::vector<std::string> foldedWords(std::string_view text);
 // Sentences by Unicode sentence boundaries, in order, each as the segmenter
 // cuts it (trailing spaces and line breaks included): joined they give the text.
 std::vector<std::string> sentences(std::string_view text);

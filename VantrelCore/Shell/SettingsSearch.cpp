@@ -6,21 +6,7 @@
 
 namespace vantrel::SettingsSearch {
 
-std::vector<std::string> words(std::string_view text) {
-  const std::string folded = Text::folded(text);
-  std::vector<std::string> out;
-  std::string current;
-  for (const char32_t c : Text::toScalars(folded)) {
-    if (Text::isGeneralLetter(c) || Text::isMark(c) || Text::isGeneralNumber(c)) {
-      Text::appendScalar(current, c);
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
-      current.clear();
-    }
-  }
-  if (!current.empty()) out.push_back(std::move(current));
-  return out;
-}
+std::vector<std::string> words(std::string_view text) { return Text::foldedWords(text); }
 
 namespace {
 

@@ -115,20 +115,7 @@ bool endsSentence(const std::vector<std::string>& characters, std::size_t at) {
 
 }  // namespace
 
-std::vector<std::string> words(std::string_view text) {
-  std::vector<std::string> out;
-  std::string current;
-  for (const char32_t c : Text::toScalars(Text::folded(text))) {
-    if (Text::isGeneralLetter(c) || Text::isMark(c) || Text::isGeneralNumber(c)) {
-      Text::appendScalar(current, c);
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
-      current.clear();
-    }
-  }
-  if (!current.empty()) out.push_back(std::move(current));
-  return out;
-}
+std::vector<std::string> words(std::string_view text) { return Text::foldedWords(text); }
 
 std::vector<std::string> sentences(std::string_view text) {
   std::vector<std::string> out;

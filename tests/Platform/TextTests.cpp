@@ -628,6 +628,20 @@ TEST(TextSegments, WordCountMatchesTheWords) {
   }
 }
 
+// Folded words cut at every scalar that is not a letter, mark or number, where
+// the word boundaries above keep "l'homme" and "3.5" whole.
+TEST(TextSegments, FoldedWordsCutAtEveryOtherScalar) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"", {}},
+      {" \n\t--", {}},
+      {"L'Homme", {"l", "homme"}},
+      {"Reuni\u00F3n 3.5x", {"reunion", "3", "5x"}},
+      {"e\u0301t\u00C9", {"ete"}},
+      {"\U0001F44D ok\u00A0Ok", {"ok", "ok"}},
+  };
+  for (const auto& [text, words] : cases) EXPECT_EQ(Text::foldedWords(text), words) << text;
+}
+
 // --- Folded search ------------------------------------------------------------
 
 struct SearchCase {
