@@ -27,8 +27,8 @@ bool CrashReportAllowance::take(Date on) {
     long long count = 0;
     if (defaults->string(dayKey) == day) count = defaults->integer(countKey).value_or(0);
     if (count >= limit_) return false;
-    defaults->set(dayKey, day);
-    defaults->set(countKey, count + 1);
+    // One save: a crash between two would leave the new day with the old count.
+    defaults->setAll({{std::string(dayKey), day}, {std::string(countKey), count + 1}});
     return true;
   } catch (const std::exception&) {
     // A count that cannot be stored cannot hold the allowance: no report leaves.

@@ -57,6 +57,15 @@ std::optional<JsonValue> MemoryDefaults::value(std::string_view key) const {
 
 void MemoryDefaults::set(std::string_view key, JsonValue value) {
   std::lock_guard lock(mutex_);
+  setLocked(key, std::move(value));
+}
+
+void MemoryDefaults::setAll(std::map<std::string, JsonValue> values) {
+  std::lock_guard lock(mutex_);
+  for (auto& [key, value] : values) setLocked(key, std::move(value));
+}
+
+void MemoryDefaults::setLocked(std::string_view key, JsonValue value) {
   // A null value removes the key, as setting nil does on the platform.
   if (value.is_null()) {
     auto it = values_.find(key);
@@ -118,6 +127,12 @@ std::optional<JsonValue> FileDefaults::value(std::string_view key) const { retur
 void FileDefaults::set(std::string_view key, JsonValue value) {
   std::lock_guard lock(fileDefaultsMutex);
   memory_.set(key, std::move(value));
+  save();
+}
+
+void FileDefaults::setAll(std::map<std::string, JsonValue> values) {
+  std::lock_guard lock(fileDefaultsMutex);
+  memory_.setAll(std::move(values));
   save();
 }
 

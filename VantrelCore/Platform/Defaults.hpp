@@ -18,6 +18,9 @@ class Defaults {
   virtual ~Defaults() = default;
   virtual std::optional<JsonValue> value(std::string_view key) const = 0;
   virtual void set(std::string_view key, JsonValue value) = 0;
+  // Every key set in one change: a reader, or a file after a crash, sees all
+  // of them or none (a null value removes its key, as `set` does).
+  virtual void setAll(std::map<std::string, JsonValue> values) = 0;
   virtual void remove(std::string_view key) = 0;
   virtual std::map<std::string, JsonValue> all() const = 0;
 
@@ -38,10 +41,12 @@ class MemoryDefaults : public Defaults {
  public:
   std::optional<JsonValue> value(std::string_view key) const override;
   void set(std::string_view key, JsonValue value) override;
+  void setAll(std::map<std::string, JsonValue> values) override;
   void remove(std::string_view key) override;
   std::map<std::string, JsonValue> all() const override;
 
  private:
+  void setLocked(std::string_view key, JsonValue value);
   mutable std::mutex mutex_;
   std::map<std::string, JsonValue, std::less<>> values_;
 };
@@ -68,6 +73,7 @@ class FileDefaults : public Defaults {
 
   std::optional<JsonValue> value(std::string_view key) const override;
   void set(std::string_view key, JsonValue value) override;
+  void setAll(std::map<std::string, JsonValue> values) override;
   void remove(std::string_view key) override;
   std::map<std::string, JsonValue> all() const override;
   const std::filesystem::path& file() const { return file_; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "VantrelCore/CrashReports/CleanExitMarker.hpp"
@@ -8,6 +10,7 @@
 #include "VantrelCore/CrashReports/CrashReportPolicy.hpp"
 #include "VantrelCore/Platform/Defaults.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -133,6 +136,40 @@ TEST_F(CrashReportAllowanceTest, EightThreadsNeverTakeMoreThanTheDay) {
   }
   EXPECT_EQ(granted.load(), 5);
   EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 5);
+}
+
+// A take that starts a new day writes its day and its count together: a kill
+// between two separate saves would leave the new day with the old day's count,
+// and that whole day would then refuse every report.
+TEST_F(CrashReportAllowanceTest, AKillDuringATakeNeverLeavesTheNewDayWithTheOldCount) {
+  // Odd days take three reports, even days one: an even day stored with a
+  // count above one can only be the day before's count.
+  const auto takesOn = [](long day) { return day % 2 != 0 ? 3 : 1; };
+  const auto dayOf = [](long day) { return CrashReportAllowance::dayText(kNoonMadrid + day * 86400.0, "UTC"); };
+  const std::uint32_t seed = std::random_device{}();
+  testing::StepKiller killer(seed);
+  long first = 1;
+  for (int round = 0; round < 40; ++round) {
+    const int further = killer.round(first, [&](long day) {
+      CrashReportAllowance allowance("crash", CrashReportAllowance::perDay, "UTC");
+      for (int i = 0; i < takesOn(day); ++i) {
+        if (!allowance.take(kNoonMadrid + day * 86400.0)) throw std::runtime_error("refused");
+      }
+    });
+    const FileDefaults stored = suite();
+    const std::optional<std::string> storedDay = stored.string(CrashReportAllowance::dayKey);
+    if (storedDay) {
+      std::optional<long> day;
+      for (long d = 1; d <= first + further; ++d) {
+        if (dayOf(d) == *storedDay) day = d;
+      }
+      ASSERT_TRUE(day) << *storedDay << ", seed " << seed;
+      const long long count = stored.integer(CrashReportAllowance::countKey).value_or(0);
+      EXPECT_GE(count, 1) << *storedDay << ", seed " << seed;
+      EXPECT_LE(count, takesOn(*day)) << *storedDay << ", seed " << seed;
+    }
+    first += further + 2;
+  }
 }
 
 TEST(CleanExitMarkerTest, TellsACrashFromACleanExit) {
