@@ -112,17 +112,22 @@ void DictationWords::saveReplacements(const std::vector<Replacement>& list, cons
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
   // Missing or unreadable: empty, the file left alone; not a list: moved aside, empty.
-  return JsonFileStore::load(file, [](const JsonValue& document) {
-           std::vector<Replacement> list;
-           for (const auto& element : Json::requireArray(document, "replacements")) {
-             try {
-               list.push_back(Replacement::fromJson(element));
-             } catch (const DecodingError&) {
-               // One replacement that does not decode is skipped; the others stand.
-             }
-           }
-           return list;
-         }).value.value_or(std::vector<Replacement>{});
+  std::optional<std::string> skipped;
+  std::vector<Replacement> list = JsonFileStore::load(file, [&](const JsonValue& document) {
+                                    std::vector<Replacement> decoded;
+                                    for (const auto& element : Json::requireArray(document, "replacements")) {
+                                      try {
+                                        decoded.push_back(Replacement::fromJson(element));
+                                      } catch (const DecodingError& error) {
+                                        if (!skipped) skipped = error.what();
+                                      }
+                                    }
+                                    return decoded;
+                                  }).value.value_or(std::vector<Replacement>{});
+  // The replacements that do not decode are skipped, but the next save would
+  // write the list without them: the file as the person left it goes aside first.
+  if (skipped) JsonFileStore::setAside(file, *skipped, std::nullopt);
+  return list;
 }
 
 }  // namespace vantrel

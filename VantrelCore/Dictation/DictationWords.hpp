@@ -80,8 +80,9 @@ struct DictationWords {
 
   // The host's replacement list as a file: a JSON array written whole and
   // atomically, private (0600). `loadReplacements` skips elements that do not
-  // decode; a file that is not a JSON array is moved aside (NAME.corrupt) and
-  // reads as empty, as does a missing or unreadable one.
+  // decode, having moved the file aside (NAME.corrupt) so that the next save
+  // cannot drop them for good; a file that is not a JSON array is moved aside
+  // and reads as empty, as does a missing or unreadable one.
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);
 };

@@ -118,9 +118,21 @@ TEST(DictationWords, ReplacementsFile) {
   EXPECT_EQ(Files::read(file), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
   EXPECT_EQ(DictationWords::loadReplacements(file), list);
 
-  // One element that does not decode is skipped; a file that is no list is moved aside.
-  AtomicFile::write(file, R"([{"heard":"a","written":"b"},{"heard":"c"},7])", 0600);
-  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"a", "b"}}));
+  // One element that does not decode is skipped, the file as it was kept
+  // aside byte for byte before the next save can drop it; a file that is no
+  // list is moved aside.
+  for (const std::string stored : {R"([{"heard":"a","written":"b"},{"heard":"c"},7])",
+                                   R"([{"heard":7,"written":7},{"heard":"a","written":"b"}])"}) {
+    SCOPED_TRACE(stored);
+    AtomicFile::write(file, stored, 0600);
+    const Replacements loaded = DictationWords::loadReplacements(file);
+    EXPECT_EQ(loaded, (Replacements{{"a", "b"}}));
+    DictationWords::saveReplacements(loaded, file);
+    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt"), stored);
+  }
+  AtomicFile::write(file, R"([{"heard":7,"written":7}])", 0600);
+  EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt"), R"([{"heard":7,"written":7}])");
   AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
   EXPECT_FALSE(Files::read(file));
