@@ -190,11 +190,15 @@ std::string htmlPage(std::string_view markdown) {
 }
 
 std::string escaped(std::string_view text) {
+  // The inline readers walk user-perceived characters, so a mark is one when
+  // it stands alone as a character: "_" is, "\u0603_" (a prepended sign
+  // joined to it) is not. A backslash put inside such a character would join
+  // the sign and set the "_" free.
   std::string marked;
   marked.reserve(text.size() + 8);
-  for (const char c : text) {
-    if (c == '\\' || c == '*' || c == '_' || c == '`') marked.push_back('\\');
-    marked.push_back(c);
+  for (const std::string& character : Text::characters(text)) {
+    if (character == "\\" || character == "*" || character == "_" || character == "`") marked.push_back('\\');
+    marked += character;
   }
   // Every reader of the page trims a line and splits at every newline
   // character before it looks at the line's start, so the test does too:

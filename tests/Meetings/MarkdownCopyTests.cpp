@@ -100,7 +100,13 @@ TEST(MarkdownCopy, EscapedTextReadsBackLiterally) {
   // They also end a line at a carriage return.
   EXPECT_EQ(MarkdownCopy::escaped("a\r- b"), "a\r\\- b");
 
-  for (const std::string text : {"  - item", "# h", "*x*", "a\r- b", "\t---"}) {
+  // A sign that joins the character after it (U+0603 prepends) makes one
+  // character with a mark: the mark is no mark there, and a backslash put
+  // before it would join the sign instead and leave the mark bare.
+  EXPECT_EQ(MarkdownCopy::escaped("\u0603_a\u0603_"), "\u0603_a\u0603_");
+  EXPECT_EQ(MarkdownCopy::escaped("\u0603 _a_"), "\u0603 \\_a\\_");
+
+  for (const std::string text : {"  - item", "# h", "*x*", "a\r- b", "\t---", "\u0603_a\u0603_", "_\u0603_a_"}) {
     const std::string html = MarkdownCopy::html(MarkdownCopy::escaped(text));
     EXPECT_EQ(html.find("<ul>"), std::string::npos) << text;
     EXPECT_EQ(html.find("<h1>"), std::string::npos) << text;
