@@ -108,7 +108,11 @@ std::optional<Parts> likely(std::string_view identifier) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale expanded = *locale;
   expanded.addLikelySubtags(status);
-  if (U_FAILURE(status) || expanded.isBogus()) return partsOf(*locale);
+  // ICU reads some languages as "und" ("root") and completes them as another
+  // language; such a language has no likely subtags of its own.
+  if (U_FAILURE(status) || expanded.isBogus() || std::string_view(expanded.getLanguage()) != locale->getLanguage()) {
+    return partsOf(*locale);
+  }
   return partsOf(expanded);
 }
 

@@ -59,6 +59,8 @@ TEST(LocaleParts, LikelySubtags) {
       {"sr", Parts{"sr", "Cyrl", "RS", ""}},
       {"pt", Parts{"pt", "Latn", "BR", ""}},
       {"xx", Parts{"xx", "", "", ""}},  // no likely form: stays as it is
+      // ICU completes a "root" language as if it were none; it keeps its own.
+      {"root..........", Parts{"root", "", "", ""}},
       {"und-ES", std::nullopt},           // no language
       {"", std::nullopt},
   };
