@@ -7,6 +7,7 @@
 
 #include "VantrelCore/Desk/DeskLinks.hpp"
 #include "VantrelCore/Desk/DeskSupport.hpp"
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
@@ -107,8 +108,15 @@ bool DeskShelfFiles::isPlainName(std::string_view name) {
 }
 
 std::optional<std::string> DeskShelfFiles::fileName(std::string_view url) {
+  // Not `isPlainName`: the shelf holds names with ":" or a leading full stop
+  // ("Q3: plan.txt", ".env"), and a row must open each of them. The host
+  // joins the name to the shelf's folder, so it stays one component with no
+  // control character.
   std::optional<std::string> name = DeskLinks::value(url, host, "file");
-  if (!name || !isPlainName(*name)) return std::nullopt;
+  if (!name || !Files::isPlainComponent(*name)) return std::nullopt;
+  for (const char32_t scalar : Text::toScalars(*name)) {
+    if (Text::isControl(scalar)) return std::nullopt;
+  }
   return name;
 }
 

@@ -74,7 +74,8 @@ struct DeskShelfFiles {
 
   // The plain shelf link: scheme "vantrel", host "shelf" and no plain file name.
   static bool isOpenURL(std::string_view url);
-  // The first "file" item of a shelf link when it passes `isPlainName`.
+  // The first "file" item of a shelf link when it is one path component (not
+  // "." or "..") without a control character: every name the shelf holds.
   static std::optional<std::string> fileName(std::string_view url);
   // A name fit to join to a folder: DeskShelf::isPlainComponent, and no ":".
   static bool isPlainName(std::string_view name);

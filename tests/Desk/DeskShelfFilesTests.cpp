@@ -59,15 +59,23 @@ TEST(DeskShelfFiles, NamesAndLinks) {
   }
   EXPECT_TRUE(DeskShelfFiles::isPlainName("x.png"));
 
+  // Every name the shelf holds opens from its row, those that may not name
+  // a thumbnail ("Q3: plan.txt", ".env") included.
   for (const std::string& name : {std::string("Logo.svg"), std::string("Invoice March.pdf"),
-                                  std::string("a&b=c#d+e%f?.txt"), std::string("\u00e9t\u00e9 \u2013 v2")}) {
+                                  std::string("a&b=c#d+e%f?.txt"), std::string("\u00e9t\u00e9 \u2013 v2"),
+                                  std::string("Q3: plan.txt"), std::string(".env"), std::string("..env"),
+                                  std::string("a..b"), std::string(":")}) {
     const auto url = file(name, 0).openURL();
     ASSERT_TRUE(url);
     EXPECT_EQ(DeskShelfFiles::fileName(*url), name) << *url;
     EXPECT_FALSE(DeskShelfFiles::isOpenURL(*url));
   }
   EXPECT_EQ(DeskShelfFiles::fileName("vantrel://shelf?file=Logo.svg&file=b"), "Logo.svg");
-  EXPECT_EQ(DeskShelfFiles::fileName("vantrel://shelf?file=..%2Fx"), std::nullopt);
+  for (const std::string_view value : {"..%2Fx", "a%2Fb", ".", "..", "%2E%2E", "a%0Db", "a%00b", "a%7Fb", ""}) {
+    const std::string url = "vantrel://shelf?file=" + std::string(value);
+    EXPECT_EQ(DeskShelfFiles::fileName(url), std::nullopt) << url;
+    EXPECT_TRUE(DeskShelfFiles::isOpenURL(url)) << url;
+  }
   EXPECT_TRUE(DeskShelfFiles::isOpenURL("vantrel://shelf?file=..%2Fx"));
   EXPECT_TRUE(DeskShelfFiles::isOpenURL(DeskShelfFiles::openURL));
   EXPECT_FALSE(DeskShelfFiles::isOpenURL("vantrel://clip"));
