@@ -107,7 +107,7 @@ bool isSilent(std::optional<float> volume, bool isMuted) {
 
 std::string spokenLevel(float volume, bool isMuted) {
   const float scaled = volume * 100.0f;
-  const long long percent = std::isfinite(scaled) ? Numbers::saturating<long long>(std::round(scaled)) : 0;
+  const long long percent = Numbers::saturating<long long>(std::round(scaled));
   if (isMuted) {
     if (percent < 1) return Localized::text("muted");
     return Localized::format("muted, %lld percent", {percent});

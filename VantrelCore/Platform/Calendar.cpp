@@ -22,7 +22,7 @@ namespace {
 constexpr double kFarthestMillis = 1e16;
 
 UDate millis(Date date) {
-  if (!std::isfinite(date)) return 0;
+  if (date != date) return 0;
   const double ms = date * 1000.0;
   if (ms > kFarthestMillis) return kFarthestMillis;
   if (ms < -kFarthestMillis) return -kFarthestMillis;

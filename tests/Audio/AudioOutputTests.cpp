@@ -137,7 +137,7 @@ TEST(OutputMute, SpokenLevel) {
       {0.004f, true, "muted"},         {0.005f, true, "muted, 1 percent"}, {0.004f, false, "0 percent"},
       {0.005f, false, "1 percent"},    {0.125f, false, "13 percent"},       {0.5f, false, "50 percent"},
       {0.4f, true, "muted, 40 percent"}, {1.0f, false, "100 percent"},     {nan, false, "0 percent"},
-      {inf, true, "muted"},
+      {-inf, true, "muted"}, {inf, false, "9223372036854775807 percent"},
   };
   for (const auto& c : cases) EXPECT_EQ(OutputMute::spokenLevel(c.volume, c.muted), c.spoken) << c.volume;
 

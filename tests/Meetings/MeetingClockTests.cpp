@@ -41,7 +41,10 @@ TEST(MeetingClock, ClockTexts) {
       {-5, "0:00"},     {0, "0:00"},           {5, "0:05"},       {59.9, "0:59"},
       {754, "12:34"},   {3599.99, "59:59"},    {3600, "1:00:00"}, {3725, "1:02:05"},
       {7509, "2:05:09"}, {360000, "100:00:00"}, {-0.5, "0:00"},
-      {std::numeric_limits<double>::quiet_NaN(), "0:00"}, {std::numeric_limits<double>::infinity(), "0:00"},
+      {std::numeric_limits<double>::quiet_NaN(), "0:00"}, {-std::numeric_limits<double>::infinity(), "0:00"},
+      // Infinity reads as the largest time, the same as any time too large to count.
+      {std::numeric_limits<double>::infinity(), MeetingFiles::clock(1e300)},
+      {1e300, "2562047788015215:30:07"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(MeetingFiles::clock(seconds), text) << seconds;
 }

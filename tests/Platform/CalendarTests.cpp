@@ -30,7 +30,11 @@ TEST(Calendar, StampsAndFormats) {
   EXPECT_EQ(Calendar::stamp(1741079100, "yyyy-MM-dd HH.mm", "America/New_York"), "2025-03-04 04.05");
   // An unknown zone counts as UTC; dates beyond any calendar still give a text.
   EXPECT_EQ(Calendar::stamp(1741079100, "HH:mm", "Nowhere/Else"), "09:05");
-  EXPECT_FALSE(Calendar::stamp(std::numeric_limits<double>::infinity(), "yyyy", "UTC").empty());
+  // Infinities are brought inside like any date too far to count; NaN is 1970.
+  EXPECT_EQ(Calendar::stamp(std::numeric_limits<double>::infinity(), "yyyy", "UTC"),
+            Calendar::stamp(1e300, "yyyy", "UTC"));
+  EXPECT_EQ(Calendar::stamp(-std::numeric_limits<double>::infinity(), "yyyy", "UTC"),
+            Calendar::stamp(-1e300, "yyyy", "UTC"));
   EXPECT_EQ(Calendar::stamp(std::numeric_limits<double>::quiet_NaN(), "yyyy", "UTC"), "1970");
 
   const Calendar spain{.locale = "es_ES", .timeZone = "UTC"};

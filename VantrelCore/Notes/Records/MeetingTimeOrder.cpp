@@ -7,7 +7,8 @@
 namespace vantrel::MeetingTimeOrder {
 
 std::string clock(double seconds) {
-  const long long total = std::isfinite(seconds) ? std::max(Numbers::saturating<long long>(seconds), 0LL) : 0;
+  // Infinity saturates like any time too large to print, NaN counts as 0.
+  const long long total = std::max(Numbers::saturating<long long>(seconds), 0LL);
   char text[48];
   if (total < 3600) {
     std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
