@@ -1,7 +1,6 @@
 #include "VantrelWidgets/CallTodosViews.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelWidgets/DeskFolder.hpp"
 #include "VantrelWidgets/DeskShapes.hpp"
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -18,16 +18,8 @@ namespace callTodosDrawing {
 using namespace Kit;
 using ViewSize = CallTodosView::Size;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
+using DeskViews::kFill;
+using DeskViews::style;
 
 struct Drawing {
   const DeskTodos& todos;
@@ -191,7 +183,7 @@ struct Drawing {
     } else {
       content = nothing();
     }
-    return content.foreground(look.fg).filling(Alignment::topLeading());
+    return DeskViews::inked(look, content);
   }
 };
 
