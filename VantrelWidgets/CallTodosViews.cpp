@@ -112,12 +112,13 @@ struct Drawing {
         .tag("row");
   }
 
+  // The call's title, the separator and the time as one line, cut as a
+  // whole: a long title never leaves the time standing after a cut separator.
   View detail(const DeskTodos::Item& item) const {
-    return hstack({.spacing = 0, .vertical = VerticalAlignment::lastTextBaseline},
-                  {text(item.call + " · ", style(11, FontWeight::regular, look.fg2, 1)),
-                   text(calendar.formatted(item.at, "jmm"),
-                        style(11, FontWeight::regular, look.fg2, 1, FontDesign::monospaced))
-                       .layoutPriority(1)});
+    const std::string lead = item.call + " \u00B7 ";
+    TextStyle line = style(11, FontWeight::regular, look.fg2, 1);
+    line.monospacedFrom = lead.size();
+    return text(lead + calendar.formatted(item.at, "jmm"), line);
   }
 
   View large() const {
