@@ -1,9 +1,10 @@
 #include "VantrelWidgets/AgentsViews.hpp"
 
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -12,23 +13,9 @@ namespace agentsDrawing {
 using namespace Kit;
 using ViewSize = AgentsView::Size;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
-
-// What fills the space below the header, its content at the bottom.
-View bottomed(std::vector<View> children) {
-  children.insert(children.begin(), spacer(0));
-  return vstack({.spacing = 4, .horizontal = HorizontalAlignment::leading}, std::move(children))
-      .filling(Alignment::bottomLeading());
-}
+using DeskViews::bottomed;
+using DeskViews::kFill;
+using DeskViews::style;
 
 struct Drawing {
   const AgentsView& view;
@@ -39,20 +26,15 @@ struct Drawing {
 
   View header() const {
     const std::int64_t needing = view.desk.needingYou();
-    return hstack({.spacing = 6, .vertical = VerticalAlignment::center},
-                  {symbol("terminal.fill", {.font = Font::system(11, FontWeight::semibold), .color = look().accent})
-                       .widgetAccentable(),
-                   text(DeskAgentsWords::title(), style(14, FontWeight::semibold, std::nullopt, 1)), spacer(0),
-                   view.size != ViewSize::small && needing > 0
-                       ? text(DeskAgentsWords::needYou(needing), style(11, FontWeight::semibold, look().needs, 1))
-                             .tag("count")
-                       : View()})
-        .tag("header");
+    return DeskViews::header(
+        look(), "terminal.fill", DeskAgentsWords::title(), std::nullopt, 0,
+        view.size != ViewSize::small && needing > 0
+            ? text(DeskAgentsWords::needYou(needing), style(11, FontWeight::semibold, look().needs, 1)).tag("count")
+            : View());
   }
 
   View note(const std::string& title, const std::string& line) const {
-    return bottomed({text(title, style(view.size == ViewSize::small ? 15 : 17, FontWeight::semibold)),
-                     text(line, style(12, FontWeight::regular, look().fg2, 3)).fixedSize(false, true)});
+    return DeskViews::note(look(), view.size == ViewSize::small, title, line);
   }
 
   View small() const {
@@ -116,21 +98,17 @@ struct Drawing {
         .frame(FlexibleFrame{.maxWidth = kFill, .alignment = Alignment::leading()});
   }
 
-  View linked(const std::string& url, View content) const { return view.live ? content.link(url) : content; }
-
   View rows(std::size_t most) const {
     std::vector<View> children;
     for (std::size_t i = 0; i < view.desk.agents.size() && i < most; ++i) {
       const DeskAgents::Agent& agent = view.desk.agents[i];
-      children.push_back(linked(agent.openURL(), row(agent)).tag("row"));
+      children.push_back(DeskViews::linked(view.live, agent.openURL(), row(agent)).tag("row"));
     }
-    children.push_back(spacer(0));
-    if (large() && view.desk.needingYou() > 0) {
-      children.push_back(
-          text(DeskAgentsWords::answerInNotch(), style(11, FontWeight::regular, look().fg3)).tag("answer"));
-    }
-    return vstack({.spacing = large() ? 6.0 : 4.0, .horizontal = HorizontalAlignment::leading}, std::move(children))
-        .padding({.top = large() ? 10.0 : 8.0});
+    return DeskViews::rowList(
+        large(), std::move(children),
+        large() && view.desk.needingYou() > 0
+            ? text(DeskAgentsWords::answerInNotch(), style(11, FontWeight::regular, look().fg3)).tag("answer")
+            : View());
   }
 
   View content() const {
@@ -138,22 +116,11 @@ struct Drawing {
       return view.desk.isOn ? note(DeskAgentsWords::emptyTitle(), DeskAgentsWords::emptyLine())
                             : note(DeskAgentsWords::offTitle(), DeskAgentsWords::offLine());
     }
-    switch (view.size) {
-      case ViewSize::small:
-        return small();
-      case ViewSize::medium:
-        return rows(3);
-      case ViewSize::large:
-        break;
-    }
-    return rows(6);
+    if (view.size == ViewSize::small) return small();
+    return rows(view.size == ViewSize::medium ? 3 : 6);
   }
 
-  View body() const {
-    return vstack({.spacing = 0, .horizontal = HorizontalAlignment::leading}, {header(), content()})
-        .foreground(look().fg)
-        .filling(Alignment::topLeading());
-  }
+  View body() const { return DeskViews::page(look(), header(), content()); }
 };
 
 }  // namespace agentsDrawing

@@ -5,7 +5,7 @@
 // plain value; times are shown as clock times, never as ages, so the
 // timeline alone decides when the picture changes.
 //
-// Tags for tools and tests: "header", "count" (the header's count),
+// Tags for tools and tests: "header", "count" (the header's count), "note",
 // "headline" (the small size's), "row" (each agent listed), "answer" (the
 // large size's closing note).
 #include <string>

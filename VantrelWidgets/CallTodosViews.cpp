@@ -1,7 +1,6 @@
 #include "VantrelWidgets/CallTodosViews.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelWidgets/DeskFolder.hpp"
 #include "VantrelWidgets/DeskShapes.hpp"
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -18,16 +18,8 @@ namespace callTodosDrawing {
 using namespace Kit;
 using ViewSize = CallTodosView::Size;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
+using DeskViews::kFill;
+using DeskViews::style;
 
 struct Drawing {
   const DeskTodos& todos;
@@ -120,12 +112,13 @@ struct Drawing {
         .tag("row");
   }
 
+  // The call's title, the separator and the time as one line, cut as a
+  // whole: a long title never leaves the time standing after a cut separator.
   View detail(const DeskTodos::Item& item) const {
-    return hstack({.spacing = 0, .vertical = VerticalAlignment::lastTextBaseline},
-                  {text(item.call + " · ", style(11, FontWeight::regular, look.fg2, 1)),
-                   text(calendar.formatted(item.at, "jmm"),
-                        style(11, FontWeight::regular, look.fg2, 1, FontDesign::monospaced))
-                       .layoutPriority(1)});
+    const std::string lead = item.call + " \u00B7 ";
+    TextStyle line = style(11, FontWeight::regular, look.fg2, 1);
+    line.monospacedFrom = lead.size();
+    return text(lead + calendar.formatted(item.at, "jmm"), line);
   }
 
   View large() const {
@@ -191,7 +184,7 @@ struct Drawing {
     } else {
       content = nothing();
     }
-    return content.foreground(look.fg).filling(Alignment::topLeading());
+    return DeskViews::inked(look, content);
   }
 };
 

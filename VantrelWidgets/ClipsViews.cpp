@@ -1,9 +1,10 @@
 #include "VantrelWidgets/ClipsViews.hpp"
 
-#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -14,16 +15,8 @@ using ViewSize = ClipsView::Size;
 using Clip = DeskClips::Clip;
 using Kind = DeskClips::Clip::Kind;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
+using DeskViews::kFill;
+using DeskViews::style;
 
 struct Drawing {
   const ClipsView& view;
@@ -33,19 +26,11 @@ struct Drawing {
   bool large() const { return view.size == ViewSize::large; }
 
   View header() const {
-    return hstack({.spacing = 6, .vertical = VerticalAlignment::center},
-                  {symbol("doc.on.clipboard.fill", {.font = Font::system(11, FontWeight::semibold), .color = look().accent})
-                       .widgetAccentable(),
-                   text(DeskClipsWords::title(), style(14, FontWeight::semibold, std::nullopt, 1)), spacer(0)})
-        .tag("header");
+    return DeskViews::header(look(), "doc.on.clipboard.fill", DeskClipsWords::title(), std::nullopt, 0);
   }
 
   View note(const std::string& title, const std::string& line) const {
-    return vstack({.spacing = 4, .horizontal = HorizontalAlignment::leading},
-                  {spacer(0), text(title, style(view.size == ViewSize::small ? 15 : 17, FontWeight::semibold)),
-                   text(line, style(12, FontWeight::regular, look().fg2, 3)).fixedSize(false, true)})
-        .filling(Alignment::bottomLeading())
-        .tag("note");
+    return DeskViews::note(look(), view.size == ViewSize::small, title, line);
   }
 
   // The picture on a well, filling and clipped, or the "photo" symbol.
@@ -130,42 +115,25 @@ struct Drawing {
         .frame(FlexibleFrame{.maxWidth = kFill, .alignment = Alignment::leading()});
   }
 
-  View linked(const std::string& url, View content) const { return view.live ? content.link(url) : content; }
-
   View rows(std::size_t most) const {
     std::vector<View> children;
     for (std::size_t i = 0; i < view.clips.clips.size() && i < most; ++i) {
       const Clip& clip = view.clips.clips[i];
-      children.push_back(linked(clip.copyURL(), row(clip)).tag("row"));
+      children.push_back(DeskViews::linked(view.live, clip.copyURL(), row(clip)).tag("row"));
     }
-    children.push_back(spacer(0));
-    if (large()) {
-      children.push_back(
-          text(DeskClipsWords::clickToCopy(), style(11, FontWeight::regular, look().fg3)).tag("caption"));
-    }
-    return vstack({.spacing = large() ? 6.0 : 4.0, .horizontal = HorizontalAlignment::leading}, std::move(children))
-        .padding({.top = large() ? 10.0 : 8.0});
+    return DeskViews::rowList(
+        large(), std::move(children),
+        large() ? text(DeskClipsWords::clickToCopy(), style(11, FontWeight::regular, look().fg3)).tag("caption") : View());
   }
 
   View content() const {
     if (!view.clips.isOn) return note(DeskClipsWords::offTitle(), DeskClipsWords::offLine());
     if (view.clips.clips.empty()) return note(DeskClipsWords::emptyTitle(), DeskClipsWords::emptyLine());
-    switch (view.size) {
-      case ViewSize::small:
-        return small();
-      case ViewSize::medium:
-        return rows(3);
-      case ViewSize::large:
-        break;
-    }
-    return rows(6);
+    if (view.size == ViewSize::small) return small();
+    return rows(view.size == ViewSize::medium ? 3 : 6);
   }
 
-  View body() const {
-    return vstack({.spacing = 0, .horizontal = HorizontalAlignment::leading}, {header(), content()})
-        .foreground(look().fg)
-        .filling(Alignment::topLeading());
-  }
+  View body() const { return DeskViews::page(look(), header(), content()); }
 };
 
 }  // namespace clipsDrawing

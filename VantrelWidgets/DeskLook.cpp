@@ -23,14 +23,15 @@ Color nearBlack() { return Color::bytes(28, 28, 30); }
 Color needsColor() { return Color::srgb(0.941, 0.541, 0.141); }
 Color doneColor() { return Color::srgb(0.243, 0.812, 0.557); }
 
-// The two dark full-colour sets differ only in their card and glass.
-DeskLook dark(Color card, bool glass) {
+// The full-colour sets share the accent, the mascot and the states; they
+// differ in their card, glass, inks and well.
+DeskLook fullColour(Color card, bool glass, Color fg, Color fg2, Color fg3, Color well) {
   return DeskLook{.card = card,
                   .glass = glass,
-                  .fg = Color::srgb(0.918, 0.929, 0.953),
-                  .fg2 = Color::srgb(0.57, 0.61, 0.68),
-                  .fg3 = Color::srgb(0.38, 0.42, 0.48),
-                  .well = Color::white().withOpacity(0.1),
+                  .fg = fg,
+                  .fg2 = fg2,
+                  .fg3 = fg3,
+                  .well = well,
                   .accent = blue(),
                   .on = obsidian(),
                   .buttonFill = std::nullopt,
@@ -41,22 +42,16 @@ DeskLook dark(Color card, bool glass) {
                   .done = doneColor()};
 }
 
+// The two dark full-colour sets differ only in their card and glass.
+DeskLook dark(Color card, bool glass) {
+  return fullColour(card, glass, Color::srgb(0.918, 0.929, 0.953), Color::srgb(0.57, 0.61, 0.68),
+                    Color::srgb(0.38, 0.42, 0.48), Color::white().withOpacity(0.1));
+}
+
 DeskLook light() {
   const Color ink = Color::srgb(0.09, 0.1, 0.12);
-  return DeskLook{.card = Color::gray(1, 0.6),
-                  .glass = true,
-                  .fg = ink,
-                  .fg2 = Color::srgb(0.33, 0.36, 0.42),
-                  .fg3 = Color::srgb(0.52, 0.55, 0.6),
-                  .well = ink.withOpacity(0.08),
-                  .accent = blue(),
-                  .on = obsidian(),
-                  .buttonFill = std::nullopt,
-                  .buttonText = std::nullopt,
-                  .vavud = blue(),
-                  .vavudEyes = obsidian(),
-                  .needs = needsColor(),
-                  .done = doneColor()};
+  return fullColour(Color::gray(1, 0.6), true, ink, Color::srgb(0.33, 0.36, 0.42), Color::srgb(0.52, 0.55, 0.6),
+                    ink.withOpacity(0.08));
 }
 
 // In a tinted render every role is one ink at some opacity; what sits on the

@@ -1,10 +1,11 @@
 #include "VantrelWidgets/NextCallViews.hpp"
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -14,16 +15,8 @@ using namespace Kit;
 using ViewSize = NextCallView::Size;
 using Event = DeskNextCall::Event;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
+using DeskViews::kFill;
+using DeskViews::style;
 
 // Padding that leaves an empty view empty, so a stack still leaves it out.
 View padded(const View& content, EdgeInsets insets) { return content.isEmpty() ? content : content.padding(insets); }
@@ -36,13 +29,8 @@ struct Drawing {
   bool small() const { return view.size == ViewSize::small; }
 
   View header(bool on) const {
-    return hstack({.spacing = 6, .vertical = VerticalAlignment::center},
-                  {symbol("video.fill", {.font = Font::system(11, FontWeight::semibold), .color = look().accent})
-                       .widgetAccentable(),
-                   text(on ? DeskCallWords::now() : DeskCallWords::next(),
-                        style(14, FontWeight::semibold, on ? look().accent : look().fg, 1)),
-                   spacer(0)})
-        .tag("header");
+    return DeskViews::header(look(), "video.fill", on ? DeskCallWords::now() : DeskCallWords::next(),
+                             on ? look().accent : look().fg, 0);
   }
 
   View when(const Event& event) const {
@@ -161,7 +149,7 @@ struct Drawing {
 
   View body() const {
     const DeskNextCall::Moment moment = view.next.moment(view.now);
-    return (small() ? smallLayout(moment) : mediumLayout(moment)).foreground(look().fg).filling(Alignment::topLeading());
+    return DeskViews::inked(look(), small() ? smallLayout(moment) : mediumLayout(moment));
   }
 };
 

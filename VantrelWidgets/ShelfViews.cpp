@@ -11,6 +11,7 @@
 #include "VantrelCore/Platform/Localized.hpp"
 #include "VantrelCore/Platform/PathRules.hpp"
 #include "VantrelCore/Platform/Text.hpp"
+#include "VantrelWidgets/DeskViews.hpp"
 
 namespace vantrel {
 
@@ -20,16 +21,8 @@ using namespace Kit;
 using ViewSize = ShelfView::Size;
 using File = DeskShelfFiles::File;
 
-constexpr double kFill = std::numeric_limits<double>::infinity();
-
-TextStyle style(double size, FontWeight weight, std::optional<Color> colour = std::nullopt,
-                std::optional<int> lines = std::nullopt, FontDesign design = FontDesign::standard) {
-  TextStyle s;
-  s.font = Font::system(size, weight, design);
-  if (colour) s.color = *colour;
-  s.lineLimit = lines;
-  return s;
-}
+using DeskViews::kFill;
+using DeskViews::style;
 
 // A slot of a row of cards that holds no file: its share of the width, no height.
 View clearSlot() { return color(Color::clear()).frame(std::nullopt, 0); }
@@ -47,22 +40,14 @@ struct Drawing {
 
   View header() const {
     const bool counted = view.shelf.isOn && view.shelf.count > 0;
-    return hstack({.spacing = 6, .vertical = VerticalAlignment::center},
-                  {symbol("tray.full.fill", {.font = Font::system(11, FontWeight::semibold), .color = look().accent})
-                       .widgetAccentable(),
-                   text(DeskShelfWords::title(), style(14, FontWeight::semibold, std::nullopt, 1)), spacer(4),
-                   counted ? text(DeskShelfWords::files(view.shelf.count), style(11.5, FontWeight::medium, look().fg2, 1))
-                                 .tag("count")
-                           : View()})
-        .tag("header");
+    return DeskViews::header(
+        look(), "tray.full.fill", DeskShelfWords::title(), std::nullopt, 4,
+        counted ? text(DeskShelfWords::files(view.shelf.count), style(11.5, FontWeight::medium, look().fg2, 1)).tag("count")
+                : View());
   }
 
   View note(const std::string& title, const std::string& line) const {
-    return vstack({.spacing = 4, .horizontal = HorizontalAlignment::leading},
-                  {spacer(0), text(title, style(view.size == ViewSize::small ? 15 : 17, FontWeight::semibold)),
-                   text(line, style(12, FontWeight::regular, look().fg2, 3)).fixedSize(false, true)})
-        .filling(Alignment::bottomLeading())
-        .tag("note");
+    return DeskViews::note(look(), view.size == ViewSize::small, title, line);
   }
 
   // The file's picture on its well: an icon whole and inset, a preview
@@ -154,11 +139,7 @@ struct Drawing {
         .padding({.top = 12});
   }
 
-  View body() const {
-    return vstack({.spacing = 0, .horizontal = HorizontalAlignment::leading}, {header(), content()})
-        .foreground(look().fg)
-        .filling(Alignment::topLeading());
-  }
+  View body() const { return DeskViews::page(look(), header(), content()); }
 };
 
 }  // namespace shelfDrawing

@@ -1,5 +1,6 @@
 // Desk snapshot costs: building the clips snapshot from a long history whose
-// newest copies are large (each is run through the secret check), and the
+// newest copies are large (each is run through the secret check; the second
+// argument picks ASCII prose, one long word or prose beyond ASCII), and the
 // change dates of a busy day on the next-call widget.
 #include <benchmark/benchmark.h>
 
@@ -19,13 +20,18 @@ std::string idFor(std::int64_t n) {
   return text;
 }
 
-// 256 KiB of prose, or one Base64-like word of that size.
-std::string bigText(bool oneWord) {
+// What the large copies hold.
+enum class Big { prose, oneWord, otherProse };
+
+// 256 KiB of ASCII prose, one Base64-like word of that size, or prose with
+// letters and spaces beyond ASCII.
+std::string bigText(Big kind) {
   std::string text;
-  const std::string prose = "The quick brown fox jumps over the lazy dog, then naps. ";
+  const std::string prose = kind == Big::otherProse ? "Der schöne Fuchs springt über den faulen Hund\u2003und schläft. "
+                                                    : "The quick brown fox jumps over the lazy dog, then naps. ";
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; text.size() < 256 * 1024; ++i) {
-    if (oneWord) {
+    if (kind == Big::oneWord) {
       text += alphabet[(i * 37 + i / 64) % alphabet.size()];
     } else {
       text += prose;
@@ -34,9 +40,9 @@ std::string bigText(bool oneWord) {
   return text;
 }
 
-std::vector<ClipboardItem> history(std::int64_t count, bool oneWord) {
+std::vector<ClipboardItem> history(std::int64_t count, Big kind) {
   std::vector<ClipboardItem> items;
-  const std::string big = bigText(oneWord);
+  const std::string big = bigText(kind);
   for (std::int64_t n = 0; n < count; ++n) {
     ClipboardItem item;
     item.id = idFor(n);
@@ -48,13 +54,19 @@ std::vector<ClipboardItem> history(std::int64_t count, bool oneWord) {
 }
 
 void BM_DeskClipsMake(benchmark::State& bench) {
-  const auto items = history(bench.range(0), bench.range(1) != 0);
+  const auto items = history(bench.range(0), static_cast<Big>(bench.range(1)));
   const DeskClips::Thumb noThumb = [](const ClipboardItem&) { return std::optional<std::string>(); };
   for (auto _ : bench) {
     benchmark::DoNotOptimize(DeskClips::make(items, true, std::nullopt, DeskClips::limit, noThumb));
   }
 }
-BENCHMARK(BM_DeskClipsMake)->Args({200, 0})->Args({5000, 0})->Args({200, 1})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskClipsMake)
+    ->Args({200, 0})
+    ->Args({5000, 0})
+    ->Args({200, 1})
+    ->Args({5000, 1})
+    ->Args({200, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DeskNextCallChanges(benchmark::State& bench) {
   const Calendar calendar{.locale = "en_US", .timeZone = "Europe/Madrid"};

@@ -24,8 +24,24 @@ constexpr std::u32string_view kPunctuationSeparators = U"=:\"'`,;()[]{}<>";
 constexpr std::string_view kWebTokenHead = "eyJ";  // Base64 of {"
 
 // A character joined to the scalar before it (a combining mark or a zero-width
-// joiner), so that scalar does not stand alone.
-bool joinsPrevious(char32_t scalar) { return scalar == 0x200D || Text::isMark(scalar); }
+// joiner), so that scalar does not stand alone. No mark comes before U+0300.
+bool joinsPrevious(char32_t scalar) { return scalar >= 0x300 && (scalar == 0x200D || Text::isMark(scalar)); }
+
+// What a scalar is to the word scan: white space (Unicode White_Space), one
+// of the punctuation separators (all ASCII), or part of a word. ASCII goes by
+// a table, as the scan asks this of every scalar of a long copied text.
+enum class Role : unsigned char { word, white, punctuation };
+
+Role roleOf(char32_t scalar) {
+  static constexpr std::array<Role, 128> kRoles = [] {
+    std::array<Role, 128> roles{};
+    for (const char32_t c : kPunctuationSeparators) roles[c] = Role::punctuation;
+    for (const char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r'}) roles[c] = Role::white;
+    return roles;
+  }();
+  if (scalar < kRoles.size()) return kRoles[scalar];
+  return Text::isWhitespace(scalar) ? Role::white : Role::word;
+}
 
 bool isAsciiBase64Url(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -94,6 +110,38 @@ bool wordIsSecret(const std::string& word) {
   return isWebToken(word) || isRandom(word);
 }
 
+// The word scan of `looksSecret` over a text's scalars, or over its bytes
+// when it is all ASCII (each byte one scalar, so no scalar copy is built);
+// `word` turns a run of units back into text. Sets `hasWhitespace`.
+template <typename Units, typename Word>
+bool anyWordIsSecret(Units units, const Word& word, bool& hasWhitespace) {
+  const std::size_t n = units.size();
+  // A separator splits words; a punctuation mark joined by what follows it
+  // does not.
+  const auto separates = [&](std::size_t i, Role role) {
+    return role == Role::white ||
+           (role == Role::punctuation && !(i + 1 < n && joinsPrevious(static_cast<char32_t>(units[i + 1]))));
+  };
+  // A word of fewer than 20 scalars has fewer than 20 characters: no rule
+  // can catch it. So the scan only counts, and reads a word once it reaches
+  // 20 scalars.
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Role role = roleOf(static_cast<char32_t>(units[i]));
+    hasWhitespace = hasWhitespace || role == Role::white;
+    length = separates(i, role) ? 0 : length + 1;
+    if (length < 20) continue;
+    const std::size_t start = i + 1 - length;
+    std::size_t end = i + 1;
+    while (end < n && !separates(end, roleOf(static_cast<char32_t>(units[end])))) ++end;
+    if (wordIsSecret(word(units.substr(start, end - start)))) return true;
+    // The separator at `end` is read by the loop, which resets the length.
+    i = end - 1;
+    length = 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool looksSecret(std::string_view text) {
@@ -101,25 +149,13 @@ bool looksSecret(std::string_view text) {
   if (trimmed.empty()) return false;
   if (Text::contains(trimmed, kBeginLine) && Text::contains(trimmed, kPrivateKey)) return true;
 
-  const std::u32string scalars = Text::toScalars(trimmed);
   bool hasWhitespace = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= scalars.size(); ++i) {
-    bool separator = i == scalars.size();
-    if (!separator) {
-      const char32_t scalar = scalars[i];
-      const bool white = Text::isWhitespace(scalar);
-      hasWhitespace = hasWhitespace || white;
-      const bool joined = i + 1 < scalars.size() && joinsPrevious(scalars[i + 1]);
-      separator = white || (kPunctuationSeparators.find(scalar) != std::u32string_view::npos && !joined);
-    }
-    if (!separator) continue;
-    // A word of fewer than 20 scalars has fewer than 20 characters: no rule
-    // can catch it.
-    if (i - start >= 20 && wordIsSecret(Text::fromScalars(std::u32string_view(scalars).substr(start, i - start)))) {
-      return true;
-    }
-    start = i + 1;
+  if (std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const auto word = [](std::string_view units) { return std::string(units); };
+    if (anyWordIsSecret(std::string_view(trimmed), word, hasWhitespace)) return true;
+  } else {
+    const std::u32string scalars = Text::toScalars(trimmed);
+    if (anyWordIsSecret(std::u32string_view(scalars), Text::fromScalars, hasWhitespace)) return true;
   }
   return !hasWhitespace && isPasswordLike(trimmed);
 }

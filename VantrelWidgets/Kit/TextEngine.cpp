@@ -69,11 +69,21 @@ PangoLayout* buildLayout(PangoContext* context, const std::string& shown, const 
   pango_font_description_set_absolute_size(description, std::max(0.0, style.font.size * scale) * PANGO_SCALE);
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
+  PangoAttrList* attributes = nullptr;
   if (style.tracking != 0 && std::isfinite(style.tracking)) {
     // Far beyond any text's own width either way; keeps the conversion exact.
     const double tracking = std::clamp(style.tracking * scale, -1000.0, 1000.0);
-    PangoAttrList* attributes = pango_attr_list_new();
+    attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(std::lround(tracking * PANGO_SCALE))));
+  }
+  if (style.monospacedFrom && *style.monospacedFrom < shown.size()) {
+    if (!attributes) attributes = pango_attr_list_new();
+    PangoAttribute* monospaced = pango_attr_family_new(fonts.monospaced.c_str());
+    monospaced->start_index = static_cast<guint>(*style.monospacedFrom);
+    monospaced->end_index = PANGO_ATTR_INDEX_TO_TEXT_END;
+    pango_attr_list_insert(attributes, monospaced);
+  }
+  if (attributes) {
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
   }

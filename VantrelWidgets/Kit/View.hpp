@@ -111,6 +111,10 @@ struct TextStyle {
   double minimumScaleFactor = 1;   // below 1: shrink down to this before truncating
   bool uppercase = false;          // shown in capital letters
   TruncationMode truncation = TruncationMode::tail;
+  // A byte offset into the text as shown: from there on the text takes the
+  // monospaced design (a time after a title), in one line that breaks and
+  // cuts as a whole; none: the font's design throughout.
+  std::optional<std::size_t> monospacedFrom{};
 };
 
 struct SymbolStyle {

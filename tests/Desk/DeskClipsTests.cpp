@@ -83,6 +83,42 @@ TEST(DeskClips, Rows) {
   EXPECT_EQ(DeskClipsWords::hidden(0), "Hidden \u00b7 0 characters");
 }
 
+// A token anywhere in a long copy hides the row, in plain ASCII prose and in
+// prose with other letters and spaces alike; near misses beside each hit.
+TEST(DeskClips, TokenDeepInALongCopyHidesTheRow) {
+  std::string ascii, other;
+  for (int n = 0; n < 2000; ++n) {
+    ascii += "The quick brown fox jumps over the lazy dog, then naps. ";
+    other += "Der schöne Fuchs springt über den faulen Hund\u2003und schläft. ";
+  }
+  const std::string key = "sk_live_" + std::string(16, 'a');  // a prefixed key of 24 characters
+  const std::string random = "4eC39HqLyjWDarjtT1zdp7dcQ8vBnM2x";  // 32 random-looking characters
+  struct Case {
+    std::string middle;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {" " + key + " ", true},
+      {"\v" + key + "\t", true},
+      {" key=" + key + ";", true},            // punctuation splits words
+      {" \u00A0" + key + "\u3000", true},   // so does white space beyond ASCII
+      {" " + random + " ", true},
+      {" " + key.substr(0, 19) + " ", false},  // too short for a key
+      {" key" + key + " ", false},             // glued to a word: no key's start
+      {" " + random.substr(0, 31) + " ", false},
+  };
+  for (const std::string& prose : {ascii, other}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.middle);
+      const std::size_t half = prose.find(' ', prose.size() / 2);
+      const std::string copy = prose.substr(0, half) + c.middle + prose.substr(half);
+      const DeskClips::Clip row = DeskClips::clip(item(1, 0, ClipboardItem::Text{copy}), std::nullopt);
+      EXPECT_EQ(row.isHidden(), c.hidden);
+      EXPECT_EQ(row.text.has_value(), !c.hidden);
+    }
+  }
+}
+
 TEST(DeskClips, LinksAndThumbs) {
   const DeskClips::Clip row = DeskClips::clip(item(9, 0, ClipboardItem::Text{"x"}), std::nullopt);
   EXPECT_EQ(row.copyURL(), "vantrel://clip?id=" + idFor(9));

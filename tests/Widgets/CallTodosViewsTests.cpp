@@ -101,8 +101,7 @@ TEST(CallTodosView, TextsOfEachStateAndSize) {
   const Placed large = laid(some, ViewSize::large);
   EXPECT_TRUE(shows(large, "From today's calls"));
   EXPECT_TRUE(shows(large, "1 of 4 done"));
-  EXPECT_TRUE(shows(large, "Weekly sync · "));
-  EXPECT_EQ(textsIn(*large.find("row")).back().substr(0, 4), "9:00");
+  EXPECT_TRUE(shows(large, "Weekly sync · " + kMadrid.formatted(kToday + 9 * 3600, "jmm")));
 
   const DeskTodos done = todosOf("xxx");
   EXPECT_TRUE(shows(laid(done, ViewSize::small), "3 of 3 ticked today"));
@@ -119,6 +118,32 @@ TEST(CallTodosView, TextsOfEachStateAndSize) {
         EXPECT_EQ(t->textStyle()->font.size, points);
       }
     }
+  }
+}
+
+// The large row's detail is one line: the call's title, " · " and the time,
+// cut as a whole, so a long title never leaves the time standing alone after
+// a cut separator. The time keeps the monospaced design.
+TEST(CallTodosView, LargeDetailIsOneLineCutAsOne) {
+  const std::string time = kMadrid.formatted(kToday + 9 * 3600, "jmm");
+  for (const std::string call : {"Weekly sync", "Quarterly infrastructure planning with the engineering leads of every region"}) {
+    SCOPED_TRACE(call);
+    DeskTodos todos = todosOf("-");
+    todos.items[0].call = call;
+    const Placed large = laid(todos, ViewSize::large);
+    const Placed* row = large.find("row");
+    ASSERT_NE(row, nullptr);
+    const std::vector<const Placed*> texts = row->all(NodeKind::text);
+    ASSERT_EQ(texts.size(), 2u);  // the to-do, the detail
+    const Placed& detail = *texts.back();
+    EXPECT_EQ(detail.shownText(), call + " \u00B7 " + time);
+    const Kit::TextStyle& style = *detail.textStyle();
+    EXPECT_EQ(style.lineLimit, 1);
+    EXPECT_EQ(style.font.size, 11);
+    EXPECT_EQ(style.font.design, Kit::FontDesign::standard);
+    EXPECT_EQ(style.monospacedFrom, call.size() + std::string(" \u00B7 ").size());
+    EXPECT_EQ(detail.text->truncated, call.size() > 20);
+    EXPECT_LE(detail.frame.maxX(), large.frame.maxX());
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include "VantrelWidgets/ClipsWidget.hpp"
 #include "VantrelWidgets/Kit/Layout.hpp"
-#include "VantrelWidgets/Kit/Render.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
@@ -17,10 +16,6 @@ namespace clips_widget_tests {
 
 constexpr Date kNow = 1748849400;
 const Calendar kUtc{.locale = "en_US", .timeZone = "UTC"};
-
-std::string pngOf(double width, double height) {
-  return Kit::render(Kit::color(Kit::Color::bytes(10, 200, 30)).frame(width, height), {}, {.scale = 1}).png();
-}
 
 TEST(ClipsSample, SixRowsAndTwoCuts) {
   const std::vector<DeskClips::Clip> rows = ClipsSample::clips(kNow);

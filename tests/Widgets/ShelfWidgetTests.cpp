@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "VantrelWidgets/Kit/Layout.hpp"
-#include "VantrelWidgets/Kit/Render.hpp"
 #include "VantrelWidgets/ShelfWidget.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
@@ -17,10 +16,6 @@ namespace shelf_widget_tests {
 
 constexpr Date kNow = 1748849400;
 const Calendar kUtc{.locale = "en_US", .timeZone = "UTC"};
-
-std::string pngOf(double width, double height) {
-  return Kit::render(Kit::color(Kit::Color::bytes(10, 200, 30)).frame(width, height), {}, {.scale = 1}).png();
-}
 
 TEST(ShelfSample, FilesFewAndTheSampleShelf) {
   const std::vector<DeskShelfFiles::File> files = ShelfSample::files(kNow);

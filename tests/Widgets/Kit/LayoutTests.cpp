@@ -224,6 +224,23 @@ TEST(KitLayoutTest, TextLinesEllipsisShrinkAndCapitals) {
   EXPECT_LT(fitOf(text("1234567", {.tracking = -1.7}), {}).size.width, fitOf(text("1234567", {}), {}).size.width);
 }
 
+// A monospaced tail: narrow letters after the offset take the monospaced
+// design's wider cells, those before keep the default design; an offset past
+// the end changes nothing.
+TEST(KitLayoutTest, MonospacedTailTakesTheMonospacedDesign) {
+  const std::string line = "iiiiiiii iiiiiiii";
+  auto widthOf = [&](TextStyle style) {
+    const Placed root = layout(text(line, style).tag("t"));
+    return root.find("t")->text->size.width;
+  };
+  const double plain = widthOf({.font = Font::system(11)});
+  const double tail = widthOf({.font = Font::system(11), .monospacedFrom = 9});
+  const double whole = widthOf({.font = Font::system(11, FontWeight::regular, FontDesign::monospaced)});
+  EXPECT_LT(plain, tail);
+  EXPECT_LT(tail, whole);
+  EXPECT_DOUBLE_EQ(widthOf({.font = Font::system(11), .monospacedFrom = line.size()}), plain);
+}
+
 TEST(KitLayoutTest, FixedVerticalSizeKeepsEveryLine) {
   const std::string line = "Switch them on in Vantrel's Settings.";
   auto lineIn = [&](bool fixed) {
