@@ -1,9 +1,12 @@
 // The status-line mode runs several times a second per session: the work
-// without a chained command (parse, write "usage.json", record the name).
+// without a chained command (parse, keep "usage.json" and the name). Most
+// calls carry the figures already kept, which are read and not written; a
+// call with new figures writes both files.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "VantrelCore/Integrations/StatusLineBridge.hpp"
@@ -20,20 +23,48 @@ const std::string kInput =
     R"("total_duration_ms":123456},"rate_limits":{"five_hour":{"used_percentage":42.5,)"
     R"("resets_at":1800000000},"seven_day":{"used_percentage":17,"resets_at":1800400000}}})";
 
+// A state folder of the run's own, removed at the end.
+struct StateFolder {
+  static std::optional<StateFolder> make() {
+    std::string pattern = (fs::temp_directory_path() / "vantrel-statusline-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return StateFolder{pattern};
+  }
+  std::string process(const std::string& input) const {
+    return vantrel::StatusLineBridge::process(input, path / "usage.json", path / "session-names.json", std::nullopt,
+                                              5);
+  }
+  void remove() const { fs::remove_all(path); }
+  fs::path path;
+};
+
+// The same figures and name at every call, as between two answers of a session.
 void StatusLineBridgeProcessWithoutChain(benchmark::State& state) {
-  std::string pattern = (fs::temp_directory_path() / "vantrel-statusline-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const fs::path folder = pattern;
-  const fs::path cache = folder / "usage.json";
-  const fs::path names = folder / "session-names.json";
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(vantrel::StatusLineBridge::process(kInput, cache, names, std::nullopt, 5));
-  }
-  fs::remove_all(folder);
+  const auto folder = StateFolder::make();
+  if (!folder) return state.SkipWithError("no temporary folder");
+  for (auto _ : state) benchmark::DoNotOptimize(folder->process(kInput));
+  folder->remove();
 }
 BENCHMARK(StatusLineBridgeProcessWithoutChain)->Unit(benchmark::kMicrosecond);
+
+// Another figure and another name at every call: both files are written.
+void StatusLineBridgeProcessNewFigures(benchmark::State& state) {
+  const auto folder = StateFolder::make();
+  if (!folder) return state.SkipWithError("no temporary folder");
+  const std::string figure = "42.5";
+  const std::string name = "Fix the parser";
+  long call = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string input = kInput;
+    input.replace(input.find(figure), figure.size(), std::to_string(call % 100));
+    input.replace(input.find(name), name.size(), name + " " + std::to_string(call));
+    ++call;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(folder->process(input));
+  }
+  folder->remove();
+}
+BENCHMARK(StatusLineBridgeProcessNewFigures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The bridge end to end, on the road a real agent takes: starts the bridge in
-// a temporary folder with a sample policy, installs the hooks into a Claude
-// Code settings file there, and runs the hook program for each recorded Claude
-// Code and Codex hook exactly as the agent does (one process per hook, its
-// installed command through /bin/sh, the hook JSON on standard input). It
-// prints every published agent event, every decision the policy made, and
-// what the hook program printed back to its agent.
+// a temporary folder with a sample policy, stages the hook program into a home
+// folder there as the host app does, installs the hooks into Claude Code's
+// settings file and Codex's configuration file there, and runs the staged
+// program for each recorded Claude Code and Codex hook exactly as the agent
+// does (one process per hook, its installed command through /bin/sh, the hook
+// JSON on standard input). It prints every published agent event, every
+// decision the policy made, and what the hook program printed back to its
+// agent; each section shows the events of its own hook and no other's.
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,12 +26,17 @@
 #include <string>
 #include <vector>
 
+#include <toml++/toml.h>
+
 #include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
+#include "VantrelCore/Integrations/CodexHookInstaller.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
+#include "VantrelCore/Integrations/HookProgramStaging.hpp"
+#include "VantrelCore/Integrations/UsageSnapshot.hpp"
 #include "VantrelCore/Platform/Concurrency.hpp"
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
@@ -37,6 +44,7 @@
 #include "VantrelCore/Platform/Subprocess.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
+#include "VantrelCore/Transport/AgentHooks.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
 
@@ -47,6 +55,15 @@ namespace {
 
 // Held requests go back to the agent's terminal after this many seconds.
 constexpr int kAskTimeout = 2;
+
+// A hook that does not wait for an answer has gone before the bridge has read
+// it; its events are awaited this long (never nearly as long).
+constexpr double kEventDeadline = 20;
+
+// Codex's own hook JSON: its session, its rollout file as the transcript.
+const char* kCodexSession = "0199f3a2-6c1e-7d40-9a55-3b8e2f4c1d07";
+const char* kCodexTranscript =
+    "/home/dev/.codex/sessions/2026/12/17/rollout-2026-12-17T16-02-11-0199f3a2-6c1e-7d40-9a55-3b8e2f4c1d07.jsonl";
 
 const char* kSamplePolicy =
     "# Sample policy of the bridge demo.\n"
@@ -128,6 +145,7 @@ struct HookRun {
   std::string command;
   fs::path workingFolder;
   std::string json;
+  bool waits = false;  // the hook waits for the bridge's answer
 };
 
 class Demo {
@@ -146,10 +164,17 @@ class Demo {
                std::optional<fs::path> folder = std::nullopt) const {
     JsonValue document = Json::parse(readFile(fixtures_ / fixture));
     for (const auto& [key, value] : changes.items()) document[key] = value;
-    const std::string event = Json::optString(document, "hook_event_name").value_or("");
-    const auto command = commands_.find(source + " " + event);
-    if (command == commands_.end()) throw std::runtime_error("no hook installed for " + source + " " + event);
-    return HookRun{command->second, folder.value_or(project_), Json::write(document, {.escapeSlashes = false})};
+    return hookWith(source, document, std::move(folder));
+  }
+
+  // A hook with the JSON given whole.
+  HookRun hookWith(const std::string& source, const JsonValue& document,
+                   std::optional<fs::path> folder = std::nullopt) const {
+    const std::optional<std::string> event = Json::optString(document, "hook_event_name");
+    const auto command = commands_.find(source + " " + event.value_or(""));
+    if (command == commands_.end()) throw std::runtime_error("no hook installed for " + source + " " + event.value_or(""));
+    return HookRun{command->second, folder.value_or(project_), Json::write(document, {.escapeSlashes = false}),
+                   AgentHooks::isBlocking(source, event)};
   }
 
   // The hook program's run, in its own process as the agent starts it.
@@ -164,7 +189,8 @@ class Demo {
     });
   }
 
-  // Prints every event published so far (the bridge is idle when this runs).
+  // Prints every event published so far, once the bridge has finished what it
+  // was doing.
   void drainEvents() {
     (void)bridge_.heldGateCount();  // waits until the bridge has finished what it was doing
     while (auto event = bridge_.events()->tryReceive()) std::cout << describe(*event) << "\n";
@@ -198,9 +224,15 @@ class Demo {
   }
 
   // A hook whose answer comes at once: acknowledged, or decided by policy.
+  // One that waits has its events published before its answer; one that does
+  // not may be gone before the bridge has read it, so its first event is
+  // awaited, and the bridge then finishes the payload it belongs to.
   void quick(const std::string& title, const HookRun& run) {
     std::cout << "\n== " << title << "\n";
     const std::string output = start(run).get();
+    if (!run.waits) {
+      if (auto first = bridge_.events()->receive(kEventDeadline)) std::cout << describe(*first) << "\n";
+    }
     drainEvents();
     printOutput(output);
   }
@@ -253,13 +285,23 @@ class Demo {
   std::vector<GateRecord> records_;
 };
 
-// The commands the installer wrote into the settings file, by event.
-std::map<std::string, std::string> installedClaudeCommands(const fs::path& settings) {
+// The commands the installers wrote, by "<source> <event>": Claude Code's
+// settings file and Codex's configuration file, read as the agents read them.
+std::map<std::string, std::string> installedCommands(const fs::path& claudeSettings, const fs::path& codexConfig) {
   std::map<std::string, std::string> commands;
-  const JsonValue document = ClaudeSettingsFile::read(settings);
+  const JsonValue document = ClaudeSettingsFile::read(claudeSettings);
   for (const auto& [event, groups] : document.at("hooks").items()) {
     for (const auto& group : groups) {
       for (const auto& hook : group.at("hooks")) commands["claude-code " + event] = hook.at("command").get<std::string>();
+    }
+  }
+  const toml::table codex = toml::parse_file(codexConfig.string());
+  if (const toml::table* hooks = codex["hooks"].as_table()) {
+    for (const auto& [event, entries] : *hooks) {
+      const toml::node_view entry(entries);
+      if (auto command = entry[0]["hooks"][0]["command"].value<std::string>()) {
+        commands["codex " + std::string(event.str())] = *command;
+      }
     }
   }
   return commands;
@@ -320,13 +362,16 @@ int run() {
   // Claude Code tells its hooks the project folder.
   ::setenv("CLAUDE_PROJECT_DIR", project.c_str(), 1);
 
-  const std::string hookProgram = VANTREL_HOOK_PROGRAM;
+  // The host app stages the hook program (with its status-line half) into the
+  // home folder and installs that copy: the agents run nothing from the build.
+  ::setenv("HOME", (root / "home").c_str(), 1);
+  const std::string hookProgram =
+      HookBinaryStager::stage(VANTREL_HOOK_PROGRAM, HookBinaryStager::defaultStagedURL()).string();
   const fs::path settings = root / "home" / ".claude" / "settings.json";
+  const fs::path codexConfig = root / "home" / ".codex" / "config.toml";
   ClaudeHookInstaller(settings).install(hookProgram);
-  std::map<std::string, std::string> commands = installedClaudeCommands(settings);
-  for (const char* event : {"UserPromptSubmit", "PreToolUse"}) {
-    commands[std::string("codex ") + event] = HookCommandLine::quoted(hookProgram) + " --source codex --event " + event;
-  }
+  CodexHookInstaller(codexConfig).install(hookProgram);
+  const std::map<std::string, std::string> commands = installedCommands(settings, codexConfig);
 
   const std::string socketPath = SocketPath::defaultPath();
   std::cout << "Vantrel bridge demo\n"
@@ -334,6 +379,7 @@ int run() {
             << "policy  " << policyFile.string() << ": allow Read, Bash(git status); deny WebFetch; ask_timeout "
             << kAskTimeout << "\n"
             << "project " << project.string() << " (a repository; its own policy denies Read(*.env))\n"
+            << "staged  " << hookProgram << " and " << HookBinaryStager::companionOf(hookProgram).string() << "\n"
             << "hook    " << commands.at("claude-code PreToolUse") << "\n";
 
   BridgeServer bridge(AgentRegistry::shared(), socketPath, PolicyEngine(PolicyStore(policyFile)),
@@ -372,11 +418,20 @@ int run() {
   demo.quick("Claude Code Stop", claude("Stop.json"));
   demo.quick("Claude Code UserPromptSubmit (the background task's notification)", claude("UserPromptSubmit-2.json"));
   demo.quick("Claude Code Stop", claude("Stop-2.json"));
-  // Codex sends Claude-style hook JSON of its own session.
-  const JsonValue codexSession = {{"session_id", "0199f3a2-codex-demo"}};
-  demo.quick("Codex UserPromptSubmit", demo.hook("codex", "claude-code/UserPromptSubmit.json", codexSession));
-  demo.quick("Codex PreToolUse Bash (Codex asks in its own terminal)",
-             demo.hook("codex", "claude-style/Codex-PreToolUse-no-session.json", codexSession));
+  // Codex sends Claude-style hook JSON of its own session, on the three
+  // events its installed block names.
+  const auto codex = [&](const std::string& event, const JsonValue& fields) {
+    JsonValue document = {{"session_id", kCodexSession},
+                          {"transcript_path", kCodexTranscript},
+                          {"cwd", project.string()},
+                          {"hook_event_name", event},
+                          {"model", "gpt-5-codex"}};
+    for (const auto& [key, value] : fields.items()) document[key] = value;
+    return demo.hookWith("codex", document);
+  };
+  demo.quick("Codex SessionStart", codex("SessionStart", {{"source", "startup"}}));
+  demo.quick("Codex UserPromptSubmit", codex("UserPromptSubmit", {{"prompt", "run the tests"}}));
+  demo.quick("Codex Stop", codex("Stop", {{"stop_hook_active", false}, {"last_assistant_message", "All 42 tests pass."}}));
   demo.quick("Claude Code SessionEnd", claude("SessionEnd.json"));
 
   // The status line: the person's own command rides along and still shows.
@@ -386,8 +441,18 @@ int run() {
   ClaudeStatusLineInstaller(settings).install(hookProgram);
   const std::string statusCommand = ClaudeSettingsFile::read(settings).at("statusLine").at("command");
   std::cout << "  command " << statusCommand << "\n";
-  const JsonValue statusInput = {{"session_id", "627c38cf-07ac-4993-adb8-7f1b9301909d"}, {"session_name", "demo"}};
+  const JsonValue statusInput = {
+      {"session_id", "627c38cf-07ac-4993-adb8-7f1b9301909d"},
+      {"session_name", "demo"},
+      {"rate_limits",
+       {{"five_hour", {{"used_percentage", 42.5}, {"resets_at", 1800000000}}}, {"seven_day", {{"used_percentage", 17}}}}}};
   Demo::printOutput(Demo::start(HookRun{statusCommand, project, Json::write(statusInput)}).get());
+  if (const auto usage = UsageSnapshot::load(UsageSnapshot::defaultCacheURL()); usage && usage->fiveHour && usage->sevenDay) {
+    std::cout << "  usage   5-hour " << usage->fiveHour->usedPercentage << " %, weekly " << usage->sevenDay->usedPercentage
+              << " % (kept in " << UsageSnapshot::defaultCacheURL().string() << ")\n";
+  } else {
+    std::cout << "  usage   nothing kept\n";
+  }
 
   demo.stopWithAHeldGate("Claude Code PreToolUse Bash (still held when the bridge stops)",
                          claude("PreToolUse-Bash-2.json", {{"session_id", "7d0e91b4-second-session"}}));

@@ -2,6 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -60,20 +63,108 @@ std::optional<std::string> readConfig(const std::filesystem::path& file, bool st
   return text;
 }
 
+// The person's text without any managed block, and for each of its lines the
+// line of the file it came from (from 1), so that a refusal can point into
+// the file the person sees.
+struct OwnText {
+  std::string text;
+  std::vector<std::size_t> fileLines;
+
+  std::size_t fileLine(std::size_t line) const {
+    return line >= 1 && line <= fileLines.size() ? fileLines[line - 1] : line;
+  }
+};
+
+OwnText withoutManagedBlocks(std::string_view text) {
+  std::vector<std::string_view> lines = splitLines(text);
+  std::vector<std::size_t> numbers(lines.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = i + 1;
+  bool removed = false;
+  // Every block goes: one left behind (the earlier name's beside the current
+  // one, or a file merged by a sync tool) would keep the hooks running.
+  for (std::size_t start = 0; start < lines.size();) {
+    if (!startsBlock(lines[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start + 1;
+    while (end < lines.size() && !endsBlock(lines[end])) ++end;
+    if (end < lines.size()) {
+      ++end;  // the end marker goes with the block
+    } else {
+      // No end marker: take only the block's own lines after the start marker,
+      // so whatever the person wrote below a damaged block stays.
+      end = start + 1;
+      while (end < lines.size() && isBlockLine(lines[end])) ++end;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(start);
+    const auto to = static_cast<std::ptrdiff_t>(end);
+    lines.erase(lines.begin() + from, lines.begin() + to);
+    numbers.erase(numbers.begin() + from, numbers.begin() + to);
+    removed = true;
+  }
+  if (!removed) return {std::string(text), std::move(numbers)};
+
+  while (!lines.empty() && isBlank(lines.back())) {
+    lines.pop_back();
+    numbers.pop_back();
+  }
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return {std::move(out), std::move(numbers)};
+}
+
+// The line of the person's own entry that the block's line `blockLine`
+// (from 0, the start marker) collides with: their entry for the same event,
+// else their "hooks" key itself (an array, a value, an inline table).
+std::optional<std::size_t> collidingLine(const toml::table& own, std::size_t blockLine) {
+  const std::size_t eventCount = std::size(CodexHookInstaller::events);
+  if (blockLine < 1 || blockLine > 2 * eventCount) return std::nullopt;
+  const std::string key = "hooks." + std::string(CodexHookInstaller::events[(blockLine - 1) / 2]);
+  const toml::node* node = own.at_path(key).node();
+  if (node == nullptr) node = own.get("hooks");
+  if (node == nullptr || node->source().begin.line == 0) return std::nullopt;
+  return node->source().begin.line;
+}
+
 // Codex refuses to start with a config it cannot read, so a file that would
 // not be valid TOML with the block in it is never written. The likeliest
 // cause is the person's own hooks table beside the block's `[[hooks.X]]`
-// tables; the parser's message names the key.
-void requireValidToml(const std::filesystem::path& file, const std::string& text) {
+// tables; the refusal names the line of their file to look at. `blockStart`
+// is the line of `text` (from 1) where the block begins.
+void requireValidToml(const std::filesystem::path& file, const OwnText& own, const std::string& text,
+                      std::size_t blockStart) {
+  std::string reason;
+  std::size_t failedLine = 0;
   try {
     (void)toml::parse(text, file.string());
+    return;
+  } catch (const toml::parse_error& error) {
+    reason = std::string(error.description());
+    failedLine = error.source().begin.line;
+  }
+  toml::table ownTable;
+  try {
+    ownTable = toml::parse(own.text, file.string());
   } catch (const toml::parse_error& error) {
     throw ConfigFileError("Vantrel left Codex's configuration file " + file.string() +
-                          " unchanged: with its hooks added it would not be valid TOML, and Codex would not start (" +
-                          std::string(error.description()) + ", line " +
-                          std::to_string(error.source().begin.line) +
-                          "). Keep your own hooks for that event in one place, or remove them, and try again.");
+                          " unchanged: it is not valid TOML as it stands (" + std::string(error.description()) +
+                          ", line " + std::to_string(own.fileLine(error.source().begin.line)) +
+                          "), and Codex cannot read it either. Mend that line and try again.");
   }
+  std::string where;
+  if (failedLine >= blockStart) {
+    if (const auto line = collidingLine(ownTable, failedLine - blockStart)) {
+      where = "; your own entry is on line " + std::to_string(own.fileLine(*line));
+    }
+  }
+  throw ConfigFileError("Vantrel left Codex's configuration file " + file.string() +
+                        " unchanged: with its hooks added it would not be valid TOML, and Codex would not start (" +
+                        reason + where +
+                        "). Keep your own hooks for that event in one place, or remove them, and try again.");
 }
 
 // A file that cannot be read or decoded: for status and uninstall it holds
@@ -129,48 +220,19 @@ std::string CodexHookInstaller::block(std::string_view hookBinaryPath) {
 }
 
 std::string CodexHookInstaller::removingManagedBlock(std::string_view text) {
-  std::vector<std::string_view> lines = splitLines(text);
-  bool removed = false;
-  // Every block goes: one left behind (the earlier name's beside the current
-  // one, or a file merged by a sync tool) would keep the hooks running.
-  for (std::size_t start = 0; start < lines.size();) {
-    if (!startsBlock(lines[start])) {
-      ++start;
-      continue;
-    }
-    std::size_t end = start + 1;
-    while (end < lines.size() && !endsBlock(lines[end])) ++end;
-    if (end < lines.size()) {
-      ++end;  // the end marker goes with the block
-    } else {
-      // No end marker: take only the block's own lines after the start marker,
-      // so whatever the person wrote below a damaged block stays.
-      end = start + 1;
-      while (end < lines.size() && isBlockLine(lines[end])) ++end;
-    }
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
-    removed = true;
-  }
-  if (!removed) return std::string(text);
-
-  while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
-  if (lines.empty()) return {};
-  std::string out;
-  for (std::string_view line : lines) {
-    out += line;
-    out += '\n';
-  }
-  return out;
+  return withoutManagedBlocks(text).text;
 }
 
 void CodexHookInstaller::install(const std::string& hookBinaryPath) const {
   HookCommandLine::requireUtf8Path(hookBinaryPath);
-  std::string text = removingManagedBlock(readConfig(configURL, /*strict=*/true).value_or(""));
+  const OwnText own = withoutManagedBlocks(readConfig(configURL, /*strict=*/true).value_or(""));
+  std::string text = own.text;
   if (!text.empty() && text.back() != '\n') text += '\n';
   if (!text.empty()) text += '\n';
+  const auto blockStart = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   text += block(hookBinaryPath);
   text += '\n';
-  requireValidToml(configURL, text);
+  requireValidToml(configURL, own, text, blockStart);
   ConfigFileWriter::replace(configURL, text);
 }
 

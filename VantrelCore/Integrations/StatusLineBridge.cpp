@@ -17,9 +17,12 @@ namespace StatusLineBridge {
 
 namespace {
 
+// Both files are written only when what they hold has changed, or its time
+// is no longer recent: reading a small file costs far less than replacing it.
 void keepUsage(const JsonValue& document, const std::filesystem::path& cacheURL) {
   const std::optional<UsageSnapshot> snapshot = UsageSnapshot::parseDocument(document, currentDate());
   if (!snapshot) return;
+  if (!UsageSnapshot::needsSaving(UsageSnapshot::load(cacheURL), *snapshot, recaptureAfter)) return;
   try {
     snapshot->save(cacheURL);
   } catch (const std::exception&) {
@@ -31,7 +34,14 @@ void keepSessionName(const JsonValue& document, const std::filesystem::path& nam
   const std::string* id = Json::textMember(document, "session_id");
   const std::string* name = Json::textMember(document, "session_name");
   if (id == nullptr || name == nullptr || name->empty()) return;
-  SessionNameCache::record(*id, *name, currentDate(), namesURL);
+  const Date now = currentDate();
+  const SessionNameCache kept = SessionNameCache::load(namesURL);
+  if (const auto entry = kept.names.find(*id); entry != kept.names.end() && entry->second.name == *name) {
+    // The time orders the names for eviction; a minute's drift does not matter.
+    const double age = now - entry->second.at;
+    if (age >= 0 && age < recaptureAfter) return;
+  }
+  SessionNameCache::record(*id, *name, now, namesURL);
 }
 
 // The command's standard output whatever its exit status; throws only when

@@ -13,7 +13,15 @@ namespace vantrel {
 
 namespace StatusLineBridge {
 
-// What the previous command printed (or nothing). `chainCommandB64` is the
+// Claude Code redraws the status line several times a second per session.
+// Figures and a name already kept are written again only once their time is
+// this old (seconds): well within the half hour after which the host app
+// shows figures as old, and far from every call.
+inline constexpr double recaptureAfter = 60;
+
+// Keeps the usage figures and the session's name, each only when it differs
+// from what the file holds or that is `recaptureAfter` old, and returns what
+// the previous command printed (or nothing). `chainCommandB64` is the
 // value after "--chain-b64": the previous command in standard Base64. The
 // command runs through "/bin/sh -c" in its own process group; when `timeout`
 // seconds have passed the group is ended and what it printed so far is

@@ -68,6 +68,13 @@ JsonValue UsageSnapshot::toJson() const { return Json::encode(*this, snapshotFie
 
 UsageSnapshot UsageSnapshot::fromJson(const JsonValue& value) { return Json::decode(value, snapshotFields); }
 
+bool UsageSnapshot::needsSaving(const std::optional<UsageSnapshot>& cached, const UsageSnapshot& fresh,
+                                double recaptureAfter) {
+  if (!cached || cached->fiveHour != fresh.fiveHour || cached->sevenDay != fresh.sevenDay) return true;
+  const double age = fresh.capturedAt - cached->capturedAt;
+  return !(age >= 0 && age < recaptureAfter);
+}
+
 void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore::save(to, toJson()); }
 
 std::optional<UsageSnapshot> UsageSnapshot::load(const std::filesystem::path& from) {

@@ -45,6 +45,12 @@ struct UsageSnapshot {
   // missing or a value has the wrong type.
   static UsageSnapshot fromJson(const JsonValue& value);
 
+  // Whether the cache must take `fresh`: there is none, its windows differ,
+  // or its capture is `recaptureAfter` seconds or more before `fresh`'s (or
+  // after it: the clock was set back).
+  static bool needsSaving(const std::optional<UsageSnapshot>& cached, const UsageSnapshot& fresh,
+                          double recaptureAfter);
+
   // Replaces the cache whole and atomically: folder 0700, file 0600. Throws
   // the encoder's or the file system's error.
   void save(const std::filesystem::path& to) const;

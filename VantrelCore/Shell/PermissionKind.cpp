@@ -63,7 +63,8 @@ bool asksWithADialog(PermissionKind kind) {
 }
 
 bool isPlainBundleIdentifier(std::string_view identifier) {
-  if (identifier.empty()) return false;
+  // A leading "-" would be read by tccutil as one of its options.
+  if (identifier.empty() || identifier.front() == '-') return false;
   for (const char c : identifier) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
                        c == '-';

@@ -34,11 +34,12 @@ bool needsReopen(PermissionKind kind);         // a new approval counts only aft
 bool asksWithADialog(PermissionKind kind);     // macOS asks with its own dialog next time
 
 // The characters a bundle identifier may hold here: ASCII letters, digits,
-// "." and "-".
+// "." and "-", the first not a "-".
 bool isPlainBundleIdentifier(std::string_view identifier);
 // The reset as an argument list, run without a shell: "tccutil", "reset",
-// the service and the bundle identifier. Nothing for an empty identifier or
-// one with any other character (an empty one would clear every app's record).
+// the service and the bundle identifier. Nothing for an identifier that is
+// not plain: an empty one would clear every app's record, and one that
+// begins with "-" would be taken for an option.
 std::optional<std::vector<std::string>> resetCommand(PermissionKind kind, std::string_view bundleIdentifier);
 
 // Localised texts of the repair.

@@ -13,7 +13,8 @@
 // It runs once per tool call, so its start-up is the agent's waiting time: it
 // links only the wire's side of the library (no ICU, no OpenSSL) and no C++
 // streams. The status line needs the rest of the library and is handed to
-// the program beside it.
+// vantrel-hook-statusline in this program's own folder; the two are built
+// and staged together (HookBinaryStager).
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "Integrations/AgentSettingsSupport.hpp"
@@ -213,6 +214,54 @@ TEST_F(CodexHookInstallerTest, AFileThatWouldNotBeValidTomlWithTheBlockIsLeftAlo
   writeFile(codexConfig(), other);
   EXPECT_NO_THROW(installer.install(program()));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+}
+
+// The line numbers a refusal names.
+std::vector<int> linesNamedIn(const std::string& text) {
+  std::vector<int> lines;
+  const std::regex number("line ([0-9]+)");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), number); match != std::sregex_iterator(); ++match) {
+    lines.push_back(std::stoi((*match)[1]));
+  }
+  return lines;
+}
+
+// A refusal names the line of the person's own file to look at, never a line
+// of the text Vantrel would have written (which has its block in it and none
+// of the old blocks).
+TEST_F(CodexHookInstallerTest, ARefusalNamesTheLineOfThePersonsOwnFile) {
+  const std::string oldBlock = CodexHookInstaller::block("/old/vantrel-hook") + "\n";
+  struct Case {
+    const char* label;
+    std::string file;
+    int line;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"own Stop in a hooks table", "model = \"o3\"\n\n[hooks]\nStop = [{ hooks = [] }]\n", 4, "hooks.Stop"},
+      {"the same below an old block", oldBlock + "\nmodel = \"o3\"\n\n[hooks]\nStop = [{ hooks = [] }]\n", 13,
+       "hooks.Stop"},
+      {"the same above an old block", "[hooks]\nStop = [{ hooks = [] }]\n\n" + oldBlock, 2, "hooks.Stop"},
+      {"hooks as an array", "a = 1\n\n\nhooks = []\n", 4, "hooks"},
+      {"hooks as an inline table", oldBlock + "hooks = { Notification = [] }\n", 9, "hooks"},
+      {"a dotted key", "a = 1\nhooks.SessionStart = 1\n", 2, "hooks.SessionStart"},
+      {"a table of its own", "a = 1\n[hooks.UserPromptSubmit]\nx = 1\n", 2, "hooks.UserPromptSubmit"},
+      {"not TOML as it stands", oldBlock + "a = 1\nb = \n", 10, "as it stands"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(codexConfig(), c.file);
+    try {
+      installer.install(program());
+      ADD_FAILURE() << "wrote a config Codex cannot read";
+    } catch (const ConfigFileError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(linesNamedIn(text), std::vector<int>{c.line}) << text;
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+      EXPECT_NE(text.find(codexConfig().string()), std::string::npos) << text;
+    }
+    EXPECT_EQ(config(), c.file);
+  }
 }
 
 TEST_F(CodexHookInstallerTest, ADamagedEndMarkerTakesOnlyTheBlocksOwnLines) {

@@ -1,5 +1,6 @@
 // The hook program's private copy in ~/.vantrel/bin: staged, checked and
-// refreshed from the program shipped next to the host app's executable.
+// refreshed from the program shipped next to the host app's executable,
+// together with the status-line program it hands over to.
 #include "VantrelCore/Integrations/HookProgramStaging.hpp"
 
 #include <fcntl.h>
@@ -10,6 +11,12 @@
 #include <system_error>
 
 #include "Integrations/AgentSettingsSupport.hpp"
+#include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
+#include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
+#include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
+#include "VantrelCore/Integrations/UsageSnapshot.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Sessions/SessionNames.hpp"
 
 namespace vantrel {
 namespace {
@@ -22,9 +29,14 @@ class HookProgramStagingTest : public TempHome {
     writeFile(app / "Vantrel", "host app");
     writeFile(shipped(), "#!/bin/sh\necho shipped v2\n");
     fs::permissions(shipped(), fs::perms(0555));
+    writeFile(shippedStatusLine(), "#!/bin/sh\necho status line v2\n");
+    fs::permissions(shippedStatusLine(), fs::perms(0555));
   }
   fs::path shipped() const { return app / "vantrel-hook"; }
+  fs::path shippedStatusLine() const { return app / "vantrel-hook-statusline"; }
+  fs::path stagedStatusLine() const { return stagedProgram().parent_path() / "vantrel-hook-statusline"; }
   fs::path app = temp / "Vantrel.app" / "Contents" / "MacOS";
+  const std::vector<std::string> pair = {"vantrel-hook", "vantrel-hook-statusline"};
 };
 
 TEST_F(HookProgramStagingTest, TheStagedPlaceIsInTheHomeFolder) {
@@ -34,10 +46,12 @@ TEST_F(HookProgramStagingTest, TheStagedPlaceIsInTheHomeFolder) {
 TEST_F(HookProgramStagingTest, StagingCreatesPrivateFoldersAndAnExecutableCopy) {
   EXPECT_EQ(HookBinaryStager::stage(shipped(), HookBinaryStager::defaultStagedURL()), stagedProgram());
   EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
+  EXPECT_EQ(readFile(stagedStatusLine()), readFile(shippedStatusLine()));
   EXPECT_EQ(modeOf(stagedProgram()), 0755u);
+  EXPECT_EQ(modeOf(stagedStatusLine()), 0755u);
   EXPECT_EQ(modeOf(home / ".vantrel"), 0700u);
   EXPECT_EQ(modeOf(home / ".vantrel" / "bin"), 0700u);
-  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), pair);
   EXPECT_FALSE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
 }
 
@@ -58,25 +72,39 @@ TEST_F(HookProgramStagingTest, StagingOverAnOldCopyReplacesItInOneStep) {
   EXPECT_EQ(::read(reader, buffer, sizeof buffer - 1), 11);
   EXPECT_STREQ(buffer, "old program");
   ::close(reader);
-  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), pair);
 }
 
 TEST_F(HookProgramStagingTest, AFailedStagingLeavesTheOldCopyInPlace) {
   writeFile(stagedProgram(), "old program");
+  writeFile(stagedStatusLine(), "old status line");
   EXPECT_THROW(HookBinaryStager::stage(app / "missing", stagedProgram()), std::system_error);
   EXPECT_THROW(HookBinaryStager::stage(app, stagedProgram()), std::system_error);  // a folder is no program
+  // A shipment without the status-line program stages neither half.
+  fs::remove(shippedStatusLine());
+  try {
+    HookBinaryStager::stage(shipped(), stagedProgram());
+    ADD_FAILURE() << "staged a hook program without its status line";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), ENOENT);
+  }
+  fs::create_directories(shippedStatusLine());
+  EXPECT_THROW(HookBinaryStager::stage(shipped(), stagedProgram()), std::system_error);
   EXPECT_EQ(readFile(stagedProgram()), "old program");
-  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
+  EXPECT_EQ(readFile(stagedStatusLine()), "old status line");
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), pair);
 }
 
 TEST_F(HookProgramStagingTest, AFolderAtTheStagedPlaceGivesWayToTheProgram) {
   writeFile(stagedProgram() / "inside", "x");
   EXPECT_THROW(HookBinaryStager::stage(app / "missing", stagedProgram()), std::system_error);
   EXPECT_TRUE(fs::is_directory(stagedProgram()));  // a bad source changes nothing
+  writeFile(stagedStatusLine() / "inside", "x");
   HookBinaryStager::stage(shipped(), stagedProgram());
   EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
+  EXPECT_EQ(readFile(stagedStatusLine()), readFile(shippedStatusLine()));
   EXPECT_EQ(modeOf(stagedProgram()), 0755u);
-  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), std::vector<std::string>{"vantrel-hook"});
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), pair);
 }
 
 TEST_F(HookProgramStagingTest, ALinkAtTheStagedPlaceIsReplacedNotFollowed) {
@@ -103,6 +131,16 @@ TEST_F(HookProgramStagingTest, OnlySizeAndBytesDecideWhetherACopyIsOutdated) {
   writeFile(stagedProgram(), readFile(shipped()) + "\n");
   EXPECT_TRUE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
   EXPECT_TRUE(HookBinaryStager::isOutdated(app / "missing", stagedProgram()));
+
+  // The status-line program counts the same way.
+  writeFile(stagedProgram(), readFile(shipped()));
+  EXPECT_FALSE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
+  std::string changedStatusLine = readFile(shippedStatusLine());
+  changedStatusLine[3] = 'X';
+  writeFile(stagedStatusLine(), changedStatusLine);
+  EXPECT_TRUE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
+  fs::remove(stagedStatusLine());
+  EXPECT_TRUE(HookBinaryStager::isOutdated(shipped(), stagedProgram()));
 }
 
 TEST_F(HookProgramStagingTest, TheShippedProgramIsFoundBesideTheRealExecutable) {
@@ -125,7 +163,14 @@ TEST_F(HookProgramStagingTest, RefreshReplacesOnlyAnOutdatedStagedCopy) {
   writeFile(stagedProgram(), "#!/bin/sh\necho shipped v1\n");
   EXPECT_TRUE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
   EXPECT_EQ(readFile(stagedProgram()), readFile(shipped()));
+  EXPECT_EQ(readFile(stagedStatusLine()), readFile(shippedStatusLine()));
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
+
+  // A hook program staged alone (before it had a companion) gets its status
+  // line at the next refresh, though its own bytes are current.
+  fs::remove(stagedStatusLine());
+  EXPECT_TRUE(HookBinaryStager::refreshIfInstalled(app / "Vantrel", stagedProgram()));
+  EXPECT_EQ(namesIn(home / ".vantrel" / "bin"), pair);
 
   // Without a shipped program the staged copy is left alone.
   writeFile(stagedProgram(), "older");
@@ -133,6 +178,51 @@ TEST_F(HookProgramStagingTest, RefreshReplacesOnlyAnOutdatedStagedCopy) {
   EXPECT_FALSE(HookBinaryStager::refreshIfInstalled(std::nullopt, stagedProgram()));
   EXPECT_EQ(readFile(stagedProgram()), "older");
 }
+
+#ifdef VANTREL_HOOK_PROGRAM
+// The built hook program, staged into the temporary home folder and run with
+// the commands the installers wrote, through /bin/sh as the agents run them.
+class StagedHookProgramTest : public TempHome {
+ protected:
+  fs::path state = temp.path() / "state";
+  ScopedEnv stateHome{"VANTREL_STATE_HOME", state.string()};
+  ScopedEnv dataHome{"XDG_DATA_HOME", (temp.path() / "data").string()};  // the bridge's socket: none there
+};
+
+TEST_F(StagedHookProgramTest, TheStagedStatusLineShowsThePersonsOwnLineAndKeepsTheUsage) {
+  const fs::path built = VANTREL_HOOK_PROGRAM;
+  const fs::path staged = HookBinaryStager::stage(built, HookBinaryStager::defaultStagedURL());
+  writeFile(claudeSettings(), R"({"statusLine": {"type": "command", "command": "echo 'my own line'"}})");
+  ClaudeStatusLineInstaller(claudeSettings()).install(staged.string());
+  ClaudeHookInstaller(claudeSettings()).install(staged.string());
+  const JsonValue settings = ClaudeSettingsFile::read(claudeSettings());
+  const std::string command = settings.at("statusLine").at("command");
+  ASSERT_NE(command.find(staged.string()), std::string::npos) << command;
+
+  const std::string input =
+      R"({"session_id":"0f6c1d2e-5b7a","session_name":"Fix the parser","rate_limits":)"
+      R"({"five_hour":{"used_percentage":42.5,"resets_at":1800000000},"seven_day":{"used_percentage":17}}})";
+  EXPECT_EQ(runThroughShell(command, input), "my own line\n");
+
+  const std::optional<UsageSnapshot> usage = UsageSnapshot::load(state / "usage.json");
+  ASSERT_TRUE(usage);
+  ASSERT_TRUE(usage->fiveHour);
+  EXPECT_EQ(usage->fiveHour->usedPercentage, 42.5);
+  EXPECT_EQ(usage->fiveHour->resetsAt, Date(1800000000));
+  ASSERT_TRUE(usage->sevenDay);
+  EXPECT_EQ(usage->sevenDay->usedPercentage, 17);
+  EXPECT_EQ(SessionNameCache::load(state / "session-names.json").names.at("0f6c1d2e-5b7a").name, "Fix the parser");
+
+  // The hooks' own commands run the staged program too, which with no bridge
+  // says nothing and lets the agent go on.
+  for (const auto& [event, groups] : settings.at("hooks").items()) {
+    const std::string hook = groups.at(0).at("hooks").at(0).at("command");
+    EXPECT_NE(hook.find(staged.string()), std::string::npos) << hook;
+    EXPECT_EQ(runThroughShell(hook, R"({"session_id":"0f6c1d2e-5b7a","hook_event_name":")" + event + R"("})"), "")
+        << event;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vantrel

@@ -15,6 +15,7 @@
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
 #include "VantrelCore/Platform/Base64.hpp"
 #include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/Processes.hpp"
@@ -98,6 +99,88 @@ TEST_F(StatusLineBridgeTest, UsageAndNameAreKeptIndependently) {
     EXPECT_EQ(process(c.input, std::nullopt), "");
     EXPECT_EQ(UsageSnapshot::load(cache_).has_value(), c.savesUsage);
     EXPECT_EQ(SessionNameCache::load(names_).names.size(), c.recordsName ? 1u : 0u);
+  }
+}
+
+// The status line runs several times a second per session: figures and a
+// name that are already kept, and kept lately, are not written again.
+TEST_F(StatusLineBridgeTest, UnchangedFiguresAndNameAreNotWrittenAgain) {
+  process(kFullInput, std::nullopt);
+  const std::string usageBefore = readFile(cache_);
+  const std::string namesBefore = readFile(names_);
+  const ino_t usageFile = testing::inodeOf(cache_);
+  const ino_t namesFile = testing::inodeOf(names_);
+
+  // Other keys may change (cost, duration): not what the files hold.
+  const std::string sameFigures =
+      R"({"session_id":"s-1","session_name":"  Fix the parser ","cost":{"total_cost_usd":0.5},)"
+      R"("rate_limits":{"seven_day":{"used_percentage":7},"five_hour":{"resets_at":1800000000,"used_percentage":42.5}}})";
+  for (const std::string& input : {kFullInput, sameFigures, kFullInput}) {
+    EXPECT_EQ(process(input, std::nullopt), "");
+    EXPECT_EQ(testing::inodeOf(cache_), usageFile);  // every save renames a new file in
+    EXPECT_EQ(testing::inodeOf(names_), namesFile);
+    EXPECT_EQ(readFile(cache_), usageBefore);
+    EXPECT_EQ(readFile(names_), namesBefore);
+  }
+}
+
+TEST_F(StatusLineBridgeTest, ChangedFiguresOrNameAreWrittenAtOnce) {
+  process(kFullInput, std::nullopt);
+  struct Case {
+    const char* label;
+    std::string input;
+    bool usage;
+    bool name;
+  };
+  const std::vector<Case> cases = {
+      {"five-hour figure", R"({"rate_limits":{"five_hour":{"used_percentage":43,"resets_at":1800000000},)"
+                           R"("seven_day":{"used_percentage":7}}})", true, false},
+      {"five-hour reset", R"({"rate_limits":{"five_hour":{"used_percentage":43,"resets_at":1800018000},)"
+                          R"("seven_day":{"used_percentage":7}}})", true, false},
+      {"weekly window gone", R"({"rate_limits":{"five_hour":{"used_percentage":43,"resets_at":1800018000}}})", true,
+       false},
+      {"new name", R"({"session_id":"s-1","session_name":"Fix the lexer"})", false, true},
+      {"another session", R"({"session_id":"s-2","session_name":"Fix the lexer"})", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ino_t usageFile = testing::inodeOf(cache_);
+    const ino_t namesFile = testing::inodeOf(names_);
+    process(c.input, std::nullopt);
+    EXPECT_EQ(testing::inodeOf(cache_) != usageFile, c.usage);
+    EXPECT_EQ(testing::inodeOf(names_) != namesFile, c.name);
+  }
+  const std::optional<UsageSnapshot> usage = UsageSnapshot::load(cache_);
+  ASSERT_TRUE(usage);
+  EXPECT_EQ(usage->fiveHour, (RateLimitWindow{43, 1800018000.0}));
+  EXPECT_EQ(usage->sevenDay, std::nullopt);
+  const SessionNameCache names = SessionNameCache::load(names_);
+  EXPECT_EQ(names.names.at("s-1").name, "Fix the lexer");
+  EXPECT_EQ(names.names.at("s-2").name, "Fix the lexer");
+}
+
+// The host app shows figures as old half an hour after their capture, so a
+// capture that is no longer recent is renewed though the figures are the same.
+TEST_F(StatusLineBridgeTest, AnAgedCaptureOfTheSameFiguresIsRenewed) {
+  const Date now = currentDate();
+  for (const Date kept : {now - 10 * 60, now + 3600 /* a clock set back since */}) {
+    SCOPED_TRACE(kept - now);
+    UsageSnapshot old;
+    old.fiveHour = RateLimitWindow{42.5, 1800000000.0};
+    old.sevenDay = RateLimitWindow{7, std::nullopt};
+    old.capturedAt = kept;
+    old.save(cache_);
+    SessionNameCache names;
+    names.names["s-1"] = {"  Fix the parser ", kept};
+    JsonFileStore::save(names_, names.toJson());
+
+    const Date before = currentDate();
+    process(kFullInput, std::nullopt);
+    const std::optional<UsageSnapshot> usage = UsageSnapshot::load(cache_);
+    ASSERT_TRUE(usage);
+    EXPECT_EQ(usage->fiveHour, old.fiveHour);
+    EXPECT_GE(usage->capturedAt, before);
+    EXPECT_GE(SessionNameCache::load(names_).names.at("s-1").at, before);
   }
 }
 

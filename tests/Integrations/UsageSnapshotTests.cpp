@@ -79,6 +79,35 @@ TEST(RateLimitWindow, HasRolledOnceItsResetTimeIsReached) {
   EXPECT_TRUE((RateLimitWindow{50, 1000.0}.hasRolled(1000.001)));
 }
 
+TEST(UsageSnapshot, OnlyOtherWindowsOrAnAgedCaptureNeedSaving) {
+  const UsageSnapshot kept{RateLimitWindow{42.5, 1800000000.0}, RateLimitWindow{7, std::nullopt}, 1000};
+  const auto at = [&](Date capturedAt, std::optional<RateLimitWindow> fiveHour = RateLimitWindow{42.5, 1800000000.0},
+                      std::optional<RateLimitWindow> sevenDay = RateLimitWindow{7, std::nullopt}) {
+    return UsageSnapshot{fiveHour, sevenDay, capturedAt};
+  };
+  struct Case {
+    const char* label;
+    std::optional<UsageSnapshot> cached;
+    UsageSnapshot fresh;
+    bool saves;
+  };
+  const std::vector<Case> cases = {
+      {"no cache", std::nullopt, at(1000), true},
+      {"same figures, same moment", kept, at(1000), false},
+      {"same figures, just under a minute on", kept, at(1059.9), false},
+      {"same figures, a minute on", kept, at(1060), true},
+      {"same figures, captured later than now", kept, at(999.9), true},
+      {"other five-hour figure", kept, at(1001, RateLimitWindow{43, 1800000000.0}), true},
+      {"other five-hour reset", kept, at(1001, RateLimitWindow{42.5, 1800018000.0}), true},
+      {"five-hour reset now unknown", kept, at(1001, RateLimitWindow{42.5, std::nullopt}), true},
+      {"weekly window gone", kept, at(1001, RateLimitWindow{42.5, 1800000000.0}, std::nullopt), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(UsageSnapshot::needsSaving(c.cached, c.fresh, 60), c.saves);
+  }
+}
+
 // --- the cache file ----------------------------------------------------------
 
 TEST_F(UsageCacheTest, SavesMillisecondsAndLeavesOutWhatIsUnknown) {

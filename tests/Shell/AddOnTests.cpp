@@ -168,8 +168,12 @@ TEST(PermissionKindTest, ResetCommandIsAnArgumentListForPlainIdentifiersOnly) {
             (std::vector<std::string>{"tccutil", "reset", "ListenEvent", "com.vantrel.app"}));
   EXPECT_EQ(PermissionKinds::resetCommand(PermissionKind::screenRecording, "com.Vantrel-2.app"),
             (std::vector<std::string>{"tccutil", "reset", "ScreenCapture", "com.Vantrel-2.app"}));
+  EXPECT_EQ(PermissionKinds::resetCommand(PermissionKind::microphone, "com.vantrel.app-"),
+            (std::vector<std::string>{"tccutil", "reset", "Microphone", "com.vantrel.app-"}));
+  // tccutil would read a leading "-" as one of its options.
   for (const std::string_view bad : {"", "com.vantrel.app; rm -rf ~", "com.vantrel app", "com.vantrel.app\n",
-                                     "com/vantrel", "$(id)", "com.vantrél.app", "com_vantrel"}) {
+                                     "com/vantrel", "$(id)", "com.vantrél.app", "com_vantrel", "-h", "--help",
+                                     "-com.vantrel.app", "-"}) {
     EXPECT_EQ(PermissionKinds::resetCommand(PermissionKind::microphone, bad), std::nullopt) << bad;
   }
 }
