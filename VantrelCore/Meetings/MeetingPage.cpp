@@ -4,17 +4,19 @@
 #include <unordered_set>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Notes/Records/MeetingNotes.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingPage {
 
 namespace {
 
-constexpr std::string_view kMiddleDot = " \u00B7 ";
-constexpr std::string_view kEmDash = " \u2014 ";
-constexpr std::string_view kStretchStart = "Couldn't write notes for ";
-constexpr std::string_view kStretchEnd = ". The transcript has it all.";
-constexpr std::string_view kHeardMarker = "** \u2014 heard as ";
+constexpr std::string_view kMiddleDot = timeMark;
+constexpr std::string_view kEmDash = ownerMark;
+constexpr std::string_view kStretchStart = MeetingNotes::Stretch::sentenceStart;
+constexpr std::string_view kStretchEnd = MeetingNotes::Stretch::sentenceEnd;
+// "** — heard as ": the end of the word's bold, then the writer's separator.
+const std::string kHeardMarker = std::string("**") + std::string(ownerMark) + heardAs + " ";
 constexpr std::string_view kOpenQuote = "\u201C";
 constexpr std::string_view kCloseQuote = "\u201D";
 constexpr std::size_t kLongestLead = 40;
@@ -213,7 +215,7 @@ std::optional<Unwritten> stretch(std::string_view line) {
   const std::string_view between =
       text.substr(kStretchStart.size(), text.size() - kStretchStart.size() - kStretchEnd.size());
   std::vector<std::string> pieces;
-  for (auto& piece : Text::split(between, "\u2013")) {
+  for (auto& piece : Text::split(between, MeetingNotes::Stretch::sentenceJoin)) {
     if (!piece.empty()) pieces.push_back(std::move(piece));
   }
   if (pieces.size() != 2) return std::nullopt;
@@ -284,7 +286,7 @@ std::optional<Word> word(std::string_view text) {
 }
 
 Question question(std::string_view text) {
-  constexpr std::string_view marker = " \u2014 _";
+  const std::string marker = std::string(ownerMark) + "_";
   if (Text::endsWith(text, "_")) {
     const auto at = text.rfind(marker);
     if (at != std::string_view::npos && at + marker.size() <= text.size() - 1) {

@@ -16,6 +16,10 @@ namespace vantrel::MeetingPage {
 
 inline constexpr const char* heardAs = "heard as";
 inline constexpr const char* decidedMark = "\u2713 ";
+// What comes before a list item's owner (or a question's context) and
+// before its time: the page writer's separators.
+inline constexpr std::string_view ownerMark = " \u2014 ";
+inline constexpr std::string_view timeMark = " \u00B7 ";
 
 // A half-open range of zero-based page line indexes.
 struct LineRange {
