@@ -186,14 +186,18 @@ std::optional<Item> item(std::string_view line) {
     if (const auto at = seconds(time->after)) {
       result.at = at;
       text = time->before;
-      if (result.checked) {
-        if (const auto owner = splitLast(text, kEmDash)) {
-          std::string name = Text::trimHorizontalWhitespace(owner->after);
-          if (!name.empty()) {
-            result.owner = std::move(name);
-            text = owner->before;
-          }
-        }
+    }
+  }
+  // The writer puts a to-do's owner after the last " — " whether or not a
+  // time follows (a dash inside a note's text is written as " – "), so a
+  // boxed line reads back its owner either way. A " · " after the dash that
+  // reads as no time leaves the line whole: the writer never writes one.
+  if (result.checked) {
+    if (const auto owner = splitLast(text, kEmDash); owner && owner->after.find(kMiddleDot) == std::string_view::npos) {
+      std::string name = Text::trimHorizontalWhitespace(owner->after);
+      if (!name.empty()) {
+        result.owner = std::move(name);
+        text = owner->before;
       }
     }
   }

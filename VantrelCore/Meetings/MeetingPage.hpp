@@ -42,7 +42,7 @@ struct Paragraph {
 struct Item {
   std::string text;
   std::optional<bool> checked;       // absent without a to-do box
-  std::optional<std::string> owner;  // only for a boxed item with a time
+  std::optional<std::string> owner;  // only for a boxed item
   std::optional<double> at;          // seconds from the start of the call
   bool operator==(const Item&) const = default;
 };
