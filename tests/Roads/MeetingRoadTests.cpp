@@ -234,6 +234,16 @@ TEST_F(MeetingRoad, FromADetectedCallToATickedToDoAndBack) {
   // --- The widget ticks the to-do it still shows with the voice's label ---------------
   TickTodoIntent(contract, true).perform(evening + 60, kBerlin, lookup);
   EXPECT_TRUE(DeskFolder::read(evening + 60, kBerlin, lookup).items[0].done);
+  // The request as the desk files code it: one compact line, keys sorted.
+  std::vector<fs::path> tickFiles;
+  for (const auto& entry : fs::directory_iterator(group / DeskShelf::ticksFolder)) tickFiles.push_back(entry.path());
+  ASSERT_EQ(tickFiles.size(), 1u);
+  const std::string tickName = tickFiles[0].filename().string();
+  EXPECT_EQ(tickName.size(), 27u);
+  EXPECT_TRUE(tickName.starts_with("1774886460000-") && tickName.ends_with(".json")) << tickName;
+  EXPECT_EQ(DeskShelf::readText(tickFiles[0]),
+            R"({"at":"2026-03-30T16:01:00Z","done":true,"folder":")" + contract.folder +
+                R"(","index":0,"text":"Send Person 2 the signed contract Friday"})");
   EXPECT_EQ(applyTicks(), std::vector<bool>{true});
   const std::string ticked = Text::replaceAll(named, "- [ ] Send Ben", "- [x] Send Ben");
   ASSERT_NE(ticked, named);
