@@ -36,6 +36,13 @@ std::unordered_set<std::string> foldedWordSet(std::string_view text) {
   return {list.begin(), list.end()};
 }
 
+// The folded words of `name` hold every one of `keyWords` (folded): a first
+// name alone fits a name written with first and family name.
+bool holdsEvery(std::string_view name, const std::vector<std::string>& keyWords) {
+  const auto names = foldedWordSet(name);
+  return std::all_of(keyWords.begin(), keyWords.end(), [&](const std::string& w) { return names.contains(w); });
+}
+
 // An optional leading minus and digits only, within an int.
 std::optional<int> integer(std::string_view text) {
   std::string_view digits = text;
@@ -172,21 +179,17 @@ std::optional<std::string> MeetingPeople::owner(std::string_view written) const 
   std::optional<int> namedVoice;
   int namedMatches = 0;
   for (const auto& [voice, name] : named) {
-    const auto names = foldedWordSet(name);
-    if (std::all_of(keyWords.begin(), keyWords.end(), [&](const std::string& w) { return names.contains(w); })) {
-      namedVoice = voice;
-      ++namedMatches;
-    }
+    if (!holdsEvery(name, keyWords)) continue;
+    namedVoice = voice;
+    ++namedMatches;
   }
   if (namedMatches == 1) return MeetingRecord::personLabel(*namedVoice);
   const std::string* match = nullptr;
   int matches = 0;
   for (const auto& invitee : others) {
-    const auto names = foldedWordSet(invitee);
-    if (std::all_of(keyWords.begin(), keyWords.end(), [&](const std::string& w) { return names.contains(w); })) {
-      match = &invitee;
-      ++matches;
-    }
+    if (!holdsEvery(invitee, keyWords)) continue;
+    match = &invitee;
+    ++matches;
   }
   if (matches == 1) return *match;
   if (matches > 1) return trimmed;
