@@ -172,6 +172,9 @@ Sections sections(const std::vector<Placed>& placed);
 std::vector<Card> cards(const std::vector<Section>& sections);
 
 std::optional<Heading> heading(std::string_view line);
+// A list item: its box, its time after the last " · " when that reads as a
+// time, and for a boxed item its owner after the last " — " (with a time or
+// without, as the page writer writes it).
 std::optional<Item> item(std::string_view line);
 std::optional<double> seconds(std::string_view time);
 // A "Couldn't write notes for 12:30–15:00. The transcript has it all." line.
