@@ -7,7 +7,7 @@
 // and taken back. Temporary folders; every time is given.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 #include "VantrelCore/Calls/Records/CallDetector.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
@@ -23,7 +23,6 @@
 #include "VantrelCore/Notes/MeetingNotesFlow.hpp"
 #include "VantrelCore/Notes/NotesPage.hpp"
 #include "VantrelCore/Notes/Records/MeetingText.hpp"
-#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/LanguageGuess.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Voices/MeetingNaming.hpp"
