@@ -21,6 +21,10 @@ set(raw_file_call "(^|[^A-Za-z0-9_.>])(::)?(std::)?(open|openat|rename|renameat|
 foreach(layer ${VANTREL_LAYERS})
   vantrel_layer_closure(reach_${layer} ${layer})
 endforeach()
+# The road tests (tests/Roads) drive the top libraries together and may
+# include what those reach; no other test folder gets a reach of its own.
+include(${VANTREL_ROOT}/tests/Roads/RoadLayers.cmake)
+vantrel_layer_closure(reach_Roads ${VANTREL_ROAD_LAYERS})
 
 file(GLOB_RECURSE sources RELATIVE ${VANTREL_ROOT}
      ${VANTREL_ROOT}/VantrelCore/*.hpp ${VANTREL_ROOT}/VantrelCore/*.cpp
@@ -29,6 +33,9 @@ file(GLOB_RECURSE sources RELATIVE ${VANTREL_ROOT}
 set(failures "")
 foreach(source ${sources})
   vantrel_owner_of(owner "${source}")
+  if(source MATCHES "^tests/Roads/[^/]+$")
+    set(owner Roads)
+  endif()
   if(NOT owner)
     if(source MATCHES "^tests/(support|fixtures)/")
       continue()

@@ -116,6 +116,16 @@ std::vector<MeetingSegment> turns(const std::vector<MeetingSegment>& segments, c
 // --- Fixed lines of the notes page ----------------------------------------------------
 // Stored in English; shown translated (Notes/MeetingNotesShown.hpp).
 inline constexpr const char* transcriptLine = "The full transcript is in the Transcript tab.";
+inline constexpr const char* nothingHeardLine = "Nothing was heard on this call, so there is nothing to summarise.";
+inline constexpr const char* noSummaryLine = "No summary this time.";
+// The footer: the writer's sentence, ". ", then `footerEnd`. The sentence
+// is one of the footers below ("Written online by Vantrel" may go on with
+// `footerMakerJoin` and the model's maker) or the own-key footer.
+inline constexpr const char* footerEnd =
+    "No audio was kept. The summary is written by AI and can be wrong; check the transcript before relying on it.";
+inline constexpr const char* onlineFooter = "Written online by Vantrel";
+inline constexpr const char* footerMakerJoin = ", with ";
+inline constexpr const char* noNotesFooter = "Written on this Mac by Vantrel";
 inline constexpr const char* basicModelFooter = "Written on your Mac";
 inline constexpr const char* serviceDownFooter =
     "The online notes service didn't answer, so these were written on your Mac";

@@ -4,17 +4,19 @@
 #include <unordered_set>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Notes/Records/MeetingNotes.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel::MeetingPage {
 
 namespace {
 
-constexpr std::string_view kMiddleDot = " \u00B7 ";
-constexpr std::string_view kEmDash = " \u2014 ";
-constexpr std::string_view kStretchStart = "Couldn't write notes for ";
-constexpr std::string_view kStretchEnd = ". The transcript has it all.";
-constexpr std::string_view kHeardMarker = "** \u2014 heard as ";
+constexpr std::string_view kMiddleDot = timeMark;
+constexpr std::string_view kEmDash = ownerMark;
+constexpr std::string_view kStretchStart = MeetingNotes::Stretch::sentenceStart;
+constexpr std::string_view kStretchEnd = MeetingNotes::Stretch::sentenceEnd;
+// "** — heard as ": the end of the word's bold, then the writer's separator.
+const std::string kHeardMarker = std::string("**") + std::string(ownerMark) + heardAs + " ";
 constexpr std::string_view kOpenQuote = "\u201C";
 constexpr std::string_view kCloseQuote = "\u201D";
 constexpr std::size_t kLongestLead = 40;
@@ -184,14 +186,18 @@ std::optional<Item> item(std::string_view line) {
     if (const auto at = seconds(time->after)) {
       result.at = at;
       text = time->before;
-      if (result.checked) {
-        if (const auto owner = splitLast(text, kEmDash)) {
-          std::string name = Text::trimHorizontalWhitespace(owner->after);
-          if (!name.empty()) {
-            result.owner = std::move(name);
-            text = owner->before;
-          }
-        }
+    }
+  }
+  // The writer puts a to-do's owner after the last " — " whether or not a
+  // time follows (a dash inside a note's text is written as " – "), so a
+  // boxed line reads back its owner either way. A " · " after the dash that
+  // reads as no time leaves the line whole: the writer never writes one.
+  if (result.checked) {
+    if (const auto owner = splitLast(text, kEmDash); owner && owner->after.find(kMiddleDot) == std::string_view::npos) {
+      std::string name = Text::trimHorizontalWhitespace(owner->after);
+      if (!name.empty()) {
+        result.owner = std::move(name);
+        text = owner->before;
       }
     }
   }
@@ -213,7 +219,7 @@ std::optional<Unwritten> stretch(std::string_view line) {
   const std::string_view between =
       text.substr(kStretchStart.size(), text.size() - kStretchStart.size() - kStretchEnd.size());
   std::vector<std::string> pieces;
-  for (auto& piece : Text::split(between, "\u2013")) {
+  for (auto& piece : Text::split(between, MeetingNotes::Stretch::sentenceJoin)) {
     if (!piece.empty()) pieces.push_back(std::move(piece));
   }
   if (pieces.size() != 2) return std::nullopt;
@@ -284,7 +290,7 @@ std::optional<Word> word(std::string_view text) {
 }
 
 Question question(std::string_view text) {
-  constexpr std::string_view marker = " \u2014 _";
+  const std::string marker = std::string(ownerMark) + "_";
   if (Text::endsWith(text, "_")) {
     const auto at = text.rfind(marker);
     if (at != std::string_view::npos && at + marker.size() <= text.size() - 1) {

@@ -16,6 +16,10 @@ namespace vantrel::MeetingPage {
 
 inline constexpr const char* heardAs = "heard as";
 inline constexpr const char* decidedMark = "\u2713 ";
+// What comes before a list item's owner (or a question's context) and
+// before its time: the page writer's separators.
+inline constexpr std::string_view ownerMark = " \u2014 ";
+inline constexpr std::string_view timeMark = " \u00B7 ";
 
 // A half-open range of zero-based page line indexes.
 struct LineRange {
@@ -38,7 +42,7 @@ struct Paragraph {
 struct Item {
   std::string text;
   std::optional<bool> checked;       // absent without a to-do box
-  std::optional<std::string> owner;  // only for a boxed item with a time
+  std::optional<std::string> owner;  // only for a boxed item
   std::optional<double> at;          // seconds from the start of the call
   bool operator==(const Item&) const = default;
 };
@@ -168,6 +172,9 @@ Sections sections(const std::vector<Placed>& placed);
 std::vector<Card> cards(const std::vector<Section>& sections);
 
 std::optional<Heading> heading(std::string_view line);
+// A list item: its box, its time after the last " · " when that reads as a
+// time, and for a boxed item its owner after the last " — " (with a time or
+// without, as the page writer writes it).
 std::optional<Item> item(std::string_view line);
 std::optional<double> seconds(std::string_view time);
 // A "Couldn't write notes for 12:30–15:00. The transcript has it all." line.

@@ -6,6 +6,7 @@
 #include "VantrelCore/Calls/Records/CallLanguageFollow.hpp"
 #include "VantrelCore/Meetings/MeetingEcho.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Meetings/MeetingPage.hpp"
 #include "VantrelCore/Meetings/MeetingTimeline.hpp"
 #include "VantrelCore/Notes/NumberedTranscript.hpp"
 #include "VantrelCore/Notes/Records/MeetingText.hpp"
@@ -165,6 +166,16 @@ Todos todos(const std::vector<MeetingNotes::Item>& items, long long shown) {
   }
   result.more = static_cast<long long>(items.size() - take);
   return result;
+}
+
+Todos todos(std::string_view page, long long shown) {
+  std::vector<MeetingNotes::Item> open;
+  for (const auto& block : MeetingPage::blocks(page)) {
+    if (const auto* item = block.item(); item && item->checked == false) {
+      open.push_back(MeetingNotes::Item{.text = item->text, .owner = item->owner});
+    }
+  }
+  return todos(open, shown);
 }
 
 }  // namespace vantrel::CallNotesPanel

@@ -116,5 +116,10 @@ std::string summaryLead(std::string_view summary, long long sentences);
 
 // The first `shown` to-dos as one line each, with " — " and the owner.
 Todos todos(const std::vector<MeetingNotes::Item>& items, long long shown);
+// The same of the open to-do boxes of a notes page as the store keeps it:
+// the owners as the page, the Calls list and the widget show them (voice
+// names written in, the user's edits kept), and as many as the Calls list
+// counts. The notes as written hold the voices' labels instead.
+Todos todos(std::string_view page, long long shown);
 
 }  // namespace vantrel::CallNotesPanel

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Notes/MeetingNotesSource.hpp"
 #include "VantrelCore/Notes/Records/OwnKeyNotes.hpp"
 #include "VantrelCore/Platform/Locale.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -13,21 +14,20 @@ namespace vantrel::MeetingNotesShown {
 
 namespace {
 
-constexpr std::string_view kFooterEnd =
-    "No audio was kept. The summary is written by AI and can be wrong; check the transcript before relying on it.";
-constexpr std::string_view kOwnKeyStart = "Written by ";
-constexpr std::string_view kOwnKeyEnd = ", with your own Anthropic key.";
-constexpr std::string_view kOnlineStart = "Written online by Vantrel, with ";
-constexpr std::string_view kFromStart = "Written from ";
-constexpr std::string_view kFromMarker = " version of the call, because Apple Intelligence can't read ";
-constexpr std::string_view kFromEnd = " yet.";
+constexpr std::string_view kFooterEnd = MeetingFiles::footerEnd;
+constexpr std::string_view kOwnKeyStart = OwnKeyNotes::footerStart;
+const std::string kOwnKeyEnd = std::string(OwnKeyNotes::footerEnd) + ".";
+const std::string kOnlineStart = std::string(MeetingFiles::onlineFooter) + MeetingFiles::footerMakerJoin;
+constexpr std::string_view kFromStart = MeetingNotesSource::lineStart;
+constexpr std::string_view kFromMarker = MeetingNotesSource::lineMarker;
+constexpr std::string_view kFromEnd = MeetingNotesSource::lineEnd;
 
 constexpr std::array<const char*, 10> kFixedLines{
     MeetingFiles::transcriptLine,
     MeetingNotes::tooLittle,
-    "Nothing was heard on this call, so there is nothing to summarise.",
+    MeetingFiles::nothingHeardLine,
     "Nothing was heard yet.",
-    "No summary this time.",
+    MeetingFiles::noSummaryLine,
     MeetingFiles::turnOnAppleIntelligence,
     MeetingFiles::appleIntelligenceOffLine,
     MeetingFiles::offlineLine,
@@ -59,19 +59,19 @@ std::optional<std::string> ownKeyFooter(std::string_view t) {
   if (t.size() < kOwnKeyStart.size() + kOwnKeyEnd.size()) return std::nullopt;
   if (!Text::startsWith(t, kOwnKeyStart) || !Text::endsWith(t, kOwnKeyEnd)) return std::nullopt;
   const std::string model(t.substr(kOwnKeyStart.size(), t.size() - kOwnKeyStart.size() - kOwnKeyEnd.size()));
-  return Localized::format("Written by %@, with your own Anthropic key.", {model});
+  return Localized::format(std::string(kOwnKeyStart) + "%@" + kOwnKeyEnd, {model});
 }
 
 std::optional<std::string> writtenBy(std::string_view t) {
-  for (std::string_view plain : {"Written online by Vantrel.", "Written on your Mac.",
-                                 "The online notes service didn't answer, so these were written on your Mac.",
-                                 "Written on this Mac by Vantrel."}) {
+  for (const char* footer : {MeetingFiles::onlineFooter, MeetingFiles::basicModelFooter,
+                             MeetingFiles::serviceDownFooter, MeetingFiles::noNotesFooter}) {
+    const std::string plain = std::string(footer) + ".";
     if (t == plain) return Localized::text(plain);
   }
   if (auto footer = ownKeyFooter(t)) return footer;
   if (t.size() > kOnlineStart.size() && Text::startsWith(t, kOnlineStart) && Text::endsWith(t, ".")) {
     const std::string maker(t.substr(kOnlineStart.size(), t.size() - kOnlineStart.size() - 1));
-    return Localized::format("Written online by Vantrel, with %@.", {maker});
+    return Localized::format(kOnlineStart + "%@.", {maker});
   }
   return std::nullopt;
 }
@@ -120,7 +120,8 @@ std::optional<std::string> writtenFrom(std::string_view s) {
     names.pop_back();
     list = Localized::format("%@ or %@", {Text::join(names, ", "), last});
   }
-  return Localized::format("Written from a %@ version of the call, because Apple Intelligence can't read %@ yet.",
+  // The key always carries "a"; the article is the translation's.
+  return Localized::format(std::string(kFromStart) + "a %@" + std::string(kFromMarker) + "%@" + std::string(kFromEnd),
                            {*versionName, list});
 }
 
@@ -134,8 +135,9 @@ std::string heading(std::string_view stored) {
 }
 
 std::string unwritten(const MeetingNotes::Stretch& stretch, const std::function<std::string(double)>& clock) {
-  return Localized::format("Couldn't write notes for %@\u2013%@. The transcript has it all.",
-                           {clock(stretch.start), clock(stretch.end)});
+  // The key is the stored sentence with each clock text as "%@".
+  static const std::string key = MeetingNotes::Stretch(0, 0).sentence([](double) { return std::string("%@"); });
+  return Localized::format(key, {clock(stretch.start), clock(stretch.end)});
 }
 
 std::optional<std::string> shown(std::string_view s) {

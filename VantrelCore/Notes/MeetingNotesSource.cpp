@@ -127,8 +127,8 @@ MeetingNotesSource::MeetingNotesSource(const MeetingRecord& input, const CanRead
   if (!name || name->empty()) return;
   const char first = name->front();
   const std::string article = (first == 'A' || first == 'E' || first == 'I' || first == 'O' || first == 'U') ? "an" : "a";
-  line = "Written from " + article + " " + *name + " version of the call, because Apple Intelligence can't read " +
-         Text::join(replaced, " or ") + " yet.";
+  line = std::string(lineStart) + article + " " + *name + std::string(lineMarker) + Text::join(replaced, " or ") +
+         std::string(lineEnd);
 }
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
@@ -34,6 +35,13 @@ struct MeetingNotesSource {
   std::vector<MeetingSegment> readable;
 
   MeetingNotesSource(const MeetingRecord& record, const CanRead& canRead);
+
+  // The line's fixed pieces: `lineStart`, "a " or "an " and the version's
+  // language, `lineMarker`, the unread languages joined by " or ", `lineEnd`.
+  // The shown page reads the line back with them.
+  static constexpr std::string_view lineStart = "Written from ";
+  static constexpr std::string_view lineMarker = " version of the call, because Apple Intelligence can't read ";
+  static constexpr std::string_view lineEnd = " yet.";
 };
 
 }  // namespace vantrel

@@ -36,6 +36,13 @@ std::unordered_set<std::string> foldedWordSet(std::string_view text) {
   return {list.begin(), list.end()};
 }
 
+// The folded words of `name` hold every one of `keyWords` (folded): a first
+// name alone fits a name written with first and family name.
+bool holdsEvery(std::string_view name, const std::vector<std::string>& keyWords) {
+  const auto names = foldedWordSet(name);
+  return std::all_of(keyWords.begin(), keyWords.end(), [&](const std::string& w) { return names.contains(w); });
+}
+
 // An optional leading minus and digits only, within an int.
 std::optional<int> integer(std::string_view text) {
   std::string_view digits = text;
@@ -71,6 +78,10 @@ MeetingPeople::MeetingPeople(const MeetingRecord& record)
   }
   const int count = static_cast<int>(persons.size());
   voices = count < 2 ? 0 : count;
+  for (const auto& given : record.names()) {
+    if (given.isYou || given.name.empty() || given.voice < 1 || given.voice > voices) continue;
+    named[given.voice] = given.name;
+  }
 }
 
 const std::unordered_set<std::string>& MeetingPeople::person() {
@@ -102,22 +113,32 @@ std::string MeetingPeople::voiceRange() const {
   return std::string("Person 1") + (voices == 2 ? " and " : " to ") + "Person " + std::to_string(voices);
 }
 
+std::string MeetingPeople::told(std::string_view voicesWord, std::string_view unknown) const {
+  if (named.empty()) {
+    return std::string(voicesWord) + " told apart by sound only: " + std::string(unknown) + " each one is, is not known";
+  }
+  std::vector<std::string> known;
+  for (const auto& [voice, name] : named) known.push_back(MeetingRecord::personLabel(voice) + " is " + name);
+  std::string text = std::string(voicesWord) + " told apart by sound: " + Text::join(known, ", ");
+  if (static_cast<int>(named.size()) < voices) text += "; " + std::string(unknown) + " each other one is, is not known";
+  return text;
+}
+
 std::string MeetingPeople::promptLine() const {
   std::string line;
   if (inPerson && voices < 2) {
     line = "This was a meeting in the room, heard through one microphone. Every line is Someone: who said what is "
            "not known, and nobody here is \"You\".";
   } else if (inPerson) {
-    line = "This was a meeting in the room, heard through one microphone. People heard: " + voiceRange() +
-           " (voices told apart by sound only: which one is the person the notes are for, or which invited person "
-           "each one is, is not known). Nobody here is \"You\".";
+    line = "This was a meeting in the room, heard through one microphone. People heard: " + voiceRange() + " (" +
+           told("voices", "which one is the person the notes are for, or which invited person") +
+           "). Nobody here is \"You\".";
   } else if (others.size() == 1) {
     return "People on the call: You, and " + others.front() + " (the other side).";
   } else if (voices < 2) {
     line = "People on the call: You, and Them (everyone else on the call).";
   } else {
-    line = "People on the call: You, and " + voiceRange() +
-           " (other voices, told apart by sound only: which invited person each one is, is not known).";
+    line = "People on the call: You, and " + voiceRange() + " (" + told("other voices,", "which invited person") + ").";
   }
   if (!others.empty()) {
     const std::size_t shown = std::min<std::size_t>(others.size(), 12);
@@ -153,14 +174,22 @@ std::optional<std::string> MeetingPeople::owner(std::string_view written) const 
       return std::nullopt;
     }
   }
+  // A name given to a voice stands for the voice, whose label the
+  // transcript's turns carry: the pages write the name in its place.
+  std::optional<int> namedVoice;
+  int namedMatches = 0;
+  for (const auto& [voice, name] : named) {
+    if (!holdsEvery(name, keyWords)) continue;
+    namedVoice = voice;
+    ++namedMatches;
+  }
+  if (namedMatches == 1) return MeetingRecord::personLabel(*namedVoice);
   const std::string* match = nullptr;
   int matches = 0;
   for (const auto& invitee : others) {
-    const auto names = foldedWordSet(invitee);
-    if (std::all_of(keyWords.begin(), keyWords.end(), [&](const std::string& w) { return names.contains(w); })) {
-      match = &invitee;
-      ++matches;
-    }
+    if (!holdsEvery(invitee, keyWords)) continue;
+    match = &invitee;
+    ++matches;
   }
   if (matches == 1) return *match;
   if (matches > 1) return trimmed;
@@ -199,7 +228,9 @@ std::vector<std::string> MeetingPeople::words(std::string_view text) {
 }
 
 bool MeetingPeople::operator==(const MeetingPeople& other) const {
-  if (voices != other.voices || inPerson != other.inPerson || others.size() != other.others.size()) return false;
+  if (voices != other.voices || inPerson != other.inPerson || named != other.named ||
+      others.size() != other.others.size())
+    return false;
   for (std::size_t i = 0; i < others.size(); ++i) {
     if (!Text::canonicallyEqual(others[i], other.others[i])) return false;
   }

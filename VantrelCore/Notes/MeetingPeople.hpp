@@ -7,6 +7,7 @@
 // was heard near the cited lines. Its texts go to language models, never to
 // the user. A plain value; the word lists are built once, thread-safely.
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@ struct MeetingPeople {
   int voices = 0;
   // One room microphone rather than a call.
   bool inPerson = false;
+  // The names given to voices the transcript labels "Person N" (N from 1 to
+  // `voices`), by voice number; a voice marked as the user's is left out.
+  std::map<int, std::string> named{};
 
   // The invitees cleaned; `voices` and `inPerson` as given.
   MeetingPeople(const std::vector<std::string>& others, int voices, bool inPerson);
-  // The people of a recorded meeting.
+  // The people of a recorded meeting, with the names given to its voices.
   explicit MeetingPeople(const MeetingRecord& record);
 
   // The words that stand for a person label ("person", "persona"), folded.
@@ -52,7 +56,8 @@ struct MeetingPeople {
   // "You" (not in person), the first `invited` invitees, then the voice labels.
   std::vector<std::string> names(long long invited = std::numeric_limits<long long>::max()) const;
 
-  // The person a model's owner text stands for: "You", "Person N", an
+  // The person a model's owner text stands for: "You", "Person N" (also for
+  // the name given to that voice, which the pages write in its place), an
   // invitee's stored name, the text as written when it fits several invitees;
   // nothing for nobody, everybody, unknown voices and names not invited.
   std::optional<std::string> owner(std::string_view written) const;
@@ -63,8 +68,14 @@ struct MeetingPeople {
   // Maximal runs of letters, numbers, "-" and "'" (U+0027 only); not folded.
   static std::vector<std::string> words(std::string_view text);
 
-  // Invitees compared under canonical equivalence, one by one.
+  // Invitees compared under canonical equivalence, one by one; voice names exactly.
   bool operator==(const MeetingPeople& other) const;
+
+ private:
+  // The voices and what is not known of them ("other voices, told apart by
+  // sound only: which invited person each one is, is not known"), or, once
+  // voices are named, who they are and who the others may be.
+  std::string told(std::string_view voicesWord, std::string_view unknown) const;
 };
 
 }  // namespace vantrel

@@ -13,11 +13,9 @@ namespace vantrel::MeetingFiles {
 
 namespace {
 
-constexpr std::string_view kEmDash = " \u2014 ";
+constexpr std::string_view kEmDash = MeetingPage::ownerMark;
 constexpr std::string_view kEnDash = " \u2013 ";
-constexpr std::string_view kDot = " \u00B7 ";
-constexpr std::string_view kFooterEnd =
-    "No audio was kept. The summary is written by AI and can be wrong; check the transcript before relying on it.";
+constexpr std::string_view kDot = MeetingPage::timeMark;
 
 // The page under construction, one line at a time.
 class Page {
@@ -103,7 +101,7 @@ void topicsSection(Page& page, const std::vector<MeetingNotes::Topic>& topics, c
       page.empty();
     }
     for (const auto& point : topic.points) {
-      std::string line = point.decided ? "- \u2713 " : "- ";
+      std::string line = point.decided ? std::string("- ") + MeetingPage::decidedMark : std::string("- ");
       line += MeetingPage::bolded(dashed(point.text));
       if (point.at) line += std::string(kDot) + clock(*point.at);
       page.line(line);
@@ -119,7 +117,7 @@ void wordsSection(Page& page, const std::vector<MeetingNotes::Word>& words, cons
     std::vector<std::string> heard;
     heard.reserve(word.heard.size());
     for (const auto& form : word.heard) heard.push_back("\u201C" + dashed(form) + "\u201D");
-    std::string line = "- **" + dashed(word.best) + "**" + std::string(kEmDash) + "heard as " + Text::join(heard, ", ");
+    std::string line = "- **" + dashed(word.best) + "**" + std::string(kEmDash) + MeetingPage::heardAs + " " + Text::join(heard, ", ");
     if (word.at) line += std::string(kDot) + clock(*word.at);
     page.line(line);
   }
@@ -129,11 +127,11 @@ void wordsSection(Page& page, const std::vector<MeetingNotes::Word>& words, cons
 std::string writerSentence(const std::optional<MeetingNotesWriter>& writer, bool hasNotes) {
   if (writer && writer->ownKey) return OwnKeyNotes::footer(writer->model) + ". ";
   if (writer && writer->place == MeetingNotesWriter::Place::online) {
-    std::string sentence = "Written online by Vantrel";
-    if (const auto maker = CloudNotes::maker(writer->model)) sentence += ", with " + *maker;
+    std::string sentence = onlineFooter;
+    if (const auto maker = CloudNotes::maker(writer->model)) sentence += footerMakerJoin + *maker;
     return sentence + ". ";
   }
-  if (!hasNotes) return "Written on this Mac by Vantrel. ";
+  if (!hasNotes) return std::string(noNotesFooter) + ". ";
   if (writer && writer->why == MeetingNotesWriter::MacWhy::serviceDown) return std::string(serviceDownFooter) + ". ";
   return std::string(basicModelFooter) + ". ";
 }
@@ -169,7 +167,7 @@ std::string notesPage(const MeetingRecord& record, const std::optional<MeetingNo
   if (!shown) {
     const long long words = NumberedTranscript(named).wordCount();
     if (words == 0) {
-      page.line("Nothing was heard on this call, so there is nothing to summarise.");
+      page.line(nothingHeardLine);
     } else if (words < MeetingNotes::minimumWords) {
       page.line(MeetingNotes::tooLittle);
     } else if (const auto lines = noModelLines(facts.noModel, writer)) {
@@ -177,7 +175,7 @@ std::string notesPage(const MeetingRecord& record, const std::optional<MeetingNo
       page.line(lines->detail + " " + transcriptLine);
     } else {
       page.line(facts.unavailableReason ? "No summary this time: " + oneLineOf(*facts.unavailableReason)
-                                        : std::string("No summary this time."));
+                                        : std::string(noSummaryLine));
       page.line(transcriptLine);
     }
     page.empty();
@@ -211,7 +209,7 @@ std::string notesPage(const MeetingRecord& record, const std::optional<MeetingNo
   // Footer.
   page.line("---");
   page.empty();
-  page.notice(writerSentence(writer, shown != nullptr) + std::string(kFooterEnd));
+  page.notice(writerSentence(writer, shown != nullptr) + std::string(footerEnd));
   std::string text = page.take();
   // The footer notice's own empty line is not part of the page: it ends with
   // one line feed after the notice.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "VantrelCore/Calls/Records/CallLanguage.hpp"
+#include "VantrelCore/Meetings/MeetingPage.hpp"
 #include "VantrelCore/Notes/CallNotesPrompts.hpp"
 #include "VantrelCore/Notes/MeetingPeople.hpp"
 #include "VantrelCore/Platform/Regex.hpp"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr std::string_view kBoundaryOpen = "(?<![\\p{L}\\p{N}])(?:";
 constexpr std::string_view kBoundaryClose = ")(?![\\p{L}\\p{N}])";
-constexpr std::string_view kOwnerOpen = "(?<= \u2014 )";
-constexpr std::string_view kOwnerClose = "(?= \u00B7 |$)";
+// A to-do's owner column, between the page writer's separators.
+const std::string kOwnerOpen = "(?<=" + Regex::escapedPattern(MeetingPage::ownerMark) + ")";
+const std::string kOwnerClose = "(?=" + Regex::escapedPattern(MeetingPage::timeMark) + "|$)";
 constexpr std::string_view kJoin = "\\s+(?:";
-constexpr std::string_view kDash = " \u2014 ";
+constexpr std::string_view kDash = MeetingPage::ownerMark;
 
 std::string wholeWord(std::string_view pattern) {
   return std::string(kBoundaryOpen) + std::string(pattern) + std::string(kBoundaryClose);
@@ -222,7 +224,7 @@ std::string replace(std::string_view label, const Second& with, std::string_view
 
 std::string replaceOwner(std::string_view owner, std::string_view name, std::string_view in) {
   const std::string pattern =
-      wholeWord(std::string(kOwnerOpen) + Regex::escapedPattern(owner) + std::string(kOwnerClose));
+      wholeWord(kOwnerOpen + Regex::escapedPattern(owner) + kOwnerClose);
   return rewriting(std::string(in), pattern, RegexOptions{.caseInsensitive = true, .multiline = true},
                    [&](std::string_view, std::string_view) { return Rewrite{std::string(name), 0}; });
 }

@@ -58,7 +58,8 @@ TEST(MeetingPageEdit, Replace) {
       {"- \u2713 **Budget:** approved", {0, 1}, "Costs: cut", "- \u2713 **Costs:** cut"},
       {"- \u2713 **Budget:** approved", {0, 1}, "all good", "- \u2713 all good"},
       {"  - [X] Send \u2014 Dana \u00B7 12:30", {0, 1}, "Mail it", "  - [X] Mail it \u2014 Dana \u00B7 12:30"},
-      {"* [ ] Book \u2014 Bo", {0, 1}, "Reserve", "* [ ] Reserve"},
+      // The owner of a to-do without a time stays with it too.
+      {"* [ ] Book \u2014 Bo", {0, 1}, "Reserve", "* [ ] Reserve \u2014 Bo"},
       {"a", {0, 2}, "x", "a"},
       {"a", {-1, 1}, "x", "a"},
       {"a", {1, 1}, "x", "a"},

@@ -92,7 +92,10 @@ TEST(MeetingPage, ItemsTimesAndOwners) {
   const std::vector<Case> cases{
       {"- [ ] Send \u2014 Dana \u00B7 1:02:03", Item{"Send", false, "Dana", 3723}},
       {"- [X] Done \u00B7 0:00", Item{"Done", true, std::nullopt, 0}},
-      {"- [ ] Send \u2014 Dana", Item{"Send \u2014 Dana", false, std::nullopt, std::nullopt}},
+      // The writer's to-do with an owner and no time reads back the same.
+      {"- [ ] Send \u2014 Dana", Item{"Send", false, "Dana", std::nullopt}},
+      {"- [x] Send \u2014 Ana, Ben", Item{"Send", true, "Ana, Ben", std::nullopt}},
+      {"- [ ] Send \u2014 ", Item{"Send \u2014 ", false, std::nullopt, std::nullopt}},
       {"- [ ] Send \u2014 Dana \u00B7 4:5", Item{"Send \u2014 Dana \u00B7 4:5", false, std::nullopt, std::nullopt}},
       {"- Plain \u2014 Dana \u00B7 4:05", Item{"Plain \u2014 Dana", std::nullopt, std::nullopt, 245}},
       {"- [ ] Send \u2014  \u00B7 4:05", Item{"Send \u2014 ", false, std::nullopt, 245}},

@@ -182,5 +182,24 @@ TEST(CallNotesPanel, SummaryLeadAndTodos) {
   EXPECT_EQ(CallNotesPanel::todos(items, 9).moreLine(), std::nullopt);
 }
 
+TEST(CallNotesPanel, TodosOfTheStoredPageShowItsOwnersAndItsCount) {
+  // The page as the store keeps it: voice names written in, one to-do
+  // ticked, one without a time, one added by the user.
+  const std::string page =
+      "# Notes: sync\n\nheader\n\n## To-dos\n\n"
+      "- [ ] Send Ben the signed contract \u2014 Ana \u00B7 0:00\n"
+      "- [x] Book the room \u2014 Ana \u00B7 0:10\n"
+      "- [ ] Order new badges \u2014 Ben\n"
+      "- [ ] Call the printer.\n"
+      "- Not a to-do \u2014 Ben \u00B7 0:20\n\n---\n\n_Footer._\n";
+  const auto shown = CallNotesPanel::todos(std::string_view(page), 2);
+  EXPECT_EQ(shown.lines, (std::vector<std::string>{"Send Ben the signed contract \u2014 Ana",
+                                                   "Order new badges \u2014 Ben"}));
+  // The open boxes, as the Calls list counts them.
+  EXPECT_EQ(shown.more, 1);
+  EXPECT_EQ(CallNotesPanel::todos(std::string_view(page), 9).lines.back(), "Call the printer");
+  EXPECT_EQ(CallNotesPanel::todos(std::string_view("No boxes here."), 3), (CallNotesPanel::Todos{{}, 0}));
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "VantrelCore/Notes/MeetingPeople.hpp"
 
@@ -103,6 +104,43 @@ TEST(MeetingPeople, ResolvesOwners) {
   for (const auto& c : cases) EXPECT_EQ(c.people->owner(c.written), c.owner) << c.written;
   EXPECT_EQ(MeetingPeople({"Ana Ruiz"}, 0, false).owner("Ana Ruiz Soto"), std::nullopt);
   EXPECT_EQ(MeetingPeople({}, 0, false).owner("Ana"), std::nullopt);
+}
+
+TEST(MeetingPeople, AVoiceNamedFromItsIntroductionIsAKnownOwner) {
+  MeetingRecord record = call({them(0, "Hi, I'm Ana", 1), them(10, "Hello", 2), them(20, "Right", 3)},
+                              MeetingEvent{.attendees = {"Ana Ruiz", "Luis Gomez", "Marta Vidal"}});
+  record.name(1, "Ana", false);
+  const MeetingPeople people(record);
+  EXPECT_EQ(people.named, (std::map<int, std::string>{{1, "Ana"}}));
+  EXPECT_EQ(people.promptLine(),
+            "People on the call: You, and Person 1 to Person 3 (other voices, told apart by sound: Person 1 is Ana; "
+            "which invited person each other one is, is not known). Invited: Ana Ruiz, Luis Gomez, Marta Vidal.");
+  // The voice's name stands for its label, which the transcript's turns
+  // carry and the page writes with the name; an invitee's name still
+  // resolves as before.
+  EXPECT_EQ(people.owner("Ana"), "Person 1");
+  EXPECT_EQ(people.owner("ana."), "Person 1");
+  EXPECT_EQ(people.owner("Person 1"), "Person 1");
+  EXPECT_EQ(people.owner("Luis"), "Luis Gomez");
+  EXPECT_EQ(people.owner("Bea"), std::nullopt);
+  EXPECT_TRUE(people.isHeard(*people.owner("Ana"), {turn(MeetingSpeaker::them, "Person 1", "I'll send it")}));
+
+  // Every voice named: nothing is left unknown.
+  record.name(2, "Ben", false);
+  record.name(3, "Cleo", false);
+  EXPECT_EQ(MeetingPeople(record).promptLine(),
+            "People on the call: You, and Person 1 to Person 3 (other voices, told apart by sound: Person 1 is Ana, "
+            "Person 2 is Ben, Person 3 is Cleo). Invited: Ana Ruiz, Luis Gomez, Marta Vidal.");
+  // In the room the user may still be any voice left unnamed.
+  MeetingRecord room = call({them(0, "Hi, I'm Ana", 1), them(10, "Hello", 2)}, std::nullopt, "com.vantrel.in-person");
+  room.name(1, "Ana", false);
+  EXPECT_EQ(MeetingPeople(room).promptLine(),
+            "This was a meeting in the room, heard through one microphone. People heard: Person 1 and Person 2 "
+            "(voices told apart by sound: Person 1 is Ana; which one is the person the notes are for, or which "
+            "invited person each other one is, is not known). Nobody here is \"You\".");
+  EXPECT_EQ(MeetingPeople(room).owner("Ana"), "Person 1");
+  // Without names the line and the owners are as before.
+  EXPECT_NE(MeetingPeople(record), people);
 }
 
 TEST(MeetingPeople, HeardNearTheCitedLines) {

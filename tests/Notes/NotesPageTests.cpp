@@ -344,7 +344,8 @@ TEST(NotesPage, RoundTripThroughTheReader) {
       heading(name);
       for (const auto& item : list) {
         std::string line = dashed(MeetingText::clean(item.text));
-        const bool ownerRead = box && item.owner && item.at;
+        // A boxed item's owner reads back as its owner, with a time or without.
+        const bool ownerRead = box && item.owner;
         if (item.owner && !ownerRead) line += " \u2014 " + *item.owner;
         if (item.context) line += " \u2014 _" + dashed(*item.context) + "_";
         expected.push_back({itemOf(line, box ? std::optional(false) : std::nullopt,

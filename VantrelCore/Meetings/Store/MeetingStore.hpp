@@ -100,8 +100,11 @@ struct MeetingStore {
   // Brings the waiting line of both pages in line with the writer.
   void setWaitingLine(const std::optional<MeetingNotesWriter>& writer, const std::filesystem::path& in) const;
   void dropWaitingLine(const std::filesystem::path& in) const;
-  // Ticks or unticks a to-do from the widget on the named folder's pages;
-  // false (nothing written) when the request does not apply.
+  // Ticks or unticks a to-do from the widget on the named folder's pages:
+  // the box with the widget's number or else the only box holding its to-do,
+  // as the widget showed it or with the record's voice names written in.
+  // True once "Notes.md" holds the asked state; false (nothing written) when
+  // the request does not apply.
   bool tick(const DeskTick& tick) const;
 
  private:

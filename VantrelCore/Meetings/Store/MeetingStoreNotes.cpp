@@ -107,15 +107,19 @@ bool MeetingStore::tick(const DeskTick& tick) const {
   const fs::path notesFile = folder / MeetingFiles::notesName;
   const auto page = MeetingStoreFiles::readPage(notesFile);
   if (!page) return false;
-  auto ticked = DeskTodos::ticking(*page, tick.index, tick.text, tick.done);
-  if (!ticked) {
-    // The widget numbers boxes as the page reader does, and on some edited
-    // pages (a lone CR, boxes indented with no-break spaces) the reader sees a
-    // box the line-by-line edit does not: the only box with the ticked to-do
-    // is the one meant, rather than a tick silently lost.
-    const auto box = boxOf(*page, tick, [&](const std::optional<std::string>& text) { return text == tick.text; });
-    if (box) ticked = DeskTodos::ticking(*page, *box, tick.text, tick.done);
-  }
+  // The widget shows the to-do as its last snapshot read it, which may be
+  // from before the voices were named: the same to-do with the record's
+  // names written in is the one meant. The widget numbers boxes as the page
+  // reader does, and on some edited pages (a lone CR, boxes indented with
+  // no-break spaces) the reader sees a box the line-by-line edit does not:
+  // the only box with the ticked to-do is then the one meant, rather than a
+  // tick silently lost.
+  const std::string named = MeetingNaming::apply(tick.text, *record);
+  const auto box = boxOf(*page, tick, [&](const std::optional<std::string>& text) {
+    return text && (*text == tick.text || *text == named);
+  });
+  if (!box) return false;
+  const auto ticked = DeskTodos::ticking(*page, *box, std::nullopt, tick.done);
   if (!ticked) return false;
   if (*ticked != *page) MeetingStoreFiles::write(*ticked, notesFile);
 
@@ -123,9 +127,9 @@ bool MeetingStore::tick(const DeskTick& tick) const {
   const auto written = MeetingStoreFiles::readPage(writtenFile);
   if (!written) return true;
   // Ticked only where the same to-do stands, never by its number alone.
-  const auto box = writtenBox(*written, tick, *record);
-  if (!box) return true;
-  const auto writtenTicked = DeskTodos::ticking(*written, *box, std::nullopt, tick.done);
+  const auto writtenAt = writtenBox(*written, tick, *record);
+  if (!writtenAt) return true;
+  const auto writtenTicked = DeskTodos::ticking(*written, *writtenAt, std::nullopt, tick.done);
   if (writtenTicked && *writtenTicked != *written) MeetingStoreFiles::write(*writtenTicked, writtenFile);
   return true;
 }

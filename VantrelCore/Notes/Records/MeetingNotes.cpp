@@ -175,7 +175,7 @@ std::vector<MeetingNotes::Stretch> MeetingNotes::Stretch::merged(const std::vect
 std::string MeetingNotes::Stretch::sentence() const { return sentence(MeetingTimeOrder::clock); }
 
 std::string MeetingNotes::Stretch::sentence(const std::function<std::string(double)>& clock) const {
-  return "Couldn't write notes for " + clock(start) + "\u2013" + clock(end) + ". The transcript has it all.";
+  return std::string(sentenceStart) + clock(start) + std::string(sentenceJoin) + clock(end) + std::string(sentenceEnd);
 }
 
 // --- The record --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -68,6 +69,14 @@ struct MeetingNotes {
     // Sorted by start (stable), and every stretch that starts at most 1 second
     // after the end of the one before joined to it.
     static std::vector<Stretch> merged(const std::vector<Stretch>& stretches);
+
+    // The sentence's fixed pieces: what comes before the start's clock text,
+    // between the two clock texts and after the end's. The page reader reads
+    // the sentence back with these, and the shown sentence's key is made of
+    // them, so the three cannot drift apart.
+    static constexpr std::string_view sentenceStart = "Couldn't write notes for ";
+    static constexpr std::string_view sentenceJoin = "\u2013";
+    static constexpr std::string_view sentenceEnd = ". The transcript has it all.";
 
     // "Couldn't write notes for 4:05–1:02:03. The transcript has it all.",
     // with the meeting clock (whole seconds; minutes and seconds below an

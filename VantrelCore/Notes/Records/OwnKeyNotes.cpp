@@ -242,7 +242,7 @@ std::string OwnKeyNotes::masked(std::string_view text) {
 
 std::string OwnKeyNotes::footer(const std::optional<std::string>& model) {
   const std::optional<Choice> choice = choiceOf(model);
-  return "Written by " + std::string(choice ? name(*choice) : "Claude") + ", with your own Anthropic key";
+  return std::string(footerStart) + std::string(choice ? name(*choice) : "Claude") + std::string(footerEnd);
 }
 
 }  // namespace vantrel

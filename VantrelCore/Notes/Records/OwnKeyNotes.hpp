@@ -119,8 +119,10 @@ struct OwnKeyNotes {
   // "••••", none of its characters shown.
   static std::string masked(std::string_view text);
   // "Written by Claude Sonnet, with your own Anthropic key" ("Claude" for an
-  // unknown family).
+  // unknown family): `footerStart`, the model's name, `footerEnd`.
   static std::string footer(const std::optional<std::string>& model);
+  static constexpr std::string_view footerStart = "Written by ";
+  static constexpr std::string_view footerEnd = ", with your own Anthropic key";
 };
 
 std::string_view rawValue(OwnKeyNotes::Problem problem);

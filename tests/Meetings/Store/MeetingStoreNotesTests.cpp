@@ -7,6 +7,7 @@
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
@@ -201,4 +202,35 @@ TEST_F(MeetingNotesFilesTest, TicksNeedAKeptRecordAndANotesPage) {
   EXPECT_TRUE(store.tick(DeskTick{onlyNotes.filename().string(), 0, "a", true, kStart}));
   EXPECT_EQ(*store.notesPage(onlyNotes), "- [x] a\n");
   EXPECT_FALSE(fs::exists(onlyNotes / ".Notes as written.md"));
+}
+
+TEST_F(MeetingNotesFilesTest, ATickFromASnapshotTakenBeforeTheVoicesWereNamedIsWritten) {
+  MeetingRecord record({.bundleID = "us.zoom.xos", .appName = "zoom.us", .startedAt = kStart, .endedAt = kStart + 60});
+  const fs::path folder = folderWith(record);
+  const std::string written = "# Sync\n\n## To-dos\n- [ ] Send Person 2 the signed contract \u2014 Person 1 \u00B7 0:00\n"
+                              "- [ ] Book the room\n";
+  store.saveNotes(written, folder);
+  const std::string name = folder.filename().string();
+  // The widget's snapshot reads the page as it stands before the naming.
+  const auto boxes = DeskTodos::boxes(*store.notesPage(folder));
+  ASSERT_EQ(boxes.front().text, "Send Person 2 the signed contract");
+
+  record.name(1, "Ana", false);
+  record.name(2, "Ben", false);
+  store.saveNames(record, folder, "UTC");
+  const std::string named = "# Sync\n\n## To-dos\n- [ ] Send Ben the signed contract \u2014 Ana \u00B7 0:00\n"
+                            "- [ ] Book the room\n";
+  ASSERT_EQ(*store.notesPage(folder), named);
+
+  EXPECT_TRUE(store.tick(DeskTick{name, 0, boxes.front().text, true, kStart}));
+  EXPECT_EQ(*store.notesPage(folder), Text::replaceAll(named, "[ ] Send", "[x] Send"));
+  EXPECT_EQ(*store.writtenNotes(folder), Text::replaceAll(written, "[ ] Send", "[x] Send"));
+
+  // Named either way, a to-do the page does not hold is still refused and
+  // nothing is written.
+  const ino_t before = inodeOf(folder / "Notes.md");
+  for (const std::string& other : {"Send Person 1 the signed contract", "Send Ana the signed contract"}) {
+    EXPECT_FALSE(store.tick(DeskTick{name, 0, other, false, kStart})) << other;
+  }
+  EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
 }
