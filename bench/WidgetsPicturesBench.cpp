@@ -1,18 +1,14 @@
 // The widget pictures: all 70 boards drawn and written (each board built,
 // drawn and released before the next, so the peak stays that of one board),
-// the peak memory of drawing them in a process of their own, and the
+// how far drawing them raises the process's peak memory, and the
 // next-call timeline of a busy day.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "BenchText.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
@@ -25,28 +21,15 @@ using namespace vantrel;
 const Calendar kPicturesBenchCalendar{.locale = "en_US", .timeZone = "Europe/Madrid"};
 constexpr Date kPicturesBenchNow = 1748849400;  // 2025-06-02T09:30:00+02:00
 
-// Runs the widget program with `arguments` (its output dropped) and returns
-// the peak resident size of that process alone, in MiB; nothing when it could
-// not be started or did not exit 0.
-std::optional<double> programPeakMiB(const std::vector<std::string>& arguments) {
-  std::string program = VANTREL_WIDGETS_PROGRAM;
-  std::vector<std::string> kept = arguments;
-  std::vector<char*> argv{program.data()};
-  for (std::string& argument : kept) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return std::nullopt;
+// One of this process's memory figures from /proc/self/status ("VmRSS", the
+// resident size now; "VmHWM", its peak), in MiB; nothing when unreadable.
+std::optional<double> statusMiB(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return std::nullopt;
 }
 
 void BM_DeskShotsRenderAll(benchmark::State& state) {
@@ -61,25 +44,29 @@ void BM_DeskShotsRenderAll(benchmark::State& state) {
 }
 BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The memory the pictures take: this process has held every other benchmark,
-// so its own peak says nothing of them. `vantrel-widgets --desk-shots` draws
-// the 70 pictures in a process of its own (peak_MiB); the same program only
-// listing its widgets (start_MiB) is what any run of it costs.
+// The memory the pictures take. This process has held every other benchmark,
+// so its own peak says nothing of them: the freed memory is handed back, the
+// peak is reset to the resident size of now ("5" to /proc/self/clear_refs),
+// and peak_MiB is how far the 70 pictures raise it (held_MiB: what the process
+// held before them).
 void BM_DeskShotsPeakMemory(benchmark::State& state) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantrel-bench-desk-shots-peak";
-  std::optional<double> pictures, start;
+  std::optional<double> held, peak;
   for (auto _ : state) {
-    pictures = programPeakMiB({"--desk-shots", folder.string()});
-    start = programPeakMiB({});
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    held = statusMiB("VmRSS");
+    benchmark::DoNotOptimize(DeskShots::render(folder, kPicturesBenchNow, kPicturesBenchCalendar).written.size());
+    peak = statusMiB("VmHWM");
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  if (!pictures || !start) {
-    state.SkipWithError("vantrel-widgets did not run");
+  if (!held || !peak) {
+    state.SkipWithError("no memory figures in /proc/self/status");
     return;
   }
-  state.counters["peak_MiB"] = *pictures;
-  state.counters["start_MiB"] = *start;
+  state.counters["peak_MiB"] = *peak - *held;
+  state.counters["held_MiB"] = *held;
 }
 BENCHMARK(BM_DeskShotsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
