@@ -49,6 +49,8 @@ bench:
 	scripts/deps.sh base bench
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON
 	cmake --build build/bench -j $(JOBS) --target vantrel-bench
+	@echo "== Vantrel and its benchmarks are built optimised (Release). Debian's Google Benchmark library keeps"
+	@echo "   its assertions: its \"Library was built as DEBUG\" line below is about that library alone."
 	build/bench/bench/vantrel-bench
 
 FUZZ_SECONDS ?= 20

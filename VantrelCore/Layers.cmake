@@ -7,7 +7,7 @@
 #
 # Read by the build (the top CMakeLists.txt, through cmake/VantrelLayers.cmake)
 # and by the include check (scripts/CheckLayers.cmake); `vantrel_layer_links`
-# names the outside libraries a layer links (found in the top CMakeLists.txt).
+# names the outside libraries a layer links (found in cmake/VantrelDependencies.cmake).
 # A library with no sources yet is an empty interface library that passes on
 # its dependencies; its line reserves its place in the stack.
 #

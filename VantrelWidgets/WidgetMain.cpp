@@ -20,10 +20,64 @@ namespace vantrel {
 
 namespace {
 
+// "1 call", "3 calls".
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// What each widget's entry shows, in one line.
+std::string shows(const DeskEntry& entry) {
+  const DeskTodos& todos = entry.todos;
+  if (todos.items.empty()) return "no to-dos";
+  return std::to_string(todos.left()) + " of " + counted(todos.items.size(), "to-do", "to-dos") + " open, from " +
+         counted(static_cast<std::size_t>(todos.calls), "call", "calls");
+}
+
+std::string shows(const NextCallEntry& entry) {
+  const DeskNextCall& next = entry.next;
+  std::string line = "no call ahead";
+  if (!next.events.empty()) {
+    const DeskNextCall::Event& first = next.events.front();
+    line = "next \"" + first.title + "\" at " + DateCoding::iso8601(first.start) + (first.join ? ", with a join button" : "");
+    if (next.events.size() > 1) line += ", " + std::to_string(next.events.size() - 1) + " more";
+  }
+  if (next.notes) line += "; notes of \"" + next.notes->call + "\"";
+  return line;
+}
+
+std::string shows(const ShelfEntry& entry) {
+  const DeskShelfFiles& shelf = entry.shelf;
+  if (!shelf.isOn) return "the shelf is off";
+  if (shelf.files.empty()) return "an empty shelf";
+  std::string line = counted(shelf.files.size(), "item", "items") + ":";
+  for (std::size_t i = 0; i < shelf.files.size() && i < 3; ++i) line += (i == 0 ? " " : ", ") + shelf.files[i].name;
+  if (shelf.files.size() > 3) line += ", …";
+  return line;
+}
+
+std::string shows(const ClipsEntry& entry) {
+  const DeskClips& clips = entry.clips;
+  if (!clips.isOn) return "the clipboard history is off";
+  if (clips.clips.empty()) return "no clips";
+  const auto pinned = std::count_if(clips.clips.begin(), clips.clips.end(), [](const auto& clip) { return clip.pinned; });
+  return counted(clips.clips.size(), "clip", "clips") + ", " + std::to_string(pinned) + " pinned";
+}
+
+std::string shows(const AgentsEntry& entry) {
+  const DeskAgents& desk = entry.desk;
+  if (!desk.isOn) return "the agents list is off";
+  if (desk.agents.empty()) return "no agent sessions";
+  std::string line = counted(desk.agents.size(), "session", "sessions") + ":";
+  for (std::size_t i = 0; i < desk.agents.size(); ++i) {
+    line += (i == 0 ? " " : ", ") + desk.agents[i].agent + " " + std::string(SessionStatuses::rawValue(desk.agents[i].status));
+  }
+  return line;
+}
+
 template <class Entry>
 TimelineOutline outline(const Kit::Timeline<Entry>& timeline) {
   TimelineOutline result{{}, timeline.policy};
-  for (const Entry& entry : timeline.entries) result.dates.push_back(entry.date);
+  for (const Entry& entry : timeline.entries) result.entries.push_back({entry.date, shows(entry)});
   return result;
 }
 
@@ -34,7 +88,8 @@ std::string usageText() {
   std::string tick = "usage: vantrel-widgets --tick";
   for (std::string_view title : TickTodoIntent::parameterTitles) tick += " <" + std::string(title) + ">";
   return "usage: vantrel-widgets --desk-shots <folder>\n" + tick +
-         "\nusage: vantrel-widgets --timeline <kind>\nusage: vantrel-widgets\n";
+         "\nusage: vantrel-widgets --timeline <kind> (call-todos, next-call, shelf, clips, agents or the full kind)"
+         "\nusage: vantrel-widgets\n";
 }
 
 }  // namespace
@@ -64,6 +119,15 @@ std::vector<BundledWidget> widgets() {
          return outline(AgentsProvider::timeline(now, lookup));
        }},
   };
+}
+
+std::optional<BundledWidget> widget(std::string_view name) {
+  for (BundledWidget& each : widgets()) {
+    const std::string_view kind = each.configuration.kind;
+    const std::size_t dot = kind.rfind('.');
+    if (name == kind || (dot != std::string_view::npos && name == kind.substr(dot + 1))) return std::move(each);
+  }
+  return std::nullopt;
 }
 
 }  // namespace VantrelWidgetBundle
@@ -127,19 +191,25 @@ int run(const Command& command, Date now, const Calendar& calendar, const DeskFo
     return 0;
   }
   if (const auto* timeline = std::get_if<Timeline>(&command)) {
-    for (const BundledWidget& widget : VantrelWidgetBundle::widgets()) {
-      if (widget.configuration.kind != timeline->kind) continue;
-      const TimelineOutline shown = widget.timeline(now, calendar, lookup);
-      for (const Date date : shown.dates) out << "entry " << DateCoding::iso8601(date) << "\n";
-      if (const auto* after = std::get_if<Kit::ReloadAfter>(&shown.policy)) {
-        out << "reload after " << DateCoding::iso8601(after->date) << "\n";
-      } else {
-        out << "reload never\n";
-      }
-      return 0;
+    const std::optional<BundledWidget> widget = VantrelWidgetBundle::widget(timeline->kind);
+    if (!widget) {
+      err << "vantrel-widgets: no widget of the kind \"" << timeline->kind << "\".\n" << usageText();
+      return kUsage;
     }
-    err << "vantrel-widgets: no widget of the kind \"" << timeline->kind << "\".\n";
-    return kUsage;
+    if (!DeskFolder::url(lookup)) {
+      err << "vantrel-widgets: no app-group folder (the build's VANTREL_APP_GROUP is empty or has no folder): "
+             "the entries show what an empty folder gives.\n";
+    }
+    const TimelineOutline shown = widget->timeline(now, calendar, lookup);
+    for (const TimelineOutline::Entry& entry : shown.entries) {
+      out << "entry " << DateCoding::iso8601(entry.date) << " " << entry.shows << "\n";
+    }
+    if (const auto* after = std::get_if<Kit::ReloadAfter>(&shown.policy)) {
+      out << "reload after " << DateCoding::iso8601(after->date) << "\n";
+    } else {
+      out << "reload never\n";
+    }
+    return 0;
   }
   if (const auto* usage = std::get_if<Usage>(&command)) {
     err << "vantrel-widgets: " << usage->problem << "\n" << usageText();

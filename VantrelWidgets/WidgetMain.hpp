@@ -6,7 +6,10 @@
 //   vantrel-widgets --tick <To-do> <Call folder> <Place on the page> <Text> <Done>
 //       runs the tick intent (Done is "true" or "false");
 //   vantrel-widgets --timeline <kind>
-//       prints the dates of that widget's timeline entries and its reload policy;
+//       prints that widget's timeline as the service would get it from the
+//       app-group folder now: each entry's date and what it shows, then the
+//       reload policy. The kind is the full one ("com.vantrel.next-call") or
+//       its last part, the name the pictures use ("next-call");
 //   vantrel-widgets [anything else]
 //       lists the kinds of the bundle's widgets.
 //
@@ -19,8 +22,10 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,9 +36,15 @@
 
 namespace vantrel {
 
-// The dates of a timeline's entries and when the service asks again.
+// A timeline's entries (each one's date and one line on what it shows) and
+// when the service asks again.
 struct TimelineOutline {
-  std::vector<Date> dates;
+  struct Entry {
+    Date date = 0;
+    std::string shows;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> entries;
   Kit::ReloadPolicy policy;
   bool operator==(const TimelineOutline&) const = default;
 };
@@ -46,6 +57,9 @@ struct BundledWidget {
 namespace VantrelWidgetBundle {
 // The widgets in the order the gallery lists them.
 std::vector<BundledWidget> widgets();
+// The widget of the kind named in full or by its last dotted part
+// ("next-call"); nothing for any other name.
+std::optional<BundledWidget> widget(std::string_view name);
 }  // namespace VantrelWidgetBundle
 
 namespace WidgetMain {

@@ -1,10 +1,14 @@
 // The widget pictures: all 70 boards drawn and written (each board built,
 // drawn and released before the next, so the peak stays that of one board),
-// and the next-call timeline of a busy day.
+// how far drawing them raises the process's peak memory, and the
+// next-call timeline of a busy day.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "BenchText.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
@@ -17,11 +21,15 @@ using namespace vantrel;
 const Calendar kPicturesBenchCalendar{.locale = "en_US", .timeZone = "Europe/Madrid"};
 constexpr Date kPicturesBenchNow = 1748849400;  // 2025-06-02T09:30:00+02:00
 
-// The process's peak resident size so far, in MiB.
-double peakMiB() {
-  struct rusage usage {};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// One of this process's memory figures from /proc/self/status ("VmRSS", the
+// resident size now; "VmHWM", its peak), in MiB; nothing when unreadable.
+std::optional<double> statusMiB(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
+  }
+  return std::nullopt;
 }
 
 void BM_DeskShotsRenderAll(benchmark::State& state) {
@@ -33,9 +41,34 @@ void BM_DeskShotsRenderAll(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   state.counters["pictures"] = static_cast<double>(written);
-  state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The memory the pictures take. This process has held every other benchmark,
+// so its own peak says nothing of them: the freed memory is handed back, the
+// peak is reset to the resident size of now ("5" to /proc/self/clear_refs),
+// and peak_MiB is how far the 70 pictures raise it (held_MiB: what the process
+// held before them).
+void BM_DeskShotsPeakMemory(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantrel-bench-desk-shots-peak";
+  std::optional<double> held, peak;
+  for (auto _ : state) {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    held = statusMiB("VmRSS");
+    benchmark::DoNotOptimize(DeskShots::render(folder, kPicturesBenchNow, kPicturesBenchCalendar).written.size());
+    peak = statusMiB("VmHWM");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (!held || !peak) {
+    state.SkipWithError("no memory figures in /proc/self/status");
+    return;
+  }
+  state.counters["peak_MiB"] = *peak - *held;
+  state.counters["held_MiB"] = *held;
+}
+BENCHMARK(BM_DeskShotsPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Fifty half-hour calls, one every 45 minutes from now on: a minute mark
 // before each, the midnights between them.

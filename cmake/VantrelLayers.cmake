@@ -1,6 +1,10 @@
 # The layer table's reader (VantrelCore/Layers.cmake), shared by the build and
 # by scripts/CheckLayers.cmake. Works in project and in script mode.
 
+# The repository's top, found from this file: inside a host project that adds
+# the checkout as a subfolder, CMAKE_SOURCE_DIR is the host's own folder.
+get_filename_component(VANTREL_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 # vantrel_layer(NAME FOLDER [DEPENDENCY...]): one library of the stack.
 macro(vantrel_layer name folder)
   list(APPEND VANTREL_LAYERS ${name})
@@ -82,7 +86,7 @@ function(vantrel_layer_files out layer root pattern)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${pattern})
   set(kept "")
   foreach(file ${found})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${file})
+    file(RELATIVE_PATH rel ${VANTREL_ROOT} ${file})
     vantrel_layer_of(owner "${rel}")
     if(owner STREQUAL layer)
       list(APPEND kept ${file})
@@ -108,7 +112,7 @@ function(vantrel_unity target)
   endif()
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+    file(RELATIVE_PATH rel ${VANTREL_ROOT} ${source})
     if(rel IN_LIST VANTREL_UNITY_ALONE)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
@@ -117,24 +121,31 @@ endfunction()
 
 # Creates one static library per layer that has sources (honouring
 # VANTREL_ONLY), linked to its dependencies, and `VantrelCore`, an interface
-# library over all of them for the demo, benchmarks and fuzz targets. The
-# libraries share one precompiled header, made with the first of them.
+# library over those of VantrelCore/ (the widget extension is `VantrelWidgets`).
+# Each carries its headers as a file set, and is also known by the name a
+# host sees in the installed package: `Vantrel::Policy`, `Vantrel::Core`,
+# `Vantrel::Widgets`. The libraries share one precompiled header, made with
+# the first of them. VANTREL_BUILT_LAYERS is set to the layers built,
+# VANTREL_BUILT_TARGETS to their targets and VantrelCore.
 function(vantrel_build_layers)
   set(wanted ${VANTREL_LAYERS})
   if(VANTREL_ONLY)
     vantrel_layer_closure(wanted ${VANTREL_ONLY})
   endif()
   set(built "")
+  set(core "")
   foreach(layer ${VANTREL_LAYERS})
     if(NOT layer IN_LIST wanted)
       continue()
     endif()
-    vantrel_layer_files(sources ${layer} ${CMAKE_SOURCE_DIR}/${VANTREL_LAYER_${layer}_FOLDER} "*.cpp")
+    set(folder ${VANTREL_ROOT}/${VANTREL_LAYER_${layer}_FOLDER})
+    vantrel_layer_files(sources ${layer} ${folder} "*.cpp")
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    vantrel_layer_files(headers ${layer} ${folder} "*.hpp")
     set(target Vantrel${layer})
     if(sources)
       add_library(${target} STATIC ${sources})
-      target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+      set(scope PUBLIC)
       vantrel_reaches_own_flags(own_flags ${layer})
       if(NOT pch_owner OR own_flags)
         target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector> <optional> <variant> <map>)
@@ -147,13 +158,14 @@ function(vantrel_build_layers)
       vantrel_unity(${target})
     else()
       add_library(${target} INTERFACE)
-      target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    endif()
-    get_target_property(type ${target} TYPE)
-    set(scope PUBLIC)
-    if(type STREQUAL "INTERFACE_LIBRARY")
       set(scope INTERFACE)
     endif()
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${VANTREL_ROOT}> $<INSTALL_INTERFACE:include>)
+    if(headers)
+      target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS ${VANTREL_ROOT} FILES ${headers})
+    endif()
+    set_target_properties(${target} PROPERTIES EXPORT_NAME ${layer})
+    add_library(Vantrel::${layer} ALIAS ${target})
     foreach(dependency ${VANTREL_LAYER_${layer}_DEPENDS})
       target_link_libraries(${target} ${scope} Vantrel${dependency})
     endforeach()
@@ -161,8 +173,16 @@ function(vantrel_build_layers)
       target_link_libraries(${target} ${scope} ${VANTREL_LAYER_${layer}_LINKS})
     endif()
     list(APPEND built ${target})
+    if(VANTREL_LAYER_${layer}_FOLDER MATCHES "^VantrelCore/")
+      list(APPEND core ${target})
+    endif()
   endforeach()
+  # A host's code includes the headers, which are C++20.
+  target_compile_features(VantrelPlatform PUBLIC cxx_std_20)
   add_library(VantrelCore INTERFACE)
-  target_link_libraries(VantrelCore INTERFACE ${built})
+  target_link_libraries(VantrelCore INTERFACE ${core})
+  set_target_properties(VantrelCore PROPERTIES EXPORT_NAME Core)
+  add_library(Vantrel::Core ALIAS VantrelCore)
   set(VANTREL_BUILT_LAYERS ${wanted} PARENT_SCOPE)
+  set(VANTREL_BUILT_TARGETS ${built} VantrelCore PARENT_SCOPE)
 endfunction()

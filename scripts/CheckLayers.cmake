@@ -6,7 +6,6 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT VANTREL_ROOT)
   get_filename_component(VANTREL_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
-set(CMAKE_SOURCE_DIR ${VANTREL_ROOT})
 include(${VANTREL_ROOT}/cmake/VantrelLayers.cmake)
 include(${VANTREL_ROOT}/VantrelCore/Layers.cmake)
 

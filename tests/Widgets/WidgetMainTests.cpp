@@ -113,22 +113,52 @@ TEST(WidgetMain, ListsTheBundleAndPrintsTimelines) {
     int status;
     std::string printed;
   };
+  // Without an app-group folder every entry shows what an empty folder gives,
+  // and the program says so; a kind is named in full or by its last part.
+  const std::string noFolder = "vantrel-widgets: no app-group folder";
   const Case cases[] = {
       {"com.vantrel.call-todos", 0,
-       "entry 2025-06-02T07:30:00Z\nentry 2025-06-02T22:00:00Z\nreload after 2025-06-02T22:00:00Z\n"},
-      {"com.vantrel.agents", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
-      {"com.vantrel.next-call", 0, "entry 2025-06-02T07:30:00Z\nreload after 2025-06-02T08:30:00Z\n"},
-      {"com.vantrel.shelf", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
-      {"com.vantrel.clips", 0, "entry 2025-06-02T07:30:00Z\nreload never\n"},
+       "entry 2025-06-02T07:30:00Z no to-dos\nentry 2025-06-02T22:00:00Z no to-dos\n"
+       "reload after 2025-06-02T22:00:00Z\n"},
+      {"call-todos", 0,
+       "entry 2025-06-02T07:30:00Z no to-dos\nentry 2025-06-02T22:00:00Z no to-dos\n"
+       "reload after 2025-06-02T22:00:00Z\n"},
+      {"agents", 0, "entry 2025-06-02T07:30:00Z no agent sessions\nreload never\n"},
+      {"com.vantrel.next-call", 0, "entry 2025-06-02T07:30:00Z no call ahead\nreload after 2025-06-02T08:30:00Z\n"},
+      {"next-call", 0, "entry 2025-06-02T07:30:00Z no call ahead\nreload after 2025-06-02T08:30:00Z\n"},
+      {"shelf", 0, "entry 2025-06-02T07:30:00Z an empty shelf\nreload never\n"},
+      {"clips", 0, "entry 2025-06-02T07:30:00Z no clips\nreload never\n"},
       {"com.vantrel.nothing", 2, ""},
+      {"vantrel.clips", 2, ""},  // neither the full kind nor its last part
+      {"Clips", 2, ""},
+      {"", 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     std::ostringstream printed, problems;
     EXPECT_EQ(WidgetMain::run(Timeline{c.kind}, kNow, kMadrid, {}, printed, problems), c.status);
     EXPECT_EQ(printed.str(), c.printed);
-    EXPECT_EQ(problems.str().empty(), c.status == 0);
+    EXPECT_EQ(problems.str().starts_with(noFolder), c.status == 0) << problems.str();
   }
+}
+
+TEST(WidgetMain, TimelineSaysWhatEachEntryShows) {
+  testing::TempFolder temp;
+  const std::string group = "group.test";
+  const DeskFolder::Lookup lookup{group, Kit::AppGroup::fixed(group, temp.path())};
+  DeskTodos todos = DeskTodos::empty(kNow - 34200);  // the start of the day in Madrid
+  todos.items = {{"Send the notes", "Weekly sync", kNow - 3600, false, "2025-06-02 08.30 – Weekly sync", 0},
+                 {"Book the room", "Weekly sync", kNow - 3600, true, "2025-06-02 08.30 – Weekly sync", 1},
+                 {"Call Ana", "Budget", kNow - 1800, false, "2025-06-02 09.00 – Budget", 0}};
+  todos.calls = 2;
+  DeskShelf::save(temp.path() / DeskShelf::snapshotName, todos);
+
+  std::ostringstream printed, problems;
+  EXPECT_EQ(WidgetMain::run(Timeline{"call-todos"}, kNow, kMadrid, lookup, printed, problems), 0);
+  EXPECT_EQ(printed.str(),
+            "entry 2025-06-02T07:30:00Z 2 of 3 to-dos open, from 2 calls\n"
+            "entry 2025-06-02T22:00:00Z no to-dos\nreload after 2025-06-02T22:00:00Z\n");
+  EXPECT_EQ(problems.str(), "");
 }
 
 TEST(WidgetMain, PictureModeEndsWithStatusZeroWhenNothingFailed) {
