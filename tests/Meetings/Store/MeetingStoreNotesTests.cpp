@@ -229,7 +229,7 @@ TEST_F(MeetingNotesFilesTest, ATickFromASnapshotTakenBeforeTheVoicesWereNamedIsW
   // Named either way, a to-do the page does not hold is still refused and
   // nothing is written.
   const ino_t before = inodeOf(folder / "Notes.md");
-  for (const std::string& other : {"Send Person 1 the signed contract", "Send Ana the signed contract"}) {
+  for (const std::string other : {"Send Person 1 the signed contract", "Send Ana the signed contract"}) {
     EXPECT_FALSE(store.tick(DeskTick{name, 0, other, false, kStart})) << other;
   }
   EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
