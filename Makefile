@@ -63,9 +63,12 @@ fuzz:
 	  -DVANTREL_DEMO=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
 	mkdir -p build/fuzz/corpus
-	set -e; for name in $(addprefix fuzz-,$(FUZZ_TARGETS)); do \
-	  mkdir -p build/fuzz/corpus/$$name; \
-	  echo "== $$name"; build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$name; \
+	# Each target grows its corpus under build/ and starts from the inputs kept
+	# in fuzz/corpus/NAME (findings that once failed), which it only reads.
+	set -e; for target in $(FUZZ_TARGETS); do \
+	  name=fuzz-$$target; mkdir -p build/fuzz/corpus/$$name; \
+	  seeds=""; if [ -d fuzz/corpus/$$target ]; then seeds=fuzz/corpus/$$target; fi; \
+	  echo "== $$name"; build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$name $$seeds; \
 	done
 
 clean:
