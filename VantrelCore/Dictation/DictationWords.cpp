@@ -112,7 +112,7 @@ void DictationWords::saveReplacements(const std::vector<Replacement>& list, cons
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
   // Missing or unreadable: empty, the file left alone; not a list: moved aside, empty.
-  return JsonFileStore::load(file, [](const JsonValue& document) {
+  return JsonFileStore::load(file, replacementsCap, [](const JsonValue& document) {
            std::vector<Replacement> list;
            for (const auto& element : Json::requireArray(document, "replacements")) {
              try {

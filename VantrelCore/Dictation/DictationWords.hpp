@@ -81,7 +81,9 @@ struct DictationWords {
   // The host's replacement list as a file: a JSON array written whole and
   // atomically, private (0600). `loadReplacements` skips elements that do not
   // decode; a file that is not a JSON array is moved aside (NAME.corrupt) and
-  // reads as empty, as does a missing or unreadable one.
+  // reads as empty, as does a missing or unreadable one. The file holds at
+  // most `replacementsCap` bytes; a larger one is set aside like a corrupt one.
+  static constexpr std::size_t replacementsCap = 4 * 1024 * 1024;
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);
 };
