@@ -1,10 +1,11 @@
-// What a store's load costs when a 50 MB file stands in its place: the time
-// and the peak memory that the load adds, each load in a child of its own
-// (its peak counted from the child's start). "WholeParse" is what every store
-// paid for such a file while it read any file whole and parsed it: the file
-// read in full, then parsed.
+// What a store's load costs when a hostile item stands in its place (a 50 MB
+// file, a pipe, a link to /dev/zero, a corrupt file): the time and the peak
+// memory that the load adds, each load in a child of its own (its peak
+// counted from the child's start). "WholeParse" is what every store paid for
+// the 50 MB file while it read any file whole and parsed it.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
@@ -69,12 +72,31 @@ struct Cost {
   double peakMiB = 0;
 };
 
-// `load` run in a child on a fresh name for the large file (a load may move
-// it aside): its time and the memory it added at its peak.
-Cost measure(const std::function<void(const fs::path&)>& load) {
+enum class Input { large, fifo, device, corrupt };
+
+// Puts `input` at `place`; false when it could not.
+bool put(Input input, const fs::path& place) {
+  switch (input) {
+    case Input::large: return ::link(largeFile().c_str(), place.c_str()) == 0;
+    case Input::fifo: return ::mkfifo(place.c_str(), 0600) == 0;
+    case Input::device: return ::symlink("/dev/zero", place.c_str()) == 0;
+    case Input::corrupt: {
+      std::ofstream(place) << "{\"not json";
+      return true;
+    }
+  }
+  return false;
+}
+
+// `load` run in a child on `input` at a fresh name (a load may move it
+// aside): its time and the memory it added at its peak.
+Cost measure(Input input, const std::function<void(const fs::path&)>& load) {
   const fs::path place = largeFile().parent_path() / ("store-" + std::to_string(::getpid()) + ".json");
+  fs::path aside = place;
+  aside += ".corrupt";
   ::unlink(place.c_str());
-  if (::link(largeFile().c_str(), place.c_str()) != 0) return {};
+  ::unlink(aside.c_str());
+  if (!put(input, place)) return {};
   int channel[2];
   if (::pipe(channel) != 0) return {};
   const pid_t child = ::fork();
@@ -101,49 +123,68 @@ Cost measure(const std::function<void(const fs::path&)>& load) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ::unlink(place.c_str());
-  fs::path aside = place;
-  aside += ".corrupt";
   ::unlink(aside.c_str());
   return cost;
 }
 
-void run(benchmark::State& state, const std::function<void(const fs::path&)>& load) {
+void run(benchmark::State& state, Input input, const std::function<void(const fs::path&)>& load) {
   double peak = 0;
   for (auto _ : state) {
-    const Cost cost = measure(load);
+    const Cost cost = measure(input, load);
     state.SetIterationTime(cost.seconds);
     peak = std::max(peak, cost.peakMiB);
   }
   state.counters["peak_MiB"] = peak;
 }
 
-void BM_StoreLoad50MB_WholeParse(benchmark::State& state) {
-  run(state, [](const fs::path& file) {
-    const auto text = Files::readOutside(file, std::numeric_limits<std::size_t>::max());
-    benchmark::DoNotOptimize(Json::parse(*text));
-  });
+using Load = std::function<void(const fs::path&)>;
+
+const std::vector<std::pair<std::string, Load>>& stores() {
+  static const std::vector<std::pair<std::string, Load>> all = {
+      // What every store did before: read the file whole, then parse it (a
+      // pipe blocked this for ever, a link to /dev/zero read until memory
+      // ran out; neither is measured here).
+      {"WholeParse",
+       [](const fs::path& file) {
+         if (auto text = Files::readOutside(file, std::numeric_limits<std::size_t>::max())) {
+           benchmark::DoNotOptimize(Json::parse(*text));
+         }
+       }},
+      {"GateLog", [](const fs::path& file) { benchmark::DoNotOptimize(GateLogStore(file).load()); }},
+      {"Sessions", [](const fs::path& file) { benchmark::DoNotOptimize(SessionRegistry(file).load()); }},
+      {"SessionNames", [](const fs::path& file) { benchmark::DoNotOptimize(SessionNameCache::load(file)); }},
+      {"DefaultsSuite", [](const fs::path& file) { benchmark::DoNotOptimize(FileDefaults(file).all()); }},
+      {"UsageCache", [](const fs::path& file) { benchmark::DoNotOptimize(UsageSnapshot::load(file)); }},
+      {"ClaudeSettings", [](const fs::path& file) { benchmark::DoNotOptimize(ClaudeSettingsFile::read(file)); }},
+      {"WordMemory", [](const fs::path& file) { benchmark::DoNotOptimize(MeetingWordMemory::load(file)); }},
+      {"CallSnapshot",
+       [](const fs::path& file) { benchmark::DoNotOptimize(CallSnapshot::load(file, Json::DateStyle::milliseconds)); }},
+      {"SavedTexts", [](const fs::path& file) { benchmark::DoNotOptimize(SavedText::load(file)); }},
+      {"DictationHistory",
+       [](const fs::path& file) {
+         benchmark::DoNotOptimize(DictationHistory::load(file, Json::DateStyle::milliseconds));
+       }},
+      {"Replacements", [](const fs::path& file) { benchmark::DoNotOptimize(DictationWords::loadReplacements(file)); }},
+      {"Clipboard", [](const fs::path& file) { benchmark::DoNotOptimize(ClipboardStore(file).load()); }},
+  };
+  return all;
 }
 
-#define STORE_BENCH(NAME, ...)                                          \
-  void BM_StoreLoad50MB_##NAME(benchmark::State& state) {              \
-    run(state, [](const fs::path& file) { __VA_ARGS__; });             \
-  }                                                                     \
-  BENCHMARK(BM_StoreLoad50MB_##NAME)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
-
-BENCHMARK(BM_StoreLoad50MB_WholeParse)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-STORE_BENCH(GateLog, benchmark::DoNotOptimize(GateLogStore(file).load()));
-STORE_BENCH(Sessions, benchmark::DoNotOptimize(SessionRegistry(file).load()));
-STORE_BENCH(SessionNames, benchmark::DoNotOptimize(SessionNameCache::load(file)));
-STORE_BENCH(DefaultsSuite, FileDefaults defaults(file); benchmark::DoNotOptimize(defaults.all()));
-STORE_BENCH(UsageCache, benchmark::DoNotOptimize(UsageSnapshot::load(file)));
-STORE_BENCH(ClaudeSettings, benchmark::DoNotOptimize(ClaudeSettingsFile::read(file)));
-STORE_BENCH(WordMemory, benchmark::DoNotOptimize(MeetingWordMemory::load(file)));
-STORE_BENCH(CallSnapshot, benchmark::DoNotOptimize(CallSnapshot::load(file, Json::DateStyle::milliseconds)));
-STORE_BENCH(SavedTexts, benchmark::DoNotOptimize(SavedText::load(file)));
-STORE_BENCH(DictationHistory,
-            benchmark::DoNotOptimize(DictationHistory::load(file, Json::DateStyle::milliseconds)));
-STORE_BENCH(Replacements, benchmark::DoNotOptimize(DictationWords::loadReplacements(file)));
-STORE_BENCH(Clipboard, benchmark::DoNotOptimize(ClipboardStore(file).load()));
+const bool registered = [] {
+  const std::pair<const char*, Input> inputs[] = {
+      {"50MB", Input::large}, {"Fifo", Input::fifo}, {"LinkToDevice", Input::device}, {"Corrupt", Input::corrupt}};
+  for (const auto& [inputName, input] : inputs) {
+    for (const auto& [storeName, load] : stores()) {
+      if (storeName == "WholeParse" && input != Input::large) continue;
+      benchmark::RegisterBenchmark(("BM_StoreLoad_" + std::string(inputName) + "_" + storeName).c_str(),
+                                   [input = input, load = load](benchmark::State& state) { run(state, input, load); })
+          ->UseManualTime()
+          ->Iterations(3)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace vantrel

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
@@ -58,6 +59,16 @@ inline const char* hostileName(Hostile input) {
     case Hostile::linkToFile: return "link to a file elsewhere";
   }
   return "?";
+}
+
+// The whole file, fast also for a file of tens of MB; empty when it cannot
+// be read.
+inline std::string wholeFile(const std::filesystem::path& path) {
+  try {
+    return Files::read(path, std::size_t(1) << 30).value_or("");
+  } catch (const std::exception&) {
+    return "";
+  }
 }
 
 // Runs the whole table over `store`; every failure names the input.
@@ -107,13 +118,13 @@ inline void checkHostileInputs(const HostileStore& store) {
     aside += ".corrupt";
     if (setAside) {
       EXPECT_FALSE(Files::itemAt(file)) << "left in place";
-      EXPECT_EQ(readFile(aside), bytes);
+      EXPECT_TRUE(wholeFile(aside) == bytes) << "aside changed";
     } else {
       EXPECT_FALSE(Files::itemAt(aside)) << "set aside";
       const auto item = Files::itemAt(file);
       ASSERT_TRUE(item) << "gone";
       if (!bytes.empty()) {
-        EXPECT_EQ(readFile(file), bytes);
+        EXPECT_TRUE(wholeFile(file) == bytes) << "file changed";
       }
     }
 
@@ -127,17 +138,17 @@ inline void checkHostileInputs(const HostileStore& store) {
       }
     });
     ASSERT_TRUE(saved) << "the save did not end";
-    EXPECT_EQ(readFile(elsewhere) == store.good, !(input == Hostile::linkToFile && store.followsLinks))
+    EXPECT_EQ(wholeFile(elsewhere) == store.good, !(input == Hostile::linkToFile && store.followsLinks))
         << "the file a link led to";
     EXPECT_EQ(fs::status("/dev/zero").type(), fs::file_type::character);
     if (input == Hostile::fifo) {
       EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo) << "the pipe was replaced";
     }
     if (store.personsOwn && !bytes.empty()) {
-      EXPECT_EQ(readFile(file), bytes);
+      EXPECT_TRUE(wholeFile(file) == bytes) << "file changed";
     }
     if (setAside) {
-      EXPECT_EQ(readFile(aside), bytes);
+      EXPECT_TRUE(wholeFile(aside) == bytes) << "aside changed";
     }
   }
 }
