@@ -40,22 +40,9 @@ TEST(ClipboardStoreHostileFiles, APictureWriterKilledAtAnyMomentLeavesNoTemporar
   const ClipboardStore store(temp / "clipboard.json");
   const std::string picture = testing::versionText(1);
   store.writeImage(picture, "png");  // the folder exists before the first kill
-  int leftovers = 0;
-  for (int kill = 0; kill < 40; ++kill) {
-    killer.round(0, [&](long) { store.writeImage(picture, "png"); });
-    for (const std::string& name : testing::namesIn(store.imagesURL)) {
-      if (name.front() == '.') {
-        ++leftovers;
-        continue;
-      }
-      EXPECT_EQ(testing::readFile(store.imagesURL / name), picture) << name;
-    }
-    store.writeImage(picture, "png");
-    for (const std::string& name : testing::namesIn(store.imagesURL)) {
-      EXPECT_NE(name.front(), '.') << "kill " << kill << " left " << name;
-    }
-  }
-  EXPECT_GT(leftovers, 0);
+  auto write = [&](long) { store.writeImage(picture, "png"); };
+  auto whole = [&](const fs::path& file) { return testing::readFile(file) == picture; };
+  EXPECT_GT(testing::killNewNameWriter(killer, store.imagesURL, 40, write, whole), 0);
 }
 
 }  // namespace

@@ -27,24 +27,8 @@ TEST(DeskTickKills, AKilledTickLeavesWholeTicksAndNoTemporaryAfterTheNextTick) {
                     1700000000 + static_cast<double>(step));
   };
   auto record = [&](long step) { DeskShelf::save(ticks / DeskShelf::tickName(tick(step)), tick(step)); };
-  long next = 0;
-  int leftovers = 0;
-  for (int kill = 0; kill < 40; ++kill) {
-    killer.round(next, record);
-    next += 1000;
-    for (const std::string& name : testing::namesIn(ticks)) {
-      if (name.front() == '.') {
-        ++leftovers;
-        continue;
-      }
-      EXPECT_TRUE(DeskShelf::read<DeskTick>(ticks / name)) << name << " is not a whole tick";
-    }
-    record(next++);
-    for (const std::string& name : testing::namesIn(ticks)) {
-      EXPECT_NE(name.front(), '.') << "kill " << kill << " left " << name;
-    }
-  }
-  EXPECT_GT(leftovers, 0);
+  auto whole = [](const std::filesystem::path& file) { return DeskShelf::read<DeskTick>(file).has_value(); };
+  EXPECT_GT(testing::killNewNameWriter(killer, ticks, 40, record, whole), 0);
 }
 
 }  // namespace

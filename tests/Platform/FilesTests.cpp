@@ -264,31 +264,14 @@ TEST_F(FilesTest, AWriterOfNewNamesKilledAtAnyMomentLeavesNoTemporaryAfterTheFol
   using testing::isWholeVersion;
   using testing::versionText;
   const fs::path ticks = root / "ticks";
-  auto tickName = [](long version) { return "tick-" + std::to_string(version) + ".json"; };
   Files::createFolders(ticks);
-
-  long next = 1;
-  int kills = 0;
-  int leftovers = 0;
-  for (; kills < 40; ++kills) {
-    killer.round(next, [&](long version) { AtomicFile::write(ticks / tickName(version), versionText(version)); });
-    next += 1000;
-    for (const std::string& name : namesIn(ticks)) {
-      if (name.front() == '.') {
-        ++leftovers;
-        EXPECT_NE(name.find(".vantrel-"), std::string::npos) << name;
-        continue;
-      }
-      EXPECT_TRUE(isWholeVersion(Files::read(ticks / name, kAnyCap).value_or(""))) << name;
-      EXPECT_EQ(modeOf(ticks / name), 0600u) << name;
-    }
-    AtomicFile::write(ticks / tickName(next), versionText(next));
-    ++next;
-    for (const std::string& name : namesIn(ticks)) {
-      EXPECT_NE(name.front(), '.') << "kill " << kills << " left " << name;
-    }
-  }
-  EXPECT_GT(leftovers, 0);
+  auto write = [&](long version) {
+    AtomicFile::write(ticks / ("tick-" + std::to_string(version) + ".json"), versionText(version));
+  };
+  auto whole = [](const fs::path& file) {
+    return isWholeVersion(Files::read(file, kAnyCap).value_or("")) && modeOf(file) == 0600u;
+  };
+  EXPECT_GT(testing::killNewNameWriter(killer, ticks, 40, write, whole), 0);
 }
 
 TEST_F(FilesTest, OnlyAFileIsEverReplaced) {
