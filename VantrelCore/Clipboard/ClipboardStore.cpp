@@ -83,7 +83,7 @@ bool ClipboardStore::isStoreImageName(std::string_view name) {
 }
 
 ClipboardHistory ClipboardStore::load() const {
-  JsonFileStore::Loaded<ClipboardHistory> loaded = JsonFileStore::load(fileURL, ClipboardHistory::fromJson, kCorruptLog);
+  JsonFileStore::Loaded<ClipboardHistory> loaded = JsonFileStore::load(fileURL, fileCap, ClipboardHistory::fromJson, kCorruptLog);
   if (loaded.found == JsonFileStore::Found::corrupt) noteCorrupt(fileURL);
   if (!loaded.value) return ClipboardHistory();
   return loaded.value->dropping([&](const ClipboardItem& item) {

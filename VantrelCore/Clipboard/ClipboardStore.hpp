@@ -12,6 +12,7 @@
 // ("UUID.ext", one path component). A picture item whose `file` is not of that
 // form is dropped at load, so no name read from the history file can lead
 // outside the picture folder.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,8 +42,12 @@ struct ClipboardStore {
   std::string displayFileName() const;
   std::string displayImagesName() const;
 
-  // The stored history, never failing. Missing or unreadable: empty,
-  // silently. Not a history (not JSON, no "items" array): moved aside to
+  // The most "clipboard.json" holds: a history keeps up to 13 MB of text,
+  // which escaping may widen. A larger file is set aside like a corrupt one.
+  static constexpr std::size_t fileCap = 40 * 1024 * 1024;
+
+  // The stored history, never failing. Missing or unreadable (not a regular
+  // file): empty, logged, left where it is. Not a history (not JSON, no "items" array): moved aside to
   // "clipboard.json.corrupt" (replacing an older one), logged in the widgets
   // category, read as empty; and for the rest of the run
   // `pruneOrphanedImages` of this file removes nothing, so the pictures of

@@ -155,7 +155,7 @@ void save(const std::vector<DictationEntry>& entries, const std::filesystem::pat
 
 std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateStyle dates) {
   // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
-  return JsonFileStore::load(file, [&](const JsonValue& document) {
+  return JsonFileStore::load(file, fileCap, [&](const JsonValue& document) {
            std::vector<DictationEntry> entries;
            for (const auto& element : Json::requireArray(document, "entries")) {
              entries.push_back(DictationEntry::fromJson(element, {dates}));

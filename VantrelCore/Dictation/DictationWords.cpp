@@ -113,7 +113,7 @@ void DictationWords::saveReplacements(const std::vector<Replacement>& list, cons
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
   // Missing or unreadable: empty, the file left alone; not a list: moved aside, empty.
   std::optional<std::string> skipped;
-  std::vector<Replacement> list = JsonFileStore::load(file, [&](const JsonValue& document) {
+  std::vector<Replacement> list = JsonFileStore::load(file, replacementsCap, [&](const JsonValue& document) {
                                     std::vector<Replacement> decoded;
                                     for (const auto& element : Json::requireArray(document, "replacements")) {
                                       try {

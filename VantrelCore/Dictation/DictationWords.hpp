@@ -82,7 +82,9 @@ struct DictationWords {
   // atomically, private (0600). `loadReplacements` skips elements that do not
   // decode, having moved the file aside (NAME.corrupt) so that the next save
   // cannot drop them for good; a file that is not a JSON array is moved aside
-  // and reads as empty, as does a missing or unreadable one.
+  // and reads as empty, as does a missing or unreadable one. The file holds at
+  // most `replacementsCap` bytes; a larger one is set aside like a corrupt one.
+  static constexpr std::size_t replacementsCap = 4 * 1024 * 1024;
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);
 };

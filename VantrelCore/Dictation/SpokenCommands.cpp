@@ -46,7 +46,7 @@ void SavedText::save(const std::vector<SavedText>& list, const std::filesystem::
 
 std::vector<SavedText> SavedText::load(const std::filesystem::path& file) {
   // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
-  return JsonFileStore::load(file, [](const JsonValue& document) {
+  return JsonFileStore::load(file, fileCap, [](const JsonValue& document) {
            std::vector<SavedText> list;
            for (const auto& element : Json::requireArray(document, "savedTexts")) list.push_back(fromJson(element));
            return list;

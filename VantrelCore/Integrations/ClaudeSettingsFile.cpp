@@ -1,5 +1,8 @@
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 
@@ -8,7 +11,14 @@ namespace vantrel::ClaudeSettingsFile {
 std::filesystem::path defaultURL() { return Folders::home() / ".claude" / "settings.json"; }
 
 JsonValue read(const std::filesystem::path& file) {
-  const std::optional<std::string> bytes = Files::read(file);
+  std::optional<std::string> bytes;
+  try {
+    bytes = Files::read(file, fileCap);
+  } catch (const std::system_error& error) {
+    if (error.code().value() != EFBIG) throw;
+    throw ConfigFileError("Claude Code's settings file " + file.string() + " is larger than " +
+                          std::to_string(fileCap / (1024 * 1024)) + " MB, so Vantrel left it unchanged.");
+  }
   if (!bytes || bytes->empty()) return JsonValue::object();
   JsonValue settings;
   try {

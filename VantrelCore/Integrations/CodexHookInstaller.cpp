@@ -49,7 +49,7 @@ bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 std::optional<std::string> readConfig(const std::filesystem::path& file, bool strict) {
   std::optional<std::string> text;
   try {
-    text = Files::read(file);
+    text = Files::read(file, CodexHookInstaller::configCap);
   } catch (const std::exception& error) {
     if (!strict) return std::nullopt;
     throw ConfigFileError("Vantrel could not read Codex's configuration file " + file.string() +

@@ -3,6 +3,7 @@
 // ".codex/config.toml" in the home folder, so that Codex runs the hook program
 // on SessionStart, UserPromptSubmit and Stop. Everything outside the block is
 // left exactly as it was.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ class CodexHookInstaller final : public HookInstaller {
   explicit CodexHookInstaller(std::optional<std::filesystem::path> configURL = std::nullopt);
 
   std::filesystem::path configURL;
+  // The most of the person's config that is read: a larger file is refused
+  // and left untouched.
+  static constexpr std::size_t configCap = 16 * 1024 * 1024;
 
   std::string configPath() const override;
   // Replaces every managed block by one at the end. A missing file counts as

@@ -18,8 +18,9 @@ bool differ(const fs::path& source, const fs::path& destination) {
   const std::optional<std::size_t> shippedSize = Files::outsideSize(source);
   if (!stagedSize || !shippedSize || *stagedSize != *shippedSize) return true;
   try {
-    const std::optional<std::string> shipped = Files::read(source);
-    const std::optional<std::string> staged = Files::read(destination);
+    // Both are the size just seen; one that grew meanwhile counts as changed.
+    const std::optional<std::string> shipped = Files::read(source, *shippedSize);
+    const std::optional<std::string> staged = Files::read(destination, *stagedSize);
     if (!shipped || !staged) return true;
     return *shipped != *staged;
   } catch (const std::exception&) {

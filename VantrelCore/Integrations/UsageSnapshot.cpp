@@ -80,7 +80,7 @@ void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore:
 std::optional<UsageSnapshot> UsageSnapshot::load(const std::filesystem::path& from) {
   // A corrupt copy is kept aside for a look later; the next status-line call
   // writes a fresh file.
-  return JsonFileStore::load(from, fromJson).value;
+  return JsonFileStore::load(from, fileCap, fromJson).value;
 }
 
 std::filesystem::path UsageSnapshot::defaultCacheURL() { return Folders::stateFolder() / "usage.json"; }

@@ -2,6 +2,7 @@
 // Claude's two rate-limit windows as the status-line input reports them, and
 // "usage.json", the cache through which the short-lived hook program hands the
 // latest figures to the host app.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -54,6 +55,9 @@ struct UsageSnapshot {
   // Replaces the cache whole and atomically: folder 0700, file 0600. Throws
   // the encoder's or the file system's error.
   void save(const std::filesystem::path& to) const;
+  // The most the cache holds: two windows and a date. A larger file is set
+  // aside like a corrupt one.
+  static constexpr std::size_t fileCap = 64 * 1024;
   // The cached snapshot; nothing when the file is missing, unreadable or
   // corrupt (a corrupt file is moved aside first). Never fails.
   static std::optional<UsageSnapshot> load(const std::filesystem::path& from);

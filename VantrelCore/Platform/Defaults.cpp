@@ -102,7 +102,7 @@ std::mutex fileDefaultsMutex;
 FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
   // Unreadable (permissions, a folder in the way): start empty, leave it be.
   // Not an object: kept aside for inspection; the next save starts afresh.
-  const auto loaded = JsonFileStore::load(file_, [](const JsonValue& document) {
+  const auto loaded = JsonFileStore::load(file_, fileCap, [](const JsonValue& document) {
     return Json::requireObject(document, "defaults");
   });
   if (!loaded.value) return;

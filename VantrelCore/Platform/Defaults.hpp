@@ -1,6 +1,7 @@
 #pragma once
 // User defaults under dotted keys ("meetings.locale", "app.language", ...),
 // kept in named suites: one private JSON file each in the state folder.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,11 +56,13 @@ class MemoryDefaults : public Defaults {
 // line feed), rewritten whole and atomically (0600) on every change. A file
 // that is not a JSON object is moved aside and read as empty; an unreadable
 // one reads as empty. Two objects on one file do not see each other's
-// changes: keep one per file.
+// changes: keep one per file. A suite holds at most `fileCap` bytes (a few
+// settings); a larger file is set aside like one that is not an object.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.
   static constexpr std::string_view standardSuite = "com.vantrel.app";
+  static constexpr std::size_t fileCap = 4 * 1024 * 1024;
 
   explicit FileDefaults(std::filesystem::path file);
 

@@ -69,17 +69,29 @@ std::string randomSuffix() {
   return text;
 }
 
-struct OutsideFile {
+struct OpenedFile {
   Descriptor fd;
   struct stat info;
 };
 
-// Opens a file named by outside input: regular files only, never blocking on
-// a FIFO or device.
-std::optional<OutsideFile> openOutside(const fs::path& path) {
-  OutsideFile file{Descriptor::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), {}};
+// Opens a file for reading: regular files only (links followed), never
+// blocking on a pipe or device. Nothing, with errno set, otherwise (EINVAL
+// for something that is not a regular file). A look before the open keeps
+// a device from even being opened; the look after it holds.
+std::optional<OpenedFile> openRegular(const fs::path& path) {
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) return std::nullopt;
+  if (!S_ISREG(before.st_mode)) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  OpenedFile file{Descriptor::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), {}};
   if (!file.fd) return std::nullopt;
-  if (::fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) return std::nullopt;
+  if (::fstat(file.fd.get(), &file.info) != 0) return std::nullopt;
+  if (!S_ISREG(file.info.st_mode)) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
   return file;
 }
 
@@ -150,11 +162,24 @@ void removeIfAbandoned(const fs::path& temporary) {
   ::unlink(temporary.c_str());
 }
 
+// A temporary that this writer gives, whatever its target: "." + a stem +
+// ".vantrel-<16 hex>.tmp". Only this form: the earlier versions' names are
+// too plain to be told from another program's files, so they are taken only
+// for their own target.
+bool isOwnTemporaryName(std::string_view name) {
+  const std::size_t tail = kTemporaryMark.size() + kRandomDigits + kTemporaryEnd.size();
+  if (name.size() < 2 + tail || name.front() != '.') return false;
+  const std::string_view end = name.substr(name.size() - tail);
+  return end.substr(0, kTemporaryMark.size()) == kTemporaryMark &&
+         isLowerHex(end.substr(kTemporaryMark.size(), kRandomDigits)) &&
+         end.substr(kTemporaryMark.size() + kRandomDigits) == kTemporaryEnd;
+}
+
 void removeAbandonedTemporaries(const fs::path& folder, const std::string& target) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (AtomicFile::isTemporaryName(name, target)) removeIfAbandoned(it->path());
+    if (isOwnTemporaryName(name) || AtomicFile::isTemporaryName(name, target)) removeIfAbandoned(it->path());
   }
 }
 
@@ -215,19 +240,14 @@ void backUpOnce(const fs::path& target, const fs::path& backup) {
   } else if (Files::itemAt(backup)) {
     return;  // the first backup is kept
   }
-  struct stat info {};
-  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;  // nothing to keep
-  std::optional<std::string> old;
-  try {
-    old = Files::read(target);
-  } catch (const std::exception&) {
-    return;  // unreadable: there is nothing that could be kept
-  }
+  // Streamed, so that a large file needs no memory; only a regular file can
+  // be kept, and one that cannot be read leaves nothing that could be.
+  const std::optional<OpenedFile> old = openRegular(target);
   if (!old) return;
   AtomicFile::Options backupOptions;
   backupOptions.keepExisting = true;
   try {
-    replaceWith(backup, backupOptions, [&](const Descriptor& fd) { return fd.writeAll(*old); });
+    replaceWith(backup, backupOptions, [&](const Descriptor& fd) { return copyAll(old->fd.get(), fd); });
   } catch (const std::system_error& error) {
     if (error.code().value() != EEXIST) throw;  // made meanwhile by another writer: kept
   }
@@ -240,6 +260,14 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   if (options.createFolders) Files::createFolders(folder, 0700);
+
+  // Only a file is replaced: a pipe, a device or a folder at the target (or
+  // at the end of a followed link) is the person's and stays.
+  struct stat standing {};
+  if (::lstat(target.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode) &&
+      !(S_ISLNK(standing.st_mode) && !options.followLinks)) {
+    throwSystemError(EINVAL, "not a regular file:", target);
+  }
 
   mode_t mode = options.mode;
   if (options.keepMode) {
@@ -287,12 +315,9 @@ void write(const fs::path& path, std::string_view bytes, mode_t mode) {
 }
 
 void copy(const fs::path& from, const fs::path& to, const Options& options) {
-  const Descriptor source = Descriptor::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (!source) throwSystemError(errno, "cannot open", from);
-  struct stat info {};
-  if (::fstat(source.get(), &info) != 0) throwSystemError(errno, "cannot read", from);
-  if (!S_ISREG(info.st_mode)) throwSystemError(EINVAL, "not a regular file:", from);
-  replaceWith(to, options, [&](const Descriptor& fd) { return copyAll(source.get(), fd); });
+  const std::optional<OpenedFile> source = openRegular(from);
+  if (!source) throwSystemError(errno, errno == EINVAL ? "not a regular file:" : "cannot open", from);
+  replaceWith(to, options, [&](const Descriptor& fd) { return copyAll(source->fd.get(), fd); });
 }
 
 bool isTemporaryName(std::string_view name, std::string_view target) {
@@ -354,17 +379,21 @@ void syncFolder(const fs::path& folder) {
     throwSystemError(errno, "cannot sync folder", folder);
 }
 
-std::optional<std::string> read(const fs::path& path) {
-  Descriptor fd = Descriptor::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (!fd) {
+std::optional<std::string> read(const fs::path& path, std::size_t cap) {
+  std::optional<OpenedFile> opened = openRegular(path);
+  if (!opened) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    if (errno == EINVAL) throwSystemError(EINVAL, "not a regular file:", path);
     throwSystemError(errno, "cannot open", path);
   }
+  if (opened->info.st_size > 0 && static_cast<std::uintmax_t>(opened->info.st_size) > cap)
+    throwSystemError(EFBIG, "larger than its reader takes:", path);
   std::string contents;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    contents.reserve(static_cast<std::size_t>(info.st_size));
-  if (!readUpTo(fd.get(), contents, std::string().max_size())) throwSystemError(errno, "cannot read", path);
+  if (opened->info.st_size > 0) contents.reserve(static_cast<std::size_t>(opened->info.st_size));
+  // One byte past the cap tells a file that grew meanwhile.
+  const std::size_t limit = cap < std::string().max_size() ? cap + 1 : cap;
+  if (!readUpTo(opened->fd.get(), contents, limit)) throwSystemError(errno, "cannot read", path);
+  if (contents.size() > cap) throwSystemError(EFBIG, "larger than its reader takes:", path);
   return contents;
 }
 
@@ -391,7 +420,7 @@ std::optional<std::string> readWindow(int fd, std::size_t offset, std::size_t le
 }
 
 std::optional<std::string> readOutsideWindow(const fs::path& path, std::size_t offset, std::size_t length) {
-  auto opened = openOutside(path);
+  auto opened = openRegular(path);
   if (!opened) return std::nullopt;
   const auto size = static_cast<std::size_t>(opened->info.st_size);
   if (offset >= size || length == 0) return std::string();
@@ -417,13 +446,13 @@ std::optional<FileEnds> readEnds(int fd, std::size_t wholeUpTo, std::size_t wind
 }
 
 std::optional<FileEnds> readOutsideEnds(const fs::path& path, std::size_t wholeUpTo, std::size_t window) {
-  auto opened = openOutside(path);
+  auto opened = openRegular(path);
   if (!opened) return std::nullopt;
   return readEnds(opened->fd.get(), wholeUpTo, window);
 }
 
 std::optional<std::size_t> outsideSize(const fs::path& path) {
-  auto opened = openOutside(path);
+  auto opened = openRegular(path);
   if (!opened) return std::nullopt;
   return static_cast<std::size_t>(opened->info.st_size);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Files and folders. Private files are 0600 from their creation and written
-// whole and atomically; folders this system creates are 0700. Files named by
-// outside input are read only when regular, without blocking, up to a cap.
+// whole and atomically; folders this system creates are 0700. Every file is
+// read only when it is (or a link leads to) a regular file, opened without
+// blocking, and up to a cap that its reader names: a pipe, a device or a huge
+// file put where a file is expected never makes a reader wait or fill memory.
 // Failures throw std::system_error with the errno and the path in what().
 #include <sys/types.h>
 
@@ -42,9 +44,15 @@ struct Options {
 // Replaces `path` whole: a hidden temporary file in the same folder
 // (".NAME.vantrel-<16 hex>.tmp", locked while it is written), written, given
 // its final mode, synced, renamed over the target, the folder synced. The old
-// file stays whole on any failure or kill. Temporaries of the same target
-// that their writer left behind (killed mid-write) are removed first; those
-// of a write still running are not.
+// file stays whole on any failure or kill. Only a regular file (or, without
+// `followLinks`, a symbolic link itself) is ever replaced: anything else at
+// the target (a pipe, a device, a folder, a socket), also at the end of a
+// followed link, stays and the write fails with EINVAL. Before the write,
+// every temporary of this writer in the folder whose writer is gone (killed
+// mid-write; its lock is free) is removed, whatever its target, so that a
+// folder of files that each get a new name (tick files, pictures) keeps
+// none for good; the temporaries of a write still running stay, as do the
+// earlier versions' names of other targets.
 void write(const std::filesystem::path& path, std::string_view bytes, const Options& options);
 // The same with only a mode (missing folders created 0700).
 void write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
@@ -76,8 +84,14 @@ void makeFolder(const std::filesystem::path& folder, mode_t mode = 0700);
 // (write-only) is left as it is; a failed sync throws.
 void syncFolder(const std::filesystem::path& folder);
 
-// The whole file, or nothing when it does not exist. Other errors throw.
-std::optional<std::string> read(const std::filesystem::path& path);
+// The whole file, read as its reader expects one of its own files: links
+// followed, opened without blocking, and only when it is a regular file of
+// at most `cap` bytes. Nothing when it does not exist. Throws EINVAL for
+// anything but a regular file (a pipe, a device, a folder), EFBIG for a file
+// over `cap` bytes (also one that grows past the cap while it is read) and
+// the error of any other failure. Memory: the file's size, never more than
+// `cap` plus one buffer.
+std::optional<std::string> read(const std::filesystem::path& path, std::size_t cap);
 
 // For files named by outside input: opened without blocking (symbolic links
 // followed) only when the target is a regular file; at most `cap` bytes are

@@ -1,17 +1,29 @@
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 
+#include <cerrno>
+#include <system_error>
+
 #include "VantrelCore/Platform/Files.hpp"
 
 namespace vantrel::JsonFileStore {
 
-Loaded<std::string> readText(const std::filesystem::path& file) {
+Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap) {
   try {
-    std::optional<std::string> bytes = Files::read(file);
-    if (!bytes) return {Found::missing, std::nullopt};
-    return {Found::loaded, std::move(bytes)};
-  } catch (const std::exception&) {
-    return {Found::unreadable, std::nullopt};
+    std::optional<std::string> bytes = Files::read(file, cap);
+    if (!bytes) return {Found::missing, std::nullopt, {}};
+    return {Found::loaded, std::move(bytes), {}};
+  } catch (const std::system_error& error) {
+    if (error.code().value() == EFBIG)
+      return {Found::corrupt, std::nullopt, "larger than the store's " + std::to_string(cap) + " bytes"};
+    return {Found::unreadable, std::nullopt, error.code().message()};
+  } catch (const std::exception& error) {
+    return {Found::unreadable, std::nullopt, error.what()};
   }
+}
+
+void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log) {
+  Log::error(log ? log->category : LogCategory::app, "cannot read the store %{private}s: %{public}s",
+             {file.string(), std::string(reason)});
 }
 
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log) {

@@ -4,8 +4,16 @@
 // apart; a file that does not decode is moved aside to NAME.corrupt (replacing
 // an older one) before anything else happens, so the store's next save cannot
 // destroy the only copy, and is then logged when the store asks for it.
+// Every store names a cap, the most its file can hold (its header says it):
+// a file over the cap is never read but moved aside like a corrupt one, and
+// only a regular file (links followed) is read, without blocking, so a pipe,
+// a device or a huge file put in a store's place never makes a load wait or
+// fill memory. Such an item that is not a file is unreadable: logged and left
+// where it is, and no save replaces it (a symbolic link is replaced by the
+// save, never what it leads to).
 // Saving is atomic and private: the file 0600 from its creation, missing
 // folders 0700.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +35,7 @@ template <class T>
 struct Loaded {
   Found found = Found::missing;
   std::optional<T> value;
+  std::string problem;  // why there is no value: the read's or the decoder's error
 };
 
 // How a file that does not decode is logged: at the error level in
@@ -43,29 +52,41 @@ struct Style {
   bool finalLineFeed = false;      // "\n" after the document
 };
 
-// The file's text; `found` is `missing` (nothing at the path) or
-// `unreadable` (any other failure to read it) when there is none.
-Loaded<std::string> readText(const std::filesystem::path& file);
+// The file's text; `found` is `missing` (nothing at the path), `corrupt`
+// (more than `cap` bytes; the file is left where it is) or `unreadable` (not
+// a regular file, or any other failure to read it) when there is none.
+Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap);
+
+// Logs a file that could not be read: in the category of `log` when given,
+// else the app's, with the path (private) and the reason.
+void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log);
 
 // Moves the file aside as NAME.corrupt, then writes `log` (when given) with
 // the file's path and `error`.
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log);
 
 // Reads and decodes the file with `decode` (a JsonValue to T that throws on
-// a document it does not accept). Missing or unreadable: nothing, silently.
-// Not JSON or not accepted by `decode`: set aside (above) and nothing.
-// Never throws.
+// a document it does not accept). Missing: nothing, silently. Unreadable
+// (not a regular file, or a read that fails): nothing, logged (above), the
+// file left as it is. Over `cap` bytes, not JSON or not accepted by
+// `decode`: set aside (above) and nothing. Never throws. Memory: the file's
+// text until it is parsed, then the document and what `decode` makes.
 template <class Decode>
-auto load(const std::filesystem::path& file, Decode&& decode, const std::optional<CorruptLog>& log = std::nullopt)
+auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
+          const std::optional<CorruptLog>& log = std::nullopt)
     -> Loaded<std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>> {
   using T = std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>;
-  Loaded<std::string> text = readText(file);
-  if (!text.value) return Loaded<T>{text.found, std::nullopt};
+  Loaded<std::string> text = readText(file, cap);
+  if (text.found == Found::corrupt) setAside(file, text.problem, log);
+  if (text.found == Found::unreadable) logUnreadable(file, text.problem, log);
+  if (!text.value) return Loaded<T>{text.found, std::nullopt, std::move(text.problem)};
   try {
-    return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(Json::parse(*text.value))};
+    JsonValue document = Json::parse(*text.value);
+    text.value.reset();  // the text is not needed beside the document
+    return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(document), {}};
   } catch (const std::exception& error) {
     setAside(file, error.what(), log);
-    return Loaded<T>{Found::corrupt, std::nullopt};
+    return Loaded<T>{Found::corrupt, std::nullopt, error.what()};
   }
 }
 
@@ -76,7 +97,9 @@ std::string encode(const JsonValue& document, const Style& style);
 // Writes `document` to the file whole and atomically: mode 0600 whatever the
 // umask, missing folders 0700. The document is encoded before anything is
 // touched. Throws the encoder's or the file system's error; the old file then
-// stays.
+// stays. A symbolic link at the path is replaced, never the file it leads
+// to; anything else that is not a regular file (a pipe, a device, a folder)
+// stays and the save fails with EINVAL.
 void save(const std::filesystem::path& file, const JsonValue& document, const Style& style = {});
 
 }  // namespace JsonFileStore

@@ -8,7 +8,7 @@ namespace vantrel {
 std::filesystem::path GateLogStore::defaultFileURL() { return Folders::stateFolder() / "gates.json"; }
 
 GateLog GateLogStore::load() const {
-  return JsonFileStore::load(fileURL, GateLog::fromJson,
+  return JsonFileStore::load(fileURL, fileCap, GateLog::fromJson,
                              JsonFileStore::CorruptLog{LogCategory::policy,
                                                        "ignoring corrupt gate log at %{private}s: %{private}s"})
       .value.value_or(GateLog());

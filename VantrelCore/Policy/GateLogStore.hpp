@@ -2,6 +2,7 @@
 // Keeps the gate log in "gates.json" so that decided gates and the
 // suggestions drawn from them survive restarts. Compact JSON with sorted keys
 // and dates in milliseconds since 1970.
+#include <cstddef>
 #include <filesystem>
 
 #include "VantrelCore/Policy/GateLog.hpp"
@@ -13,13 +14,18 @@ struct GateLogStore {
 
   explicit GateLogStore(std::filesystem::path file) : fileURL(std::move(file)) {}
 
+  // The most "gates.json" holds: 500 records of a few KiB at most, with room
+  // to spare. A larger file is set aside like a corrupt one.
+  static constexpr std::size_t fileCap = 16 * 1024 * 1024;
+
   // "gates.json" in the state folder (VANTREL_STATE_HOME, else Vantrel in
   // Application Support). Creates nothing.
   static std::filesystem::path defaultFileURL();
 
-  // The stored log. Missing or unreadable: empty, silently. Corrupt: moved
-  // aside to "gates.json.corrupt" so the next save does not destroy the only
-  // copy, logged (policy category), and read as empty. Never throws.
+  // The stored log. Missing: empty, silently. Unreadable (not a regular
+  // file): empty, logged (policy category), left where it is. Corrupt or
+  // over `fileCap`: moved aside to "gates.json.corrupt" so the next save does
+  // not destroy the only copy, logged, and read as empty. Never throws.
   GateLog load() const;
 
   // Writes the whole log atomically, mode 0600, creating missing folders with

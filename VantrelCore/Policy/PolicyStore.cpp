@@ -134,7 +134,8 @@ void writeTemplate(const fs::path& file, bool global) {
 }
 
 std::string readText(const fs::path& file) {
-  std::optional<std::string> bytes = Files::read(file);
+  // An edit reads no more than a load would (a longer file is refused whole).
+  std::optional<std::string> bytes = Files::read(file, PolicyFileCache::maximumFileSize);
   if (!bytes) throw std::system_error(ENOENT, std::generic_category(), file.string());
   if (!Text::isValidUtf8(*bytes)) {
     throw std::system_error(EILSEQ, std::generic_category(), file.string() + " is not UTF-8 text");

@@ -28,7 +28,7 @@ SessionNameCache SessionNameCache::fromJson(const JsonValue& value) { return Jso
 std::filesystem::path SessionNameCache::defaultURL() { return Folders::stateFolder() / "session-names.json"; }
 
 SessionNameCache SessionNameCache::load(const std::filesystem::path& from) {
-  return JsonFileStore::load(from, fromJson).value.value_or(SessionNameCache());
+  return JsonFileStore::load(from, fileCap, fromJson).value.value_or(SessionNameCache());
 }
 
 void SessionNameCache::record(const std::string& sessionID, const std::string& name, Date at,

@@ -24,6 +24,9 @@ struct SessionNameCache {
 
   // The file keeps the names reported most recently, at most this many.
   static constexpr std::size_t capacity = 200;
+  // The most the file holds: `capacity` names with room to spare. A larger
+  // file is set aside like a corrupt one.
+  static constexpr std::size_t fileCap = 4 * 1024 * 1024;
 
   std::map<std::string, Entry> names;  // session id -> name
 

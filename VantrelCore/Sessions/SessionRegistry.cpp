@@ -8,7 +8,7 @@ namespace vantrel {
 std::filesystem::path SessionRegistry::defaultFileURL() { return Folders::stateFolder() / "sessions.json"; }
 
 std::optional<SessionState> SessionRegistry::load() const {
-  return JsonFileStore::load(fileURL, SessionState::fromJson,
+  return JsonFileStore::load(fileURL, fileCap, SessionState::fromJson,
                              JsonFileStore::CorruptLog{LogCategory::session,
                                                        "ignoring corrupt session cache at %{private}s: %{private}s"})
       .value;

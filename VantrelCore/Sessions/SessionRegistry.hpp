@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the sessions across restarts in "sessions.json": pretty-printed,
 // keys sorted, dates in milliseconds since 1970, slashes escaped.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -15,12 +16,17 @@ struct SessionRegistry {
 
   explicit SessionRegistry(std::filesystem::path fileURL) : fileURL(std::move(fileURL)) {}
 
+  // The most "sessions.json" holds: every session with its recent events,
+  // far below this. A larger file is set aside like a corrupt one.
+  static constexpr std::size_t fileCap = 32 * 1024 * 1024;
+
   // "sessions.json" in the state folder (VANTREL_STATE_HOME, else Vantrel
   // in Application Support). Looks at nothing on disk.
   static std::filesystem::path defaultFileURL();
 
-  // The stored state; nothing when the file is missing or unreadable
-  // (silently) or corrupt (logged, and the file moved aside to
+  // The stored state; nothing when the file is missing (silently),
+  // unreadable (not a regular file: logged, left where it is) or corrupt or
+  // over `fileCap` (logged, and the file moved aside to
   // "sessions.json.corrupt" so the next save does not destroy it).
   std::optional<SessionState> load() const;
 

@@ -42,7 +42,7 @@ void MeetingWordMemory::save(const std::filesystem::path& file) const {
 
 MeetingWordMemory MeetingWordMemory::load(const std::filesystem::path& file) {
   // Missing or unreadable: empty, the file left alone; not decodable: moved aside, empty.
-  return JsonFileStore::load(file, &MeetingWordMemory::fromJson).value.value_or(MeetingWordMemory{});
+  return JsonFileStore::load(file, fileCap, &MeetingWordMemory::fromJson).value.value_or(MeetingWordMemory{});
 }
 
 MeetingWordMemory MeetingWordMemory::remembering(std::string_view best, const std::vector<std::string>& heard,

@@ -7,6 +7,7 @@
 // JSON: {"answers":[{"listed":…,"heard":[…],"written":…}]}, keys in that
 // order, "written" only when present. A missing required key, a value of the
 // wrong type or a non-object fails with DecodingError naming the key.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,6 +72,9 @@ struct MeetingWordMemory {
   // Written whole and atomically as a private file (0600), its folder made
   // 0700 when missing. Throws std::system_error when it cannot be written.
   void save(const std::filesystem::path& file) const;
+  // The most the file holds: the answers of years of meetings. A larger file
+  // is set aside like a corrupt one.
+  static constexpr std::size_t fileCap = 8 * 1024 * 1024;
   // Empty when the file is missing or cannot be read. A file that does not
   // decode is moved aside (to NAME.corrupt) first, so the next save does not
   // destroy the only copy.

@@ -146,13 +146,16 @@ TEST(ClipboardStore, SavesAndLoadsTheSameHistory) {
   EXPECT_EQ(store.load(), ClipboardHistory());
 }
 
-TEST(ClipboardStore, MissingOrUnreadableFilesAreEmptyAndSilent) {
+TEST(ClipboardStore, MissingFilesAreEmptyAndSilentUnreadableOnesLoggedAndLeft) {
   TempFolder folder;
   Log::Capture capture;
   EXPECT_EQ(ClipboardStore(folder / "clipboard.json").load(), ClipboardHistory());
+  EXPECT_TRUE(capture.entries().empty());
   fs::create_directories(folder / "folder.json");
   EXPECT_EQ(ClipboardStore(folder / "folder.json").load(), ClipboardHistory());
-  EXPECT_TRUE(capture.entries().empty());
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].category, LogCategory::widgets);
+  EXPECT_TRUE(fs::is_directory(folder / "folder.json"));
   EXPECT_FALSE(fs::exists(folder / "clipboard.json.corrupt"));
 }
 

@@ -115,7 +115,7 @@ TEST(DictationWords, ReplacementsFile) {
   const Replacements list{{"gonna", "going to"}, {"wanna", "want to"}};
   DictationWords::saveReplacements(list, file);
   EXPECT_EQ(vantrel::testing::modeOf(file), 0600);
-  EXPECT_EQ(Files::read(file), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
+  EXPECT_EQ(Files::read(file, 1 << 20), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
   EXPECT_EQ(DictationWords::loadReplacements(file), list);
 
   // One element that does not decode is skipped, the file as it was kept
@@ -135,8 +135,8 @@ TEST(DictationWords, ReplacementsFile) {
   EXPECT_EQ(Files::read(temp / "replacements.json.corrupt"), R"([{"heard":7,"written":7}])");
   AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
-  EXPECT_FALSE(Files::read(file));
-  EXPECT_TRUE(Files::read(temp / "replacements.json.corrupt"));
+  EXPECT_FALSE(Files::read(file, 1 << 20));
+  EXPECT_TRUE(Files::read(temp / "replacements.json.corrupt", 1 << 20));
 }
 
 TEST(DictationCorrection, LearnsOneChangedWord) {

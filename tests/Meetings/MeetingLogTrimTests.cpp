@@ -104,11 +104,11 @@ TEST(MeetingLogTrim, TrimsTheFileByReplacingIt) {
   // Exactly at the cap: untouched.
   AtomicFile::write(log, text.substr(0, MeetingLogTrim::cap), 0640);
   MeetingLogTrim::trimIfNeeded(log, MeetingLogTrim::cap, MeetingLogTrim::keep);
-  EXPECT_EQ(Files::read(log)->size(), MeetingLogTrim::cap);
+  EXPECT_EQ(Files::read(log, 1 << 24)->size(), MeetingLogTrim::cap);
 
   AtomicFile::write(log, text.substr(0, MeetingLogTrim::cap + 1), 0640);
   MeetingLogTrim::trimIfNeeded(log, MeetingLogTrim::cap, MeetingLogTrim::keep);
-  const std::string once = *Files::read(log);
+  const std::string once = *Files::read(log, 1 << 24);
   EXPECT_LE(once.size(), MeetingLogTrim::keep);
   EXPECT_TRUE(Text::startsWith(once, std::string(cutNote) + "\n"));
   EXPECT_EQ(vantrel::testing::modeOf(log), 0640u);  // the log keeps its mode
@@ -116,7 +116,7 @@ TEST(MeetingLogTrim, TrimsTheFileByReplacingIt) {
   // Trimmed again: one note, never two.
   AtomicFile::write(log, once + text, 0640);
   MeetingLogTrim::trimIfNeeded(log, MeetingLogTrim::cap, MeetingLogTrim::keep);
-  const std::string twice = *Files::read(log);
+  const std::string twice = *Files::read(log, 1 << 24);
   EXPECT_EQ(twice.find(cutNote), 0u);
   EXPECT_EQ(twice.find(cutNote, 1), std::string::npos);
 
@@ -135,7 +135,7 @@ TEST(MeetingLogTrim, BadBytesAndMissingFiles) {
   // The older line goes; the kept one has a replacement character for the bad byte.
   AtomicFile::write(log, std::string(100, 'x') + "\na\xff" "b  message\n");
   MeetingLogTrim::trimIfNeeded(log, 10, 98 + 15);
-  EXPECT_EQ(*Files::read(log), std::string(cutNote) + "\na\uFFFDb  message\n");
+  EXPECT_EQ(*Files::read(log, 1 << 24), std::string(cutNote) + "\na\uFFFDb  message\n");
 
   // Through a symbolic link the log is trimmed and the link stays.
   const fs::path link = temp / "link.log";
@@ -143,5 +143,5 @@ TEST(MeetingLogTrim, BadBytesAndMissingFiles) {
   AtomicFile::write(log, std::string(200, 'y') + "\n");
   MeetingLogTrim::trimIfNeeded(link, 10, 98);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(*Files::read(log), std::string(cutNote) + "\n");
+  EXPECT_EQ(*Files::read(log, 1 << 24), std::string(cutNote) + "\n");
 }

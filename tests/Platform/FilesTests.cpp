@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
 
@@ -26,6 +27,9 @@ using testing::modeOf;
 using testing::namesIn;
 using testing::ScopedEnv;
 using testing::writeFile;
+
+// Larger than any file these tests write.
+constexpr std::size_t kAnyCap = 64 * 1024 * 1024;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -51,7 +55,7 @@ TEST_F(FilesTest, AtomicWriteGivesTheExactModeWhateverTheUmask) {
     fs::path target = root / ("file" + std::to_string(index++));
     AtomicFile::write(target, "payload", c.mode);
     EXPECT_EQ(modeOf(target), c.mode);
-    EXPECT_EQ(Files::read(target), "payload");
+    EXPECT_EQ(Files::read(target, kAnyCap), "payload");
   }
 }
 
@@ -62,9 +66,9 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
   AtomicFile::write(root / "empty", "");
   const std::string longest(255, 'n');  // the longest name a folder takes
   AtomicFile::write(root / longest, "long");
-  EXPECT_EQ(Files::read(target), "second");
-  EXPECT_EQ(Files::read(root / "empty"), "");
-  EXPECT_EQ(Files::read(root / longest), "long");
+  EXPECT_EQ(Files::read(target, kAnyCap), "second");
+  EXPECT_EQ(Files::read(root / "empty", kAnyCap), "");
+  EXPECT_EQ(Files::read(root / longest, kAnyCap), "long");
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"empty", longest, "store.json"}));
 }
 
@@ -76,7 +80,7 @@ TEST_F(FilesTest, AtomicWriteCreatesMissingFoldersPrivately) {
   EXPECT_EQ(modeOf(root / "a" / "b"), 0700u);
   EXPECT_EQ(modeOf(root / "a" / "b" / "c"), 0700u);
   EXPECT_EQ(modeOf(root), 0700u) << "an existing folder keeps its mode";
-  EXPECT_EQ(Files::read(target), "{}");
+  EXPECT_EQ(Files::read(target, kAnyCap), "{}");
 }
 
 TEST_F(FilesTest, AtomicWriteOntoAFolderFailsAndLeavesNothingBehind) {
@@ -94,7 +98,7 @@ TEST_F(FilesTest, AtomicWriteOntoAFolderFailsAndLeavesNothingBehind) {
 TEST_F(FilesTest, AtomicWriteUnderAFileFails) {
   writeFile(root / "plain", "x");
   EXPECT_THROW(AtomicFile::write(root / "plain" / "child.json", "y"), std::system_error);
-  EXPECT_EQ(Files::read(root / "plain"), "x");
+  EXPECT_EQ(Files::read(root / "plain", kAnyCap), "x");
 }
 
 // A write that runs out of room part-way (the file size limit stands in for a
@@ -124,7 +128,7 @@ TEST_F(FilesTest, AtomicWriteThatFailsMidwayKeepsTheOldFileWhole) {
   ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(threw);
-  EXPECT_EQ(Files::read(target), old);
+  EXPECT_EQ(Files::read(target, kAnyCap), old);
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"meeting.json"}));
 }
 
@@ -135,7 +139,7 @@ TEST_F(FilesTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldFile) {
   ::chmod((root / "locked").c_str(), 0500);
   EXPECT_THROW(AtomicFile::write(root / "locked" / "f", "new"), std::system_error);
   ::chmod((root / "locked").c_str(), 0700);
-  EXPECT_EQ(Files::read(root / "locked" / "f"), "old");
+  EXPECT_EQ(Files::read(root / "locked" / "f", kAnyCap), "old");
   EXPECT_EQ(namesIn(root / "locked"), (std::vector<std::string>{"f"}));
 }
 
@@ -179,32 +183,47 @@ struct HeldTemporary {
   int fd = -1;
 };
 
-TEST_F(FilesTest, AWriteRemovesOnlyTheAbandonedTemporariesOfItsOwnTarget) {
+TEST_F(FilesTest, AWriteRemovesTheAbandonedTemporariesOfItsFolder) {
+  // Every temporary of this writer whose writer is gone, whatever its
+  // target: files that each get a new name (ticks, pictures) are never
+  // written again, so only another write in the folder can take theirs.
   const std::vector<std::string> abandoned = {
       ".store.json.vantrel-00000000000000aa.tmp", ".store.json.tmp-00000000000000bb",
-      "store.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp"};
-  const std::vector<std::string> others = {".other.json.vantrel-00000000000000cc.tmp", ".store.json.vantrel-draft.tmp",
+      "store.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", ".other.json.vantrel-00000000000000cc.tmp",
+      ".tick-1.json.vantrel-0123456789abcdef.tmp"};
+  // The earlier versions' plainer names are another program's for all this
+  // writer knows, unless they name its own target; so are look-alikes.
+  const std::vector<std::string> others = {".other.json.tmp-00000000000000cc",
+                                           "other.json.vantrel-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp",
+                                           ".store.json.vantrel-draft.tmp",
+                                           ".other.json.vantrel-0123456789ABCDEF.tmp",
+                                           "other.json.vantrel-0123456789abcdef.tmp",
+                                           "..vantrel-0123456789abcdef.tmp",
                                            "store.json.bak"};
   for (const auto& name : abandoned) writeFile(root / name, "left by a killed writer");
   for (const auto& name : others) writeFile(root / name, "not ours to remove");
   fs::create_directory(root / ".store.json.vantrel-00000000000000ee.tmp");  // not a file
-  const std::string running = ".store.json.vantrel-00000000000000dd.tmp";
+  const std::vector<std::string> running = {".store.json.vantrel-00000000000000dd.tmp",
+                                            ".tick-2.json.vantrel-00000000000000dd.tmp"};
   std::vector<std::string> expected = others;
   expected.push_back(".store.json.vantrel-00000000000000ee.tmp");
   expected.push_back("store.json");
   {
-    HeldTemporary held(root / running);  // a write of the same target still going on
+    // Writes still going on, of the same target and of another one.
+    HeldTemporary held(root / running[0]);
+    HeldTemporary heldOther(root / running[1]);
     AtomicFile::write(root / "store.json", "new");
     std::vector<std::string> withRunning = expected;
-    withRunning.push_back(running);
+    withRunning.insert(withRunning.end(), running.begin(), running.end());
     std::sort(withRunning.begin(), withRunning.end());
     EXPECT_EQ(namesIn(root), withRunning);
   }
-  // Its writer gone, the next write takes it away.
-  AtomicFile::write(root / "store.json", "newer");
+  // Their writers gone, the next write in the folder takes them away.
+  AtomicFile::write(root / "tick-3.json", "newer");
+  expected.push_back("tick-3.json");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(namesIn(root), expected);
-  EXPECT_EQ(Files::read(root / "store.json"), "newer");
+  EXPECT_EQ(Files::read(root / "store.json", kAnyCap), "new");
 }
 
 TEST_F(FilesTest, AWriterKilledAtAnyMomentLeavesAWholeFileWithItsModeAndNoTemporaryAfterTheNextWrite) {
@@ -223,7 +242,7 @@ TEST_F(FilesTest, AWriterKilledAtAnyMomentLeavesAWholeFileWithItsModeAndNoTempor
   for (int round = 0; round < 40; ++round) {
     killer.round(next, [&](long version) { AtomicFile::write(target, versionText(version), options); });
     next += 1000;
-    EXPECT_TRUE(isWholeVersion(Files::read(target).value_or(""))) << "round " << round;
+    EXPECT_TRUE(isWholeVersion(Files::read(target, kAnyCap).value_or(""))) << "round " << round;
     EXPECT_EQ(modeOf(target), 0640u) << "round " << round;
     for (const std::string& name : namesIn(root)) {
       if (name == "store.json") continue;
@@ -235,6 +254,59 @@ TEST_F(FilesTest, AWriterKilledAtAnyMomentLeavesAWholeFileWithItsModeAndNoTempor
   }
   // Without a single kill during a write the test would have shown nothing.
   EXPECT_GT(leftovers, 0);
+}
+
+TEST_F(FilesTest, AWriterOfNewNamesKilledAtAnyMomentLeavesNoTemporaryAfterTheFolderNextWrite) {
+  // A tick or a picture: each write makes a file of a new name.
+  const std::uint32_t seed = std::random_device()();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  testing::StepKiller killer(seed);
+  using testing::isWholeVersion;
+  using testing::versionText;
+  const fs::path ticks = root / "ticks";
+  Files::createFolders(ticks);
+  auto write = [&](long version) {
+    AtomicFile::write(ticks / ("tick-" + std::to_string(version) + ".json"), versionText(version));
+  };
+  auto whole = [](const fs::path& file) {
+    return isWholeVersion(Files::read(file, kAnyCap).value_or("")) && modeOf(file) == 0600u;
+  };
+  EXPECT_GT(testing::killNewNameWriter(killer, ticks, 40, write, whole), 0);
+}
+
+TEST_F(FilesTest, OnlyAFileIsEverReplaced) {
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(root / "fifo", root / "to-fifo");
+  fs::create_directory(root / "folder");
+  fs::create_symlink(root / "folder", root / "to-folder");
+  AtomicFile::Options through;
+  through.followLinks = true;
+  AtomicFile::Options withBackup = through;
+  withBackup.backup = root / "backup";
+  struct Case {
+    std::string name;
+    AtomicFile::Options options;
+  };
+  const std::vector<Case> refused = {{"fifo", {}}, {"fifo", through}, {"to-fifo", through}, {"to-fifo", withBackup},
+                                     {"folder", {}}, {"to-folder", through}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    try {
+      AtomicFile::write(root / c.name, "new", c.options);
+      ADD_FAILURE() << "replaced";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), EINVAL);
+      EXPECT_NE(std::string(error.what()).find(c.name.substr(c.name.find('-') + 1)), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(fs::status(root / "fifo").type(), fs::file_type::fifo);
+  EXPECT_TRUE(Files::isFolder(root / "folder"));
+  EXPECT_EQ(namesIn(root), (std::vector<std::string>{"fifo", "folder", "to-fifo", "to-folder"}));
+  // A link that is not followed is replaced itself; what it led to stays.
+  AtomicFile::write(root / "to-fifo", "own file");
+  EXPECT_EQ(Files::read(root / "to-fifo", kAnyCap), "own file");
+  EXPECT_EQ(fs::status(root / "fifo").type(), fs::file_type::fifo);
 }
 
 TEST_F(FilesTest, WriteOptionsForWhatStandsAtThePath) {
@@ -250,10 +322,10 @@ TEST_F(FilesTest, WriteOptionsForWhatStandsAtThePath) {
       EXPECT_EQ(error.code().value(), EEXIST) << name;
     }
   }
-  EXPECT_EQ(Files::read(root / "taken"), "keep");
+  EXPECT_EQ(Files::read(root / "taken", kAnyCap), "keep");
   EXPECT_FALSE(Files::exists(root / "nowhere"));
   AtomicFile::write(root / "fresh", "first", exclusive);
-  EXPECT_EQ(Files::read(root / "fresh"), "first");
+  EXPECT_EQ(Files::read(root / "fresh", kAnyCap), "first");
 
   // A folder that is gone is not brought back.
   AtomicFile::Options inExisting;
@@ -276,12 +348,12 @@ TEST_F(FilesTest, WriteOptionsForWhatStandsAtThePath) {
   through.keepMode = true;
   AtomicFile::write(root / "link", "new", through);
   EXPECT_TRUE(Files::isSymbolicLink(root / "link"));
-  EXPECT_EQ(Files::read(root / "real" / "log"), "new");
+  EXPECT_EQ(Files::read(root / "real" / "log", kAnyCap), "new");
   EXPECT_EQ(modeOf(root / "real" / "log"), 0644u);
   // Without the option the link itself is replaced.
   AtomicFile::write(root / "link", "own file");
   EXPECT_FALSE(Files::isSymbolicLink(root / "link"));
-  EXPECT_EQ(Files::read(root / "real" / "log"), "new");
+  EXPECT_EQ(Files::read(root / "real" / "log", kAnyCap), "new");
 }
 
 TEST_F(FilesTest, TheBackupIsMadeOnceAndAFailedBackupStopsTheWrite) {
@@ -292,14 +364,14 @@ TEST_F(FilesTest, TheBackupIsMadeOnceAndAFailedBackupStopsTheWrite) {
   EXPECT_FALSE(Files::exists(*options.backup));
   AtomicFile::write(file, "changed", options);
   AtomicFile::write(file, "changed again", options);
-  EXPECT_EQ(Files::read(*options.backup), "created");
+  EXPECT_EQ(Files::read(*options.backup, kAnyCap), "created");
   EXPECT_EQ(modeOf(*options.backup), 0600u);
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"settings.json", "settings.json.bak"}));
 
   // The backup's folder is a file: no backup, so no change either.
   options.backup = root / "settings.json" / "bak";
   EXPECT_THROW(AtomicFile::write(file, "never", options), std::system_error);
-  EXPECT_EQ(Files::read(file), "changed again");
+  EXPECT_EQ(Files::read(file, kAnyCap), "changed again");
 }
 
 TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
@@ -310,7 +382,7 @@ TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
   AtomicFile::Options options;
   options.mode = 0755;
   AtomicFile::copy(root / "source", root / "target", options);
-  EXPECT_EQ(Files::read(root / "target"), program);
+  EXPECT_EQ(Files::read(root / "target", kAnyCap), program);
   EXPECT_EQ(modeOf(root / "target"), 0755u);
 
   ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
@@ -324,7 +396,7 @@ TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
       EXPECT_EQ(error.code().value(), code) << name;
     }
   }
-  EXPECT_EQ(Files::read(root / "target"), program);
+  EXPECT_EQ(Files::read(root / "target", kAnyCap), program);
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"fifo", "folder", "source", "target"}));
 }
 
@@ -356,10 +428,55 @@ TEST_F(FilesTest, CreateFoldersFollowsASymlinkToAFolder) {
 
 TEST_F(FilesTest, ReadGivesNothingOnlyForAMissingFile) {
   writeFile(root / "file", std::string("a\0b", 3));
-  EXPECT_EQ(Files::read(root / "file"), std::string("a\0b", 3));
-  EXPECT_EQ(Files::read(root / "missing"), std::nullopt);
-  EXPECT_EQ(Files::read(root / "file" / "under-a-file"), std::nullopt);
-  EXPECT_THROW(Files::read(root), std::system_error);
+  EXPECT_EQ(Files::read(root / "file", kAnyCap), std::string("a\0b", 3));
+  EXPECT_EQ(Files::read(root / "missing", kAnyCap), std::nullopt);
+  EXPECT_EQ(Files::read(root / "file" / "under-a-file", kAnyCap), std::nullopt);
+  EXPECT_THROW(Files::read(root, kAnyCap), std::system_error);
+}
+
+TEST_F(FilesTest, ReadTakesOnlyARegularFileUpToItsCap) {
+  writeFile(root / "small", "hello");
+  fs::create_symlink(root / "small", root / "link");
+  fs::create_symlink(root / "missing", root / "dangling");
+  fs::create_symlink("/dev/zero", root / "zero");
+  fs::create_directory(root / "folder");
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(root / "fifo", root / "to-fifo");
+  struct Case {
+    std::string name;
+    std::size_t cap;
+    std::string expected;  // the text, "missing", or the error's code
+  };
+  const std::vector<Case> cases = {
+      {"small", 100, "hello"},
+      {"small", 5, "hello"},
+      {"small", 4, "code " + std::to_string(EFBIG)},
+      {"small", 0, "code " + std::to_string(EFBIG)},
+      {"link", 100, "hello"},
+      {"missing", 100, "missing"},
+      {"dangling", 100, "missing"},
+      {"small/below", 100, "missing"},
+      // None of these may block or read without end.
+      {"fifo", 100, "code " + std::to_string(EINVAL)},
+      {"to-fifo", 100, "code " + std::to_string(EINVAL)},
+      {"zero", std::size_t(1) << 40, "code " + std::to_string(EINVAL)},
+      {"folder", 100, "code " + std::to_string(EINVAL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto answer = testing::inChild([&]() -> std::string {
+      try {
+        return Files::read(root / c.name, c.cap).value_or("missing");
+      } catch (const std::system_error& error) {
+        return "code " + std::to_string(error.code().value());
+      }
+    });
+    ASSERT_TRUE(answer) << "the read did not end";
+    EXPECT_EQ(answer->text, c.expected);
+  }
+  EXPECT_EQ(fs::status(root / "fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(namesIn(root),
+            (std::vector<std::string>{"dangling", "fifo", "folder", "link", "small", "to-fifo", "zero"}));
 }
 
 TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
@@ -367,7 +484,7 @@ TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
   writeFile(root / "usage.json.corrupt", "old garbage");
   Files::moveAsideCorrupt(root / "usage.json");
   EXPECT_FALSE(Files::exists(root / "usage.json"));
-  EXPECT_EQ(Files::read(root / "usage.json.corrupt"), "new garbage");
+  EXPECT_EQ(Files::read(root / "usage.json.corrupt", kAnyCap), "new garbage");
   Files::moveAsideCorrupt(root / "missing.json");  // ignored
   EXPECT_FALSE(Files::exists(root / "missing.json.corrupt"));
 }
@@ -390,7 +507,7 @@ TEST_F(FilesTest, MakeFolderMakesExactlyOneNewFolder) {
       EXPECT_EQ(error.code().value(), code) << path;
     }
   }
-  EXPECT_EQ(Files::read(root / "file"), "x");
+  EXPECT_EQ(Files::read(root / "file", kAnyCap), "x");
 }
 
 TEST_F(FilesTest, ItemsAreLookedAtWithoutFollowingLinks) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <limits>
 #include <system_error>
 
 #include "VantrelCore/Platform/Files.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -26,6 +28,7 @@ long long decodeCount(const JsonValue& document) {
   return Json::int64(Json::requireObject(document, "Count"), "n");
 }
 
+constexpr std::size_t kCap = 1024;
 constexpr JsonFileStore::CorruptLog kLog{LogCategory::session, "ignoring corrupt count at %{private}s: %{private}s"};
 
 TEST(JsonFileStore, LoadTellsWhatItFound) {
@@ -34,20 +37,80 @@ TEST(JsonFileStore, LoadTellsWhatItFound) {
   fs::create_directory(temp / "folder.json");
   Log::Capture capture;
 
-  const auto good = JsonFileStore::load(temp / "good.json", decodeCount, kLog);
+  const auto good = JsonFileStore::load(temp / "good.json", kCap, decodeCount, kLog);
   EXPECT_EQ(good.found, JsonFileStore::Found::loaded);
   EXPECT_EQ(good.value, 7);
-  const auto missing = JsonFileStore::load(temp / "missing.json", decodeCount, kLog);
+  const auto missing = JsonFileStore::load(temp / "missing.json", kCap, decodeCount, kLog);
   EXPECT_EQ(missing.found, JsonFileStore::Found::missing);
   EXPECT_EQ(missing.value, std::nullopt);
-  const auto unreadable = JsonFileStore::load(temp / "folder.json", decodeCount, kLog);
+  const auto unreadable = JsonFileStore::load(temp / "folder.json", kCap, decodeCount, kLog);
   EXPECT_EQ(unreadable.found, JsonFileStore::Found::unreadable);
   EXPECT_EQ(unreadable.value, std::nullopt);
 
-  // Neither is moved, and neither is worth a log entry.
-  EXPECT_TRUE(capture.entries().empty());
+  // Neither is moved; only what is there but cannot be read is logged.
+  const std::vector<LogEntry> entries = capture.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].category, LogCategory::session);
+  EXPECT_EQ(entries[0].redacted, "cannot read the store <private>: Invalid argument");
   EXPECT_TRUE(Files::isFolder(temp / "folder.json"));
   EXPECT_FALSE(Files::exists(temp / "folder.json.corrupt"));
+}
+
+TEST(JsonFileStore, WhatIsNotAFileOfTheStoreIsNeverWaitedForNorReplaced) {
+  // Each load runs in a child: before, a pipe blocked the open for ever and
+  // a link to a device was read until memory ran out.
+  TempFolder temp;
+  writeFile(temp / "elsewhere.json", R"({"n": 3})");
+  writeFile(temp / "huge-elsewhere.json", R"({"n": 3, "pad": ")" + std::string(kCap, ' ') + "\"}");
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> make;
+    std::string found;   // what the load tells
+    std::string after;   // what stands at the path after the load and a save
+  };
+  const std::vector<Case> cases = {
+      {"fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "unreadable 0", "fifo"},
+      {"link to a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "unreadable 0", "file"},
+      {"link to a pipe",
+       [&](const fs::path& at) {
+         ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(temp / "pipe", at);
+       },
+       "unreadable 0", "file"},
+      {"link to a file", [&](const fs::path& at) { fs::create_symlink(temp / "elsewhere.json", at); }, "loaded 3",
+       "file"},
+      {"over the cap", [](const fs::path& at) { writeFile(at, "[" + std::string(kCap, ' ') + "]"); }, "corrupt 0",
+       "file"},
+      {"link to a file over the cap",
+       [&](const fs::path& at) { fs::create_symlink(temp / "huge-elsewhere.json", at); }, "corrupt 0", "file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = temp / (c.name + ".json");
+    c.make(file);
+    const auto answer = testing::inChild([&] {
+      const auto loaded = JsonFileStore::load(file, kCap, decodeCount, kLog);
+      const char* found[] = {"missing", "unreadable", "corrupt", "loaded"};
+      return std::string(found[static_cast<int>(loaded.found)]) + " " + std::to_string(loaded.value.value_or(0));
+    });
+    ASSERT_TRUE(answer) << "the load did not end";
+    EXPECT_EQ(answer->text, c.found);
+    try {
+      JsonFileStore::save(file, {{"n", 9}});
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), EINVAL);
+    }
+    const auto item = Files::itemAt(file);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->kind == Files::ItemKind::regularFile ? "file" : "fifo", c.after);
+  }
+  // Nothing that a link led to changed; what went over the cap was set aside.
+  EXPECT_EQ(readFile(temp / "elsewhere.json"), R"({"n": 3})");
+  EXPECT_GT(Files::itemAt(temp / "huge-elsewhere.json")->size, kCap);
+  EXPECT_EQ(fs::status("/dev/zero").type(), fs::file_type::character);
+  EXPECT_EQ(fs::status(temp / "pipe").type(), fs::file_type::fifo);
+  EXPECT_EQ(Files::itemAt(temp / "over the cap.json.corrupt")->size, kCap + 2);
+  EXPECT_TRUE(Files::isSymbolicLink(temp / "link to a file over the cap.json.corrupt"));
 }
 
 TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
@@ -65,7 +128,7 @@ TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
       asideWhenLogged = !Files::exists(file) && readFile(temp / "count.json.corrupt") == text;
       entries.push_back(entry);
     });
-    const auto loaded = JsonFileStore::load(file, decodeCount, kLog);
+    const auto loaded = JsonFileStore::load(file, kCap, decodeCount, kLog);
     Log::setSink(nullptr);
 
     EXPECT_EQ(loaded.found, JsonFileStore::Found::corrupt);
@@ -85,7 +148,7 @@ TEST(JsonFileStore, ASilentStoreMovesACorruptFileAsideWithoutALogEntry) {
   TempFolder temp;
   writeFile(temp / "count.json", "{");
   Log::Capture capture;
-  EXPECT_EQ(JsonFileStore::load(temp / "count.json", decodeCount).found, JsonFileStore::Found::corrupt);
+  EXPECT_EQ(JsonFileStore::load(temp / "count.json", kCap, decodeCount).found, JsonFileStore::Found::corrupt);
   EXPECT_TRUE(capture.entries().empty());
   EXPECT_EQ(readFile(temp / "count.json.corrupt"), "{");
 }

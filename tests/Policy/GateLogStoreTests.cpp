@@ -54,13 +54,16 @@ TEST(GateLogStore, SavesAndLoadsTheSameLog) {
   EXPECT_EQ(readFile(store.fileURL), "{\"records\":[]}");
 }
 
-TEST(GateLogStore, MissingAndUnreadableFilesAreEmptyAndSilent) {
+TEST(GateLogStore, MissingFilesAreEmptyAndSilentUnreadableOnesLoggedAndLeft) {
   TempFolder folder;
   Log::Capture capture;
   EXPECT_EQ(GateLogStore(folder / "gates.json").load(), GateLog());
+  EXPECT_TRUE(capture.entries().empty());
   std::filesystem::create_directories(folder / "folder.json");  // cannot be read as a file
   EXPECT_EQ(GateLogStore(folder / "folder.json").load(), GateLog());
-  EXPECT_TRUE(capture.entries().empty());
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].category, LogCategory::policy);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.json"));
 }
 
 TEST(GateLogStore, CorruptFilesAreLoggedAndKeptAside) {

@@ -115,12 +115,13 @@ TEST(SessionRegistry, MissingFileGivesNothingSilently) {
   EXPECT_FALSE(fs::exists(temp / "none"));
 }
 
-TEST(SessionRegistry, UnreadableFileGivesNothingSilently) {
+TEST(SessionRegistry, UnreadableFileGivesNothingLoggedAndLeft) {
   TempFolder temp;
   fs::create_directory(temp / "sessions.json");  // a folder where the file should be
   Log::Capture log;
   EXPECT_EQ(SessionRegistry(temp / "sessions.json").load(), std::nullopt);
-  EXPECT_TRUE(log.entries().empty());
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].category, LogCategory::session);
   EXPECT_TRUE(fs::is_directory(temp / "sessions.json"));
 }
 

@@ -123,6 +123,6 @@ TEST(MeetingWordMemory, FileIsPrivateAndACorruptOneIsMovedAside) {
 
   AtomicFile::write(file, R"({"answers":[{"listed":"DataHub"}]})", 0600);
   EXPECT_EQ(MeetingWordMemory::load(file), MeetingWordMemory());
-  EXPECT_FALSE(Files::read(file));
-  EXPECT_EQ(Files::read(temp / "state" / "word-memory.json.corrupt"), R"({"answers":[{"listed":"DataHub"}]})");
+  EXPECT_FALSE(Files::read(file, 1 << 20));
+  EXPECT_EQ(Files::read(temp / "state" / "word-memory.json.corrupt", 1 << 20), R"({"answers":[{"listed":"DataHub"}]})");
 }

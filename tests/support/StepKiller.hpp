@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,40 @@ class StepKiller {
   std::uint64_t range_ = 1 << 16;
   volatile std::uint64_t spun_ = 0;
 };
+
+// Kills a writer of files that each get a new name in `folder` (ticks,
+// pictures) `kills` times, at moments spread over its writes. After each kill
+// every file there must pass `whole`; after one more write in the folder no
+// hidden temporary may stay. Returns how many temporaries the kills left: a
+// test wants some, or no kill landed inside a write.
+inline int killNewNameWriter(StepKiller& killer, const std::filesystem::path& folder, int kills,
+                             const std::function<void(long)>& write,
+                             const std::function<bool(const std::filesystem::path&)>& whole) {
+  long next = 0;
+  int leftovers = 0;
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+    return found;
+  };
+  for (int kill = 0; kill < kills; ++kill) {
+    killer.round(next, write);
+    next += 1000;
+    for (const std::string& name : names()) {
+      if (name.front() == '.') {
+        ++leftovers;
+        EXPECT_NE(name.find(".vantrel-"), std::string::npos) << name;
+        continue;
+      }
+      EXPECT_TRUE(whole(folder / name)) << name << " is not whole, seed " << killer.seed();
+    }
+    write(next++);
+    for (const std::string& name : names()) {
+      EXPECT_NE(name.front(), '.') << "kill " << kill << " left " << name << ", seed " << killer.seed();
+    }
+  }
+  return leftovers;
+}
 
 // A text that shows whether it arrived whole: its version at both ends and a
 // body of known length between them.

@@ -1,6 +1,7 @@
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 
 namespace vantrel {
 
@@ -22,19 +23,8 @@ void CallSnapshot::save(const std::filesystem::path& file, Json::DateStyle dates
 }
 
 std::optional<CallSnapshot> CallSnapshot::load(const std::filesystem::path& file, Json::DateStyle dates) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = Files::read(file);
-  } catch (const std::exception&) {
-    return std::nullopt;  // unreadable: as if missing
-  }
-  if (!bytes) return std::nullopt;
-  try {
-    return fromJson(Json::parse(*bytes), {.dates = dates});
-  } catch (const DecodingError&) {
-    Files::moveAsideCorrupt(file);
-    return std::nullopt;
-  }
+  return JsonFileStore::load(file, fileCap, [&](const JsonValue& json) { return fromJson(json, {.dates = dates}); })
+      .value;
 }
 
 }  // namespace vantrel

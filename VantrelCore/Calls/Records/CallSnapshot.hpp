@@ -3,6 +3,7 @@
 // (for example after the host app was relaunched): the call and the look at
 // which it was last seen running. The host keeps the latest one in a file of
 // its choice, in the date coding of its choice.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -27,8 +28,10 @@ struct CallSnapshot {
   // 0700 when missing. Throws std::system_error when it cannot be written.
   void save(const std::filesystem::path& file, Json::DateStyle dates) const;
   // Nothing when the file is missing or cannot be read. A file that does not
-  // decode is moved aside (to NAME.corrupt) and reads as nothing, so the
-  // detector starts empty and the next save keeps the bad copy.
+  // decode, or holds more than `fileCap` bytes (one call's details), is moved
+  // aside (to NAME.corrupt) and reads as nothing, so the detector starts
+  // empty and the next save keeps the bad copy.
+  static constexpr std::size_t fileCap = 1024 * 1024;
   static std::optional<CallSnapshot> load(const std::filesystem::path& file, Json::DateStyle dates);
 };
 

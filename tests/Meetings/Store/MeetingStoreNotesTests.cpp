@@ -95,8 +95,8 @@ TEST_F(MeetingNotesFilesTest, EarlierVersionsAreNumbered) {
   EXPECT_EQ(store.keepEarlierNotes(folder), "Notes (earlier version).md");
   store.saveEditedNotes("second", folder);
   EXPECT_EQ(store.keepEarlierNotes(folder), "Notes (earlier version) 2.md");
-  EXPECT_EQ(Files::read(folder / "Notes (earlier version).md"), "first");
-  EXPECT_EQ(Files::read(folder / "Notes (earlier version) 2.md"), "second");
+  EXPECT_EQ(Files::read(folder / "Notes (earlier version).md", 1 << 20), "first");
+  EXPECT_EQ(Files::read(folder / "Notes (earlier version) 2.md", 1 << 20), "second");
   EXPECT_EQ(modeOf(folder / "Notes (earlier version) 2.md"), 0600u);
 }
 

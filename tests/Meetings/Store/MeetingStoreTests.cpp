@@ -24,7 +24,7 @@ constexpr Date kStart = 1741079100;  // 2025-03-04T09:05:00Z
 using vantrel::testing::inodeOf;
 using vantrel::testing::modeOf;
 
-std::string read(const fs::path& path) { return Files::read(path).value_or("<missing>"); }
+std::string read(const fs::path& path) { return Files::read(path, 1 << 20).value_or("<missing>"); }
 
 MeetingRecord meeting(Date start, std::optional<Date> end, std::string title = "Weekly planning") {
   return MeetingRecord({

@@ -1,0 +1,49 @@
+// The clipboard history given hostile files in the place of "clipboard.json",
+// and pictures written by a process killed at any moment.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "VantrelCore/Clipboard/ClipboardStore.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "support/HostileStore.hpp"
+#include "support/StepKiller.hpp"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ClipboardStoreHostileFiles, TheHistoryNeverWaitsNorLosesWhatThePersonHad) {
+  testing::checkHostileInputs({
+      .fileName = "clipboard.json",
+      .cap = ClipboardStore::fileCap,
+      .wrongTypes = R"({"items": {"id": 7}})",
+      .good = R"({"items":[{"copiedAt":1700000000250,"copyCount":1,"fingerprint":"t:x",)"
+              R"("id":"6BA7B810-9DAD-41D1-80B4-00C04FD430C8","payload":{"text":{"_0":"kept"}},"pinned":false}]})",
+      .goodLoaded = "1 items",
+      .emptyLoaded = "0 items",
+      .load = [](const fs::path& file) {
+        return std::to_string(ClipboardStore(file).load().items().size()) + " items";
+      },
+      .save = [](const fs::path& file) { ClipboardStore(file).save(ClipboardHistory()); },
+  });
+}
+
+TEST(ClipboardStoreHostileFiles, APictureWriterKilledAtAnyMomentLeavesNoTemporaryAfterTheFolderNextWrite) {
+  // Every picture has a new name, so only the next picture (or any write in
+  // the folder) can take what a killed writer left.
+  const std::uint32_t seed = std::random_device()();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  testing::StepKiller killer(seed);
+  testing::TempFolder temp;
+  const ClipboardStore store(temp / "clipboard.json");
+  const std::string picture = testing::versionText(1);
+  store.writeImage(picture, "png");  // the folder exists before the first kill
+  auto write = [&](long) { store.writeImage(picture, "png"); };
+  auto whole = [&](const fs::path& file) { return testing::readFile(file) == picture; };
+  EXPECT_GT(testing::killNewNameWriter(killer, store.imagesURL, 40, write, whole), 0);
+}
+
+}  // namespace
+}  // namespace vantrel
