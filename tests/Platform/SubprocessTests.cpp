@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 
+#include "support/ProcessState.hpp"
 #include "support/Processes.hpp"
 
 namespace vantrel {
@@ -34,6 +37,8 @@ void expectNoZombies() {
 }
 
 using testing::processIsGone;
+using testing::ScopedBlockedSignal;
+using testing::ScopedSignalAction;
 
 TEST(Subprocess, InputReachesTheCommandAndOutputComesBack) {
   SubprocessRequest request;
@@ -113,21 +118,15 @@ TEST(Subprocess, TheCommandLeadsItsOwnProcessGroup) {
 
 // What this process ignores or blocks is not passed on to the command.
 TEST(Subprocess, TheCommandStartsWithDefaultSignals) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
-  sigset_t blocked, oldMask;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGUSR1);
-  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &oldMask), 0);
-
   SubprocessRequest request;
   request.executable = "/bin/grep";
   request.arguments = {"-E", "^Sig(Ign|Blk)", "/proc/self/status"};
-  SubprocessResult result = Subprocess::run(request);
-
-  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
-  ::sigaction(SIGPIPE, &previous, nullptr);
+  SubprocessResult result;
+  {
+    const ScopedSignalAction ignorePipe(SIGPIPE, SIG_IGN);
+    const ScopedBlockedSignal blockUser(SIGUSR1);
+    result = Subprocess::run(request);
+  }
 
   ASSERT_TRUE(result.succeeded()) << result.output;
   std::istringstream lines(result.output);
@@ -234,12 +233,12 @@ TEST(Subprocess, AGrandchildOutsideTheGroupHoldingTheOutputDoesNotHoldTheCaller)
 // may then belong to someone else, so the status is unknown (never a
 // success) and nothing is signalled through that number any more.
 TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
-  SubprocessResult quick = Subprocess::run(shell("echo quick"));
-  SubprocessResult late = Subprocess::run(shell("echo late; exec sleep 30", 0.3));
-  ::sigaction(SIGCHLD, &previous, nullptr);
+  SubprocessResult quick, late;
+  {
+    const ScopedSignalAction ignoreChildren(SIGCHLD, SIG_IGN);
+    quick = Subprocess::run(shell("echo quick"));
+    late = Subprocess::run(shell("echo late; exec sleep 30", 0.3));
+  }
 
   EXPECT_EQ(quick.output, "quick\n");
   EXPECT_FALSE(quick.timedOut);
@@ -249,6 +248,70 @@ TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess)
   EXPECT_TRUE(late.timedOut);
   EXPECT_FALSE(late.succeeded());
   expectNoZombies();
+}
+
+// Runs `body` in a child process that this one traces, and holds the child
+// each time it has started a process (its vfork is done) until that process
+// has ended and is gone: a command then always ends before run() can look at
+// it. Gives the child's wait status; nothing when it cannot be traced here.
+std::optional<int> runHoldingEachStartedProcessUntilGone(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+    ::raise(SIGSTOP);
+    ::_exit(body());  // no exit handlers: the leak check would stop a traced process
+  }
+  const auto waitForChild = [child](int& status) {
+    while (::waitpid(child, &status, __WALL) < 0)
+      if (errno != EINTR) return false;
+    return true;
+  };
+  int status = 0;
+  if (!waitForChild(status) || !WIFSTOPPED(status)) return std::nullopt;
+  if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEVFORKDONE | PTRACE_O_EXITKILL) != 0) {
+    ::kill(child, SIGKILL);
+    waitForChild(status);
+    return std::nullopt;
+  }
+  int resend = 0;  // the initial SIGSTOP is not passed on
+  for (;;) {
+    ::ptrace(PTRACE_CONT, child, nullptr, resend);
+    if (!waitForChild(status)) return std::nullopt;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return WIFEXITED(status) && WEXITSTATUS(status) == 126
+                                                              ? std::nullopt
+                                                              : std::optional<int>(status);
+    resend = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_VFORK_DONE << 8))) {
+      resend = 0;
+      unsigned long started = 0;
+      ::ptrace(PTRACE_GETEVENTMSG, child, nullptr, &started);
+      EXPECT_TRUE(processIsGone(static_cast<pid_t>(started), true));
+    }
+  }
+}
+
+// With SIGCHLD ignored, a command that ends at once may be reaped by the
+// system before run() has a handle on it: that is the same unknown ending as
+// one reaped later, not a failure to start.
+TEST(Subprocess, ACommandReapedBeforeItIsWatchedIsNotAFailureToStart) {
+  enum Outcome { asExpected = 0, threw = 1, otherResult = 2 };
+  const std::optional<int> status = runHoldingEachStartedProcessUntilGone([] {
+    ::signal(SIGCHLD, SIG_IGN);  // this child's own, gone with it
+    try {
+      const SubprocessResult result = Subprocess::run(shell("echo quick"));
+      return result.output == "quick\n" && !result.exitStatus && !result.signal && !result.timedOut &&
+                     !result.succeeded()
+                 ? asExpected
+                 : otherResult;
+    } catch (const std::system_error&) {
+      return threw;
+    }
+  });
+  if (!status) GTEST_SKIP() << "this process cannot trace its children here";
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_NE(WEXITSTATUS(*status), threw) << "run() threw";
+  EXPECT_EQ(WEXITSTATUS(*status), asExpected);
 }
 
 TEST(Subprocess, OutputBeyondTheLimitIsReadAndDropped) {
