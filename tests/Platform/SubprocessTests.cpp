@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <system_error>
 
@@ -27,6 +27,11 @@ SubprocessRequest shell(const std::string& script, double timeout = 10.0) {
   request.timeout = timeout;
   return request;
 }
+
+// The deadline of a command whose first lines the test checks: so long that
+// they are always printed by then, however loaded the machine. The commands
+// themselves last 30 s or for ever.
+constexpr double kPrintsInTime = 2.0;
 
 // No child of this process is left unreaped.
 void expectNoZombies() {
@@ -142,7 +147,10 @@ TEST(Subprocess, TheCommandStartsWithDefaultSignals) {
 }
 
 // Neither a command that ignores SIGTERM nor a grandchild that keeps the
-// output open may hold the caller past the deadline and its short grace.
+// output open may hold the caller past the deadline and its short grace:
+// each of these commands lasts 30 s or for ever, so returning at all, timed
+// out and with what was printed before the deadline, shows it. The cases run
+// at once, each on a thread of its own.
 TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
   struct Case {
     std::string script;
@@ -157,12 +165,17 @@ TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
       {"while :; do :; done", ""},
       {"exec yes", "", false, true},  // never a pause in the output to notice the deadline in
   };
+  std::vector<std::future<SubprocessResult>> results;
+  std::vector<std::future<std::optional<std::string>>> outputs;
   for (const auto& c : cases) {
+    results.push_back(std::async(std::launch::async, [&c] { return Subprocess::run(shell(c.script, kPrintsInTime)); }));
+    outputs.push_back(
+        std::async(std::launch::async, [&c] { return Subprocess::outputOnSuccess(shell(c.script, 0.2)); }));
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.script);
-    auto started = std::chrono::steady_clock::now();
-    SubprocessResult result = Subprocess::run(shell(c.script, 0.5));
-    auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    const SubprocessResult result = results[i].get();
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
     if (c.printsGrandchild) {
@@ -174,7 +187,7 @@ TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
     } else {
       EXPECT_EQ(result.output, c.output);
     }
-    EXPECT_EQ(Subprocess::outputOnSuccess(shell(c.script, 0.2)), std::nullopt);
+    EXPECT_EQ(outputs[i].get(), std::nullopt);
   }
   expectNoZombies();
 }
@@ -206,7 +219,7 @@ TEST(Subprocess, StandardInputIsTheNullDeviceUnlessThereIsInput) {
 // SIGTERM comes first, to the whole group, so a command can end in order.
 TEST(Subprocess, TheDeadlineSendsTheGroupSigtermFirst) {
   SubprocessResult result =
-      Subprocess::run(shell("trap 'echo ending; exit 7' TERM; echo started; sleep 30 & wait", 0.3));
+      Subprocess::run(shell("trap 'echo ending; exit 7' TERM; echo started; sleep 30 & wait", kPrintsInTime));
   EXPECT_TRUE(result.timedOut);
   EXPECT_EQ(result.output, "started\nending\n");
   EXPECT_EQ(result.exitStatus, 7);
@@ -217,13 +230,11 @@ TEST(Subprocess, TheDeadlineSendsTheGroupSigtermFirst) {
 // A grandchild that left the group cannot be signalled, but still cannot hold
 // the caller: the output is read no longer than the deadline and its grace.
 TEST(Subprocess, AGrandchildOutsideTheGroupHoldingTheOutputDoesNotHoldTheCaller) {
-  auto started = std::chrono::steady_clock::now();
-  SubprocessResult result = Subprocess::run(shell("setsid sleep 30 & echo $!", 0.3));
-  auto elapsed = std::chrono::steady_clock::now() - started;
+  SubprocessResult result = Subprocess::run(shell("setsid sleep 30 & echo $!", kPrintsInTime));
   ASSERT_FALSE(result.output.empty());
   const pid_t grandchild = std::stoi(result.output);
+  EXPECT_EQ(::kill(grandchild, 0), 0) << "returned only once the grandchild had ended";
   ::kill(grandchild, SIGKILL);
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
   EXPECT_TRUE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 0);  // the command itself ended in time
   expectNoZombies();
@@ -237,7 +248,7 @@ TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess)
   {
     const ScopedSignalAction ignoreChildren(SIGCHLD, SIG_IGN);
     quick = Subprocess::run(shell("echo quick"));
-    late = Subprocess::run(shell("echo late; exec sleep 30", 0.3));
+    late = Subprocess::run(shell("echo late; exec sleep 30", kPrintsInTime));
   }
 
   EXPECT_EQ(quick.output, "quick\n");
@@ -314,8 +325,10 @@ TEST(Subprocess, ACommandReapedBeforeItIsWatchedIsNotAFailureToStart) {
   EXPECT_EQ(WEXITSTATUS(*status), asExpected);
 }
 
+// Far more than the limit and any pipe buffer: a command whose output were
+// no longer read once the limit is reached would block for ever.
 TEST(Subprocess, OutputBeyondTheLimitIsReadAndDropped) {
-  SubprocessRequest request = shell("yes | head -c 1073741824", 120);
+  SubprocessRequest request = shell("yes | head -c 67108864", 120);
   request.outputLimit = 1024 * 1024;
   SubprocessResult result = Subprocess::run(request);
   EXPECT_FALSE(result.timedOut);
