@@ -158,9 +158,19 @@ pid_t spawn(const SubprocessRequest& request, const SpawnSetup& setup) {
 // reaped only at the very end, so while it is ours its process id (which is
 // also the group's id) cannot be given to another process; once someone
 // else has reaped it, neither it nor its group is signalled again.
+//
+// The pidfd is opened once the child runs. A caller that ignores SIGCHLD
+// (or reaps every child itself) may lose a command that ends at once before
+// that: the number then names no process, or by now another process, which
+// is not our child. Either way the command is over, reaped by someone else,
+// with its ending unknown, exactly as when that happens later.
 class RunningChild {
  public:
   explicit RunningChild(pid_t pid) : pid_(pid), pidfd_(openPidfd(pid)) {
+    if (!pidfd_ && errno == ESRCH) {
+      reapedElsewhere();
+      return;
+    }
     if (!pidfd_) {
       // Not reaped yet, so the number is still this child's.
       const int error = errno;
@@ -169,6 +179,12 @@ class RunningChild {
       while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
       throwSystemError(error, "cannot watch a started command");
+    }
+    siginfo_t info{};
+    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
+        errno == ECHILD) {
+      pidfd_.reset();
+      reapedElsewhere();
     }
   }
   ~RunningChild() {
@@ -221,6 +237,11 @@ class RunningChild {
   }
 
  private:
+  void reapedElsewhere() {
+    ended_ = true;
+    reaped_ = true;
+  }
+
   pid_t pid_;
   Descriptor pidfd_;
   bool ended_ = false;

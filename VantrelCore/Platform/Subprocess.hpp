@@ -21,7 +21,8 @@ struct SubprocessRequest {
 };
 
 struct SubprocessResult {
-  std::optional<int> exitStatus;   // nothing when ended by a signal
+  std::optional<int> exitStatus;   // nothing when ended by a signal, or reaped by someone
+                                   // else (a caller that ignores SIGCHLD): then unknown
   std::optional<int> signal;       // the ending signal
   bool timedOut = false;
   std::string output;              // standard output (and error when kept)

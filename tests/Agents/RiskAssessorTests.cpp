@@ -167,14 +167,16 @@ TEST(RiskAssessorTest, LinearRowsMatchTheirPlainForms) {
 }
 
 // Long subjects built to make a naive search quadratic. A search that ran
-// out of time would count as risky, so "no risk" also says it finished.
+// out of time would count as risky, so "no risk" also says it finished. The
+// regex limit counts matching steps, not time: at 100 kB a quadratic search
+// needs hundreds of times the limit, a linear one a small part of it.
 TEST(RiskAssessorTest, LongAdversarialSubjectsAreJudgedInFull) {
   const auto repeat = [](const std::string& piece, std::size_t bytes) {
     std::string out;
     while (out.size() < bytes) out += piece;
     return out;
   };
-  const std::size_t size = 1'000'000;
+  const std::size_t size = 100'000;
   const std::vector<std::string> harmless = {
       "cat <<'EOF'\n" + repeat("git push origin main\n", size) + "EOF",
       repeat("git push x -", size),

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Integrations/AgentSettingsSupport.hpp"
+#include "support/ProcessState.hpp"
 #include "support/StepKiller.hpp"
 
 namespace vantrel {
@@ -104,23 +105,17 @@ TEST_F(ConfigFileWriterTest, ABackupThatCannotBeMadeLeavesTheSettingsUntouched) 
   const std::string original(10'000, 'o');
   writeFile(settings(), original);
 
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   bool threw = false;
-  try {
-    ConfigFileWriter::replace(settings(), "{}\n");
-  } catch (const std::system_error& error) {
-    threw = true;
-    EXPECT_EQ(error.code().value(), EFBIG);
+  {
+    const testing::ScopedSignalAction ignoreTooBig(SIGXFSZ, SIG_IGN);
+    const testing::ScopedSoftLimit small(RLIMIT_FSIZE, 4096);
+    try {
+      ConfigFileWriter::replace(settings(), "{}\n");
+    } catch (const std::system_error& error) {
+      threw = true;
+      EXPECT_EQ(error.code().value(), EFBIG);
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(threw);
   EXPECT_EQ(readFile(settings()), original);

@@ -14,9 +14,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (in real time, generously) for a flag another thread sets.
+// Waits for a flag another thread sets, in real time, up to a minute that no
+// passing test comes near however loaded the machine (it returns as soon as
+// the flag is up).
 template <class Predicate>
-bool eventuallyThat(Predicate predicate, std::chrono::milliseconds limit = 5000ms) {
+bool eventuallyThat(Predicate predicate, std::chrono::milliseconds limit = 60'000ms) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (!predicate()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -16,6 +16,7 @@
 
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
+#include "support/ProcessState.hpp"
 #include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
 
@@ -33,11 +34,9 @@ constexpr std::size_t kAnyCap = 64 * 1024 * 1024;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override { oldMask = ::umask(022); }
-  void TearDown() override { ::umask(oldMask); }
+  testing::ScopedUmask umask{022};  // tests set others through it
   testing::TempFolder folder;
   fs::path root = folder.path();
-  mode_t oldMask = 022;
 };
 
 // ---- AtomicFile -------------------------------------------------------------
@@ -51,7 +50,7 @@ TEST_F(FilesTest, AtomicWriteGivesTheExactModeWhateverTheUmask) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask << " mode " << c.mode);
-    ::umask(c.umask);
+    umask.set(c.umask);
     fs::path target = root / ("file" + std::to_string(index++));
     AtomicFile::write(target, "payload", c.mode);
     EXPECT_EQ(modeOf(target), c.mode);
@@ -73,7 +72,7 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesMissingFoldersPrivately) {
-  ::umask(0);
+  umask.set(0);
   fs::path target = root / "a" / "b" / "c" / "state.json";
   AtomicFile::write(target, "{}");
   EXPECT_EQ(modeOf(root / "a"), 0700u);
@@ -108,24 +107,17 @@ TEST_F(FilesTest, AtomicWriteThatFailsMidwayKeepsTheOldFileWhole) {
   const std::string old = "old content that must survive";
   AtomicFile::write(target, old);
 
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
   bool threw = false;
-  try {
-    AtomicFile::write(target, std::string(100'000, 'n'));
-  } catch (const std::system_error& error) {
-    threw = true;
-    EXPECT_EQ(error.code().value(), EFBIG);
+  {
+    const testing::ScopedSignalAction ignoreTooBig(SIGXFSZ, SIG_IGN);
+    const testing::ScopedSoftLimit small(RLIMIT_FSIZE, 4096);
+    try {
+      AtomicFile::write(target, std::string(100'000, 'n'));
+    } catch (const std::system_error& error) {
+      threw = true;
+      EXPECT_EQ(error.code().value(), EFBIG);
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_TRUE(threw);
   EXPECT_EQ(Files::read(target, kAnyCap), old);
@@ -403,7 +395,7 @@ TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
 // ---- createFolders, read, moveAsideCorrupt --------------------------------
 
 TEST_F(FilesTest, CreateFoldersSetsTheModeOnlyOnWhatItCreates) {
-  ::umask(077);
+  umask.set(077);
   fs::create_directory(root / "existing");
   ::chmod((root / "existing").c_str(), 0755);
   Files::createFolders(root / "existing" / "new" / "deeper/", 0750);
@@ -490,10 +482,10 @@ TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
 }
 
 TEST_F(FilesTest, MakeFolderMakesExactlyOneNewFolder) {
-  ::umask(077);
+  umask.set(077);
   Files::makeFolder(root / "meeting", 0750);
   EXPECT_EQ(modeOf(root / "meeting"), 0750u);
-  ::umask(0);
+  umask.set(0);
   Files::makeFolder(root / "other");
   EXPECT_EQ(modeOf(root / "other"), 0700u);
   writeFile(root / "file", "x");

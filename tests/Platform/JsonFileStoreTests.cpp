@@ -12,6 +12,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
+#include "support/ProcessState.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -170,10 +171,11 @@ TEST(JsonFileStore, SaveWritesTheStyleAskedForPrivately) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder temp;
-    const mode_t oldMask = ::umask(0);
     const fs::path file = temp / "new" / "deeper" / "store.json";
-    JsonFileStore::save(file, document, c.style);
-    ::umask(oldMask);
+    {
+      const testing::ScopedUmask openToAll(0);
+      JsonFileStore::save(file, document, c.style);
+    }
     EXPECT_EQ(readFile(file), c.bytes);
     EXPECT_EQ(JsonFileStore::encode(document, c.style), c.bytes);
     EXPECT_EQ(modeOf(file), 0600u);

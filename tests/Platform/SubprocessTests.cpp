@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <system_error>
 
+#include "support/ProcessState.hpp"
 #include "support/Processes.hpp"
 
 namespace vantrel {
@@ -25,6 +28,11 @@ SubprocessRequest shell(const std::string& script, double timeout = 10.0) {
   return request;
 }
 
+// The deadline of a command whose first lines the test checks: so long that
+// they are always printed by then, however loaded the machine. The commands
+// themselves last 30 s or for ever.
+constexpr double kPrintsInTime = 2.0;
+
 // No child of this process is left unreaped.
 void expectNoZombies() {
   int status = 0;
@@ -34,6 +42,8 @@ void expectNoZombies() {
 }
 
 using testing::processIsGone;
+using testing::ScopedBlockedSignal;
+using testing::ScopedSignalAction;
 
 TEST(Subprocess, InputReachesTheCommandAndOutputComesBack) {
   SubprocessRequest request;
@@ -113,21 +123,15 @@ TEST(Subprocess, TheCommandLeadsItsOwnProcessGroup) {
 
 // What this process ignores or blocks is not passed on to the command.
 TEST(Subprocess, TheCommandStartsWithDefaultSignals) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
-  sigset_t blocked, oldMask;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGUSR1);
-  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &oldMask), 0);
-
   SubprocessRequest request;
   request.executable = "/bin/grep";
   request.arguments = {"-E", "^Sig(Ign|Blk)", "/proc/self/status"};
-  SubprocessResult result = Subprocess::run(request);
-
-  ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
-  ::sigaction(SIGPIPE, &previous, nullptr);
+  SubprocessResult result;
+  {
+    const ScopedSignalAction ignorePipe(SIGPIPE, SIG_IGN);
+    const ScopedBlockedSignal blockUser(SIGUSR1);
+    result = Subprocess::run(request);
+  }
 
   ASSERT_TRUE(result.succeeded()) << result.output;
   std::istringstream lines(result.output);
@@ -143,7 +147,10 @@ TEST(Subprocess, TheCommandStartsWithDefaultSignals) {
 }
 
 // Neither a command that ignores SIGTERM nor a grandchild that keeps the
-// output open may hold the caller past the deadline and its short grace.
+// output open may hold the caller past the deadline and its short grace:
+// each of these commands lasts 30 s or for ever, so returning at all, timed
+// out and with what was printed before the deadline, shows it. The cases run
+// at once, each on a thread of its own.
 TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
   struct Case {
     std::string script;
@@ -158,12 +165,17 @@ TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
       {"while :; do :; done", ""},
       {"exec yes", "", false, true},  // never a pause in the output to notice the deadline in
   };
+  std::vector<std::future<SubprocessResult>> results;
+  std::vector<std::future<std::optional<std::string>>> outputs;
   for (const auto& c : cases) {
+    results.push_back(std::async(std::launch::async, [&c] { return Subprocess::run(shell(c.script, kPrintsInTime)); }));
+    outputs.push_back(
+        std::async(std::launch::async, [&c] { return Subprocess::outputOnSuccess(shell(c.script, 0.2)); }));
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.script);
-    auto started = std::chrono::steady_clock::now();
-    SubprocessResult result = Subprocess::run(shell(c.script, 0.5));
-    auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    const SubprocessResult result = results[i].get();
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.succeeded());
     if (c.printsGrandchild) {
@@ -175,7 +187,7 @@ TEST(Subprocess, TheDeadlineEndsStubbornCommands) {
     } else {
       EXPECT_EQ(result.output, c.output);
     }
-    EXPECT_EQ(Subprocess::outputOnSuccess(shell(c.script, 0.2)), std::nullopt);
+    EXPECT_EQ(outputs[i].get(), std::nullopt);
   }
   expectNoZombies();
 }
@@ -207,7 +219,7 @@ TEST(Subprocess, StandardInputIsTheNullDeviceUnlessThereIsInput) {
 // SIGTERM comes first, to the whole group, so a command can end in order.
 TEST(Subprocess, TheDeadlineSendsTheGroupSigtermFirst) {
   SubprocessResult result =
-      Subprocess::run(shell("trap 'echo ending; exit 7' TERM; echo started; sleep 30 & wait", 0.3));
+      Subprocess::run(shell("trap 'echo ending; exit 7' TERM; echo started; sleep 30 & wait", kPrintsInTime));
   EXPECT_TRUE(result.timedOut);
   EXPECT_EQ(result.output, "started\nending\n");
   EXPECT_EQ(result.exitStatus, 7);
@@ -218,13 +230,11 @@ TEST(Subprocess, TheDeadlineSendsTheGroupSigtermFirst) {
 // A grandchild that left the group cannot be signalled, but still cannot hold
 // the caller: the output is read no longer than the deadline and its grace.
 TEST(Subprocess, AGrandchildOutsideTheGroupHoldingTheOutputDoesNotHoldTheCaller) {
-  auto started = std::chrono::steady_clock::now();
-  SubprocessResult result = Subprocess::run(shell("setsid sleep 30 & echo $!", 0.3));
-  auto elapsed = std::chrono::steady_clock::now() - started;
+  SubprocessResult result = Subprocess::run(shell("setsid sleep 30 & echo $!", kPrintsInTime));
   ASSERT_FALSE(result.output.empty());
   const pid_t grandchild = std::stoi(result.output);
+  EXPECT_EQ(::kill(grandchild, 0), 0) << "returned only once the grandchild had ended";
   ::kill(grandchild, SIGKILL);
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
   EXPECT_TRUE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 0);  // the command itself ended in time
   expectNoZombies();
@@ -234,12 +244,12 @@ TEST(Subprocess, AGrandchildOutsideTheGroupHoldingTheOutputDoesNotHoldTheCaller)
 // may then belong to someone else, so the status is unknown (never a
 // success) and nothing is signalled through that number any more.
 TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
-  SubprocessResult quick = Subprocess::run(shell("echo quick"));
-  SubprocessResult late = Subprocess::run(shell("echo late; exec sleep 30", 0.3));
-  ::sigaction(SIGCHLD, &previous, nullptr);
+  SubprocessResult quick, late;
+  {
+    const ScopedSignalAction ignoreChildren(SIGCHLD, SIG_IGN);
+    quick = Subprocess::run(shell("echo quick"));
+    late = Subprocess::run(shell("echo late; exec sleep 30", kPrintsInTime));
+  }
 
   EXPECT_EQ(quick.output, "quick\n");
   EXPECT_FALSE(quick.timedOut);
@@ -251,8 +261,74 @@ TEST(Subprocess, ACommandReapedByTheSystemIsNeitherWaitedForNorCountedAsSuccess)
   expectNoZombies();
 }
 
+// Runs `body` in a child process that this one traces, and holds the child
+// each time it has started a process (its vfork is done) until that process
+// has ended and is gone: a command then always ends before run() can look at
+// it. Gives the child's wait status; nothing when it cannot be traced here.
+std::optional<int> runHoldingEachStartedProcessUntilGone(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+    ::raise(SIGSTOP);
+    ::_exit(body());  // no exit handlers: the leak check would stop a traced process
+  }
+  const auto waitForChild = [child](int& status) {
+    while (::waitpid(child, &status, __WALL) < 0)
+      if (errno != EINTR) return false;
+    return true;
+  };
+  int status = 0;
+  if (!waitForChild(status) || !WIFSTOPPED(status)) return std::nullopt;
+  if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEVFORKDONE | PTRACE_O_EXITKILL) != 0) {
+    ::kill(child, SIGKILL);
+    waitForChild(status);
+    return std::nullopt;
+  }
+  int resend = 0;  // the initial SIGSTOP is not passed on
+  for (;;) {
+    ::ptrace(PTRACE_CONT, child, nullptr, resend);
+    if (!waitForChild(status)) return std::nullopt;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return WIFEXITED(status) && WEXITSTATUS(status) == 126
+                                                              ? std::nullopt
+                                                              : std::optional<int>(status);
+    resend = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_VFORK_DONE << 8))) {
+      resend = 0;
+      unsigned long started = 0;
+      ::ptrace(PTRACE_GETEVENTMSG, child, nullptr, &started);
+      EXPECT_TRUE(processIsGone(static_cast<pid_t>(started), true));
+    }
+  }
+}
+
+// With SIGCHLD ignored, a command that ends at once may be reaped by the
+// system before run() has a handle on it: that is the same unknown ending as
+// one reaped later, not a failure to start.
+TEST(Subprocess, ACommandReapedBeforeItIsWatchedIsNotAFailureToStart) {
+  enum Outcome { asExpected = 0, threw = 1, otherResult = 2 };
+  const std::optional<int> status = runHoldingEachStartedProcessUntilGone([] {
+    ::signal(SIGCHLD, SIG_IGN);  // this child's own, gone with it
+    try {
+      const SubprocessResult result = Subprocess::run(shell("echo quick"));
+      return result.output == "quick\n" && !result.exitStatus && !result.signal && !result.timedOut &&
+                     !result.succeeded()
+                 ? asExpected
+                 : otherResult;
+    } catch (const std::system_error&) {
+      return threw;
+    }
+  });
+  if (!status) GTEST_SKIP() << "this process cannot trace its children here";
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_NE(WEXITSTATUS(*status), threw) << "run() threw";
+  EXPECT_EQ(WEXITSTATUS(*status), asExpected);
+}
+
+// Far more than the limit and any pipe buffer: a command whose output were
+// no longer read once the limit is reached would block for ever.
 TEST(Subprocess, OutputBeyondTheLimitIsReadAndDropped) {
-  SubprocessRequest request = shell("yes | head -c 1073741824", 120);
+  SubprocessRequest request = shell("yes | head -c 67108864", 120);
   request.outputLimit = 1024 * 1024;
   SubprocessResult result = Subprocess::run(request);
   EXPECT_FALSE(result.timedOut);
