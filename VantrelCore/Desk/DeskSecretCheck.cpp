@@ -1,7 +1,6 @@
 #include "VantrelCore/Desk/DeskSecretCheck.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -37,18 +36,32 @@ bool isHexDigit(std::string_view character) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool isLowerCase(std::string_view character) {
-  return Text::lowercased(character) == character && Text::uppercased(character) != character;
-}
-
 bool isLinkOrPath(std::string_view text) {
   return Text::contains(text, "://") || Text::startsWith(text, "/") || Text::startsWith(text, "~");
 }
 
-double entropyOf(const std::vector<std::string>& characters) {
+// The characters of a text as views: of the text itself when it is plain
+// ASCII without a carriage return (every byte is one character there; only CR
+// LF joins two ASCII bytes into one), so no segmenter runs; else of the
+// characters kept in `storage`.
+std::vector<std::string_view> characterViews(std::string_view text, std::vector<std::string>& storage) {
+  std::vector<std::string_view> views;
+  const bool plainAscii =
+      std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
+  if (plainAscii) {
+    views.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) views.push_back(text.substr(i, 1));
+    return views;
+  }
+  storage = Text::characters(text);
+  views.assign(storage.begin(), storage.end());
+  return views;
+}
+
+double entropyOf(const std::vector<std::string_view>& characters) {
   if (characters.empty()) return 0;
   std::unordered_map<std::string_view, std::size_t> counts;
-  for (const std::string& character : characters) ++counts[character];
+  for (const std::string_view character : characters) ++counts[character];
   const double total = static_cast<double>(characters.size());
   double bits = 0;
   for (const auto& [character, count] : counts) {
@@ -56,35 +69,6 @@ double entropyOf(const std::vector<std::string>& characters) {
     bits -= p * std::log2(p);
   }
   return bits;
-}
-
-// Plain ASCII without a carriage return: every byte is one character (only
-// CR LF joins two ASCII bytes into one), so the rules can count bytes.
-bool isPlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// `isRandom` for plain ASCII, counting bytes.
-bool isRandomAscii(std::string_view word) {
-  if (word.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
-  const bool allHex = std::all_of(word.begin(), word.end(), [](char c) { return isHexDigit(std::string_view(&c, 1)); });
-  if (allHex && word.size() < 41) return false;
-  if (std::none_of(word.begin(), word.end(), isAsciiLetter) || std::none_of(word.begin(), word.end(), isAsciiDigit)) {
-    return false;
-  }
-  std::array<std::size_t, 128> counts{};
-  for (const char c : word) ++counts[static_cast<unsigned char>(c)];
-  const double total = static_cast<double>(word.size());
-  double bits = 0;
-  for (const std::size_t count : counts) {
-    if (count == 0) continue;
-    const double p = static_cast<double>(count) / total;
-    bits -= p * std::log2(p);
-  }
-  return bits >= 4.0;
 }
 
 bool wordIsSecret(const std::string& word) {
@@ -134,20 +118,16 @@ bool isWebToken(std::string_view word) {
 
 bool isRandom(std::string_view word) {
   if (word.size() < 32) return false;  // fewer bytes, fewer characters
-  if (isPlainAscii(word)) return isRandomAscii(word);
-  const std::vector<std::string> characters = Text::characters(word);
-  if (characters.size() < 32) return false;
-  if (isLinkOrPath(word)) return false;
-  if (Uuid::parse(word)) return false;
-  if (std::all_of(characters.begin(), characters.end(), [](const std::string& c) { return isHexDigit(c); }) &&
-      characters.size() < 41) {
+  std::vector<std::string> storage;
+  const std::vector<std::string_view> characters = characterViews(word, storage);
+  if (characters.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
+  if (std::all_of(characters.begin(), characters.end(), isHexDigit) && characters.size() < 41) return false;
+  const auto letter = [](std::string_view c) { return Text::isLetter(c); };
+  const auto number = [](std::string_view c) { return Text::isNumber(c); };
+  if (std::none_of(characters.begin(), characters.end(), letter) ||
+      std::none_of(characters.begin(), characters.end(), number)) {
     return false;
   }
-  const bool letter = std::any_of(characters.begin(), characters.end(),
-                                  [](const std::string& c) { return Text::isLetter(c); });
-  const bool number = std::any_of(characters.begin(), characters.end(),
-                                  [](const std::string& c) { return Text::isNumber(c); });
-  if (!letter || !number) return false;
   return entropyOf(characters) >= 4.0;
 }
 
@@ -163,7 +143,7 @@ bool isPasswordLike(std::string_view text) {
   for (const std::string& c : characters) {
     const bool isLetter = Text::isLetter(c);
     const bool isNumber = Text::isNumber(c);
-    lower = lower || isLowerCase(c);
+    lower = lower || Text::isLowerCase(c);
     upper = upper || Text::isUpperCase(c);
     number = number || isNumber;
     symbol = symbol || (!isLetter && !isNumber && c != "_" && c != "-" && c != ".");
@@ -171,6 +151,9 @@ bool isPasswordLike(std::string_view text) {
   return int(lower) + int(upper) + int(number) + int(symbol) >= 3;
 }
 
-double entropy(std::string_view text) { return entropyOf(Text::characters(text)); }
+double entropy(std::string_view text) {
+  std::vector<std::string> storage;
+  return entropyOf(characterViews(text, storage));
+}
 
 }  // namespace vantrel::DeskSecretCheck

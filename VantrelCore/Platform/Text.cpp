@@ -132,6 +132,13 @@ std::size_t asciiCharacterCount(std::string_view text) {
 std::size_t prefixEnd(std::string_view text, std::size_t count) {
   if (count == 0) return 0;
   if (count >= text.size()) return text.size();  // a character is at least one byte
+  // Within ASCII every byte is a character save CR LF: a prefix that ends
+  // before an ASCII byte and holds no CR LF is `count` bytes long.
+  bool plain = true;
+  for (std::size_t k = 0; k <= count && plain; ++k) {
+    plain = static_cast<unsigned char>(text[k]) < 0x80 && !(k > 0 && text[k - 1] == '\r' && text[k] == '\n');
+  }
+  if (plain) return count;
   Breaks breaks(text, BreakKind::character);
   int32_t position = breaks->first();
   for (std::size_t n = 0; n < count; ++n) {
@@ -306,6 +313,16 @@ std::string characterSuffix(std::string_view text, std::size_t count) {
 
 std::vector<std::string> characters(std::string_view text) {
   std::vector<std::string> out;
+  if (isAscii(text)) {
+    // One byte, one character, save CR LF: no segmenter.
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::size_t length = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+      out.emplace_back(text.substr(i, length));
+      i += length - 1;
+    }
+    return out;
+  }
   Breaks breaks(text, BreakKind::character);
   int32_t start = breaks->first();
   for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
@@ -479,6 +496,19 @@ bool isUpperCase(std::string_view character) {
   // Unchanged by upper-casing; upper case only when the character has case.
   if (single && u_hasBinaryProperty(first, UCHAR_CASED)) return true;
   return !canonicallyEqual(lowercased(character), character);
+}
+
+bool isLowerCase(std::string_view character) {
+  if (character.empty()) return false;
+  std::size_t i = 0;
+  const UChar32 first = nextScalar(character, i);
+  const bool single = i == character.size() && first >= 0;
+  if (single && u_hasBinaryProperty(first, UCHAR_LOWERCASE)) return true;
+  const std::string lower = lowercased(character);
+  if (!canonicallyEqual(lower, character)) return false;
+  // Unchanged by lower-casing; lower case only when the character has case.
+  if (single && u_hasBinaryProperty(first, UCHAR_CASED)) return true;
+  return !canonicallyEqual(uppercased(character), character);
 }
 
 // ---------------------------------------------------------------------------

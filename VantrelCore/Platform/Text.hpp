@@ -76,6 +76,14 @@ bool isNumber(std::string_view character);
 // changes) that upper-casing leaves unchanged ("E" with a combining acute is
 // one; "ǅ" and "1" are not).
 bool isUpperCase(std::string_view character);
+// Its partner: one scalar with the Unicode Lowercase property, or a cased
+// character that lower-casing leaves unchanged ("a", "ß", "ª" and "e" with a
+// combining acute are; "ǅ", "A" and "1" are not). Texts compare under
+// canonical equivalence, as in `isUpperCase`.
+bool isLowerCase(std::string_view character);
+// One of the bytes "0" to "9": the digits of machine-written numbers (ids,
+// counts, process numbers), where a digit of another script does not count.
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Casing, root locale (no Turkish or other locale rules).
 std::string lowercased(std::string_view text);
