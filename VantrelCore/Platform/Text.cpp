@@ -715,18 +715,45 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> foldedWords(std::string_view text) {
-  std::vector<std::string> out;
-  std::string current;
-  for (const char32_t c : toScalars(folded(text))) {
-    if (isGeneralLetter(c) || isMark(c) || isGeneralNumber(c)) {
-      appendScalar(current, c);
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
-      current.clear();
+namespace {
+
+// A letter, a mark or a number by general category (L, M, N): what folded
+// words are made of. ASCII has only letters and digits of these.
+bool isWordScalar(UChar32 c) {
+  if (c >= 0 && c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return c >= 0 && inCategories(static_cast<char32_t>(c), U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK);
+}
+
+// The folded text's runs of word scalars, each handed to `run` as a slice of
+// the folded copy.
+template <class Run>
+void forEachFoldedRun(std::string_view text, Run run) {
+  const std::string foldedText = folded(text);
+  const std::string_view all(foldedText);
+  std::size_t start = std::string::npos;
+  for (std::size_t i = 0; i < all.size();) {
+    const std::size_t at = i;
+    const bool member = isWordScalar(nextScalar(all, i));
+    if (member && start == std::string::npos) start = at;
+    if (!member && start != std::string::npos) {
+      run(all.substr(start, at - start));
+      start = std::string::npos;
     }
   }
-  if (!current.empty()) out.push_back(std::move(current));
+  if (start != std::string::npos) run(all.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string> foldedWords(std::string_view text) {
+  std::vector<std::string> out;
+  forEachFoldedRun(text, [&](std::string_view run) { out.emplace_back(run); });
+  return out;
+}
+
+std::string foldedLettersAndNumbers(std::string_view text) {
+  std::string out;
+  forEachFoldedRun(text, [&](std::string_view run) { out += run; });
   return out;
 }
 

@@ -129,6 +129,9 @@ std::size_t wordCount(std::string_view text);
 // The text folded (case and diacritics, no locale) and cut at every scalar
 // that is not a letter, a mark or a number; no empty pieces.
 std::vector<std::string> foldedWords(std::string_view text);
+// The same pieces run together: the text folded with only its letters, marks
+// and numbers ("Café-Bar 2" gives "cafebar2").
+std::string foldedLettersAndNumbers(std::string_view text);
 // Sentences by Unicode sentence boundaries, in order, each as the segmenter
 // cuts it (trailing spaces and line breaks included): joined they give the text.
 std::vector<std::string> sentences(std::string_view text);

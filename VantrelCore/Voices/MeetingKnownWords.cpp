@@ -41,13 +41,7 @@ MeetingKnownWords::Token cut(std::string word) {
 
 // --- Comparison rules -------------------------------------------------------------
 
-std::string MeetingKnownWords::key(std::string_view text) {
-  std::string out;
-  for (const char32_t c : Text::toScalars(Text::folded(text))) {
-    if (Text::isGeneralLetter(c) || Text::isMark(c) || Text::isGeneralNumber(c)) Text::appendScalar(out, c);
-  }
-  return out;
-}
+std::string MeetingKnownWords::key(std::string_view text) { return Text::foldedLettersAndNumbers(text); }
 
 int MeetingKnownWords::pieces(std::string_view text) {
   int count = 0;

@@ -684,8 +684,13 @@ TEST(TextSegments, FoldedWordsCutAtEveryOtherScalar) {
       {"Reuni\u00F3n 3.5x", {"reunion", "3", "5x"}},
       {"e\u0301t\u00C9", {"ete"}},
       {"\U0001F44D ok\u00A0Ok", {"ok", "ok"}},
+      {"\u0660\u0661\u0966 \u0915\u093F \u00BD", {"\u0660\u0661\u0966", "\u0915", "\u00BD"}},  // digits, ½; folding drops the mark
+      {"\xFF" "ab\xC3", {"ab"}},  // ill-formed bytes cut like any other non-letter
   };
-  for (const auto& [text, words] : cases) EXPECT_EQ(Text::foldedWords(text), words) << text;
+  for (const auto& [text, words] : cases) {
+    EXPECT_EQ(Text::foldedWords(text), words) << text;
+    EXPECT_EQ(Text::foldedLettersAndNumbers(text), Text::join(words, "")) << text;
+  }
 }
 
 // --- Folded search ------------------------------------------------------------
