@@ -1,6 +1,7 @@
 #include "VantrelCore/Desk/DeskSecretCheck.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -40,35 +41,62 @@ bool isLinkOrPath(std::string_view text) {
   return Text::contains(text, "://") || Text::startsWith(text, "/") || Text::startsWith(text, "~");
 }
 
-// The characters of a text as views: of the text itself when it is plain
-// ASCII without a carriage return (every byte is one character there; only CR
-// LF joins two ASCII bytes into one), so no segmenter runs; else of the
-// characters kept in `storage`.
-std::vector<std::string_view> characterViews(std::string_view text, std::vector<std::string>& storage) {
-  std::vector<std::string_view> views;
-  const bool plainAscii =
-      std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
-  if (plainAscii) {
-    views.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) views.push_back(text.substr(i, 1));
-    return views;
-  }
-  storage = Text::characters(text);
-  views.assign(storage.begin(), storage.end());
-  return views;
+// A word's characters either as its bytes (plain ASCII without a carriage
+// return: every byte is one character there, only CR LF joins two) or as the
+// segmenter cuts them; the rules below are written once over both.
+bool isPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
 }
 
-double entropyOf(const std::vector<std::string_view>& characters) {
+bool isHex(char c) { return isHexDigit(std::string_view(&c, 1)); }
+bool isHex(const std::string& character) { return isHexDigit(character); }
+bool isLetter(char c) { return Text::isLetter(static_cast<char32_t>(static_cast<unsigned char>(c))); }
+bool isLetter(const std::string& character) { return Text::isLetter(std::string_view(character)); }
+bool isNumber(char c) { return Text::isNumber(static_cast<char32_t>(static_cast<unsigned char>(c))); }
+bool isNumber(const std::string& character) { return Text::isNumber(std::string_view(character)); }
+
+// Counts of equal characters: ASCII bytes in a table, characters in a map.
+std::vector<std::size_t> tally(std::string_view bytes) {
+  std::array<std::size_t, 128> table{};
+  for (const char c : bytes) ++table[static_cast<unsigned char>(c) & 0x7F];
+  std::vector<std::size_t> counts;
+  for (const std::size_t count : table)
+    if (count != 0) counts.push_back(count);
+  return counts;
+}
+std::vector<std::size_t> tally(const std::vector<std::string>& characters) {
+  std::unordered_map<std::string_view, std::size_t> map;
+  for (const std::string& character : characters) ++map[character];
+  std::vector<std::size_t> counts;
+  for (const auto& entry : map) counts.push_back(entry.second);
+  return counts;
+}
+
+template <class Characters>
+double entropyOf(const Characters& characters) {
   if (characters.empty()) return 0;
-  std::unordered_map<std::string_view, std::size_t> counts;
-  for (const std::string_view character : characters) ++counts[character];
   const double total = static_cast<double>(characters.size());
   double bits = 0;
-  for (const auto& [character, count] : counts) {
+  for (const std::size_t count : tally(characters)) {
     const double p = static_cast<double>(count) / total;
     bits -= p * std::log2(p);
   }
   return bits;
+}
+
+// The rule of `isRandom` over the word's characters.
+template <class Characters>
+bool isRandomIn(std::string_view word, const Characters& characters) {
+  if (characters.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
+  const auto hex = [](const auto& c) { return isHex(c); };
+  if (std::all_of(characters.begin(), characters.end(), hex) && characters.size() < 41) return false;
+  const auto letter = [](const auto& c) { return isLetter(c); };
+  const auto number = [](const auto& c) { return isNumber(c); };
+  if (std::none_of(characters.begin(), characters.end(), letter) ||
+      std::none_of(characters.begin(), characters.end(), number)) {
+    return false;
+  }
+  return entropyOf(characters) >= 4.0;
 }
 
 bool wordIsSecret(const std::string& word) {
@@ -118,17 +146,8 @@ bool isWebToken(std::string_view word) {
 
 bool isRandom(std::string_view word) {
   if (word.size() < 32) return false;  // fewer bytes, fewer characters
-  std::vector<std::string> storage;
-  const std::vector<std::string_view> characters = characterViews(word, storage);
-  if (characters.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
-  if (std::all_of(characters.begin(), characters.end(), isHexDigit) && characters.size() < 41) return false;
-  const auto letter = [](std::string_view c) { return Text::isLetter(c); };
-  const auto number = [](std::string_view c) { return Text::isNumber(c); };
-  if (std::none_of(characters.begin(), characters.end(), letter) ||
-      std::none_of(characters.begin(), characters.end(), number)) {
-    return false;
-  }
-  return entropyOf(characters) >= 4.0;
+  if (isPlainAscii(word)) return isRandomIn(word, word);
+  return isRandomIn(word, Text::characters(word));
 }
 
 bool isPasswordLike(std::string_view text) {
@@ -152,8 +171,8 @@ bool isPasswordLike(std::string_view text) {
 }
 
 double entropy(std::string_view text) {
-  std::vector<std::string> storage;
-  return entropyOf(characterViews(text, storage));
+  if (isPlainAscii(text)) return entropyOf(text);
+  return entropyOf(Text::characters(text));
 }
 
 }  // namespace vantrel::DeskSecretCheck

@@ -311,23 +311,27 @@ std::string characterSuffix(std::string_view text, std::size_t count) {
   return std::string(text.substr(static_cast<std::size_t>(position)));
 }
 
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
+void forEachCharacter(std::string_view text, const std::function<void(std::string_view)>& visit) {
   if (isAscii(text)) {
     // One byte, one character, save CR LF: no segmenter.
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
       const std::size_t length = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-      out.emplace_back(text.substr(i, length));
-      i += length - 1;
+      visit(text.substr(i, length));
+      i += length;
     }
-    return out;
+    return;
   }
   Breaks breaks(text, BreakKind::character);
   int32_t start = breaks->first();
   for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-    out.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   }
+}
+
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> out;
+  if (isAscii(text)) out.reserve(text.size());
+  forEachCharacter(text, [&](std::string_view character) { out.emplace_back(character); });
   return out;
 }
 
@@ -462,8 +466,14 @@ bool inCategories(char32_t c, uint32_t mask) { return (U_GET_GC_MASK(static_cast
 
 }  // namespace
 
-bool isLetter(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+// ASCII answers without ICU: its Alphabetic scalars are the 52 letters, its
+// numeric ones the ten digits.
+bool isLetter(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
 bool isNumber(char32_t c) {
+  if (c < 0x80) return c >= '0' && c <= '9';
   return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 bool isGeneralLetter(char32_t c) { return inCategories(c, U_GC_L_MASK); }
@@ -504,6 +514,10 @@ bool isLowerCase(std::string_view character) {
   const UChar32 first = nextScalar(character, i);
   const bool single = i == character.size() && first >= 0;
   if (single && u_hasBinaryProperty(first, UCHAR_LOWERCASE)) return true;
+  // One scalar without case is neither (digits, symbols, most scripts).
+  if (single && !u_hasBinaryProperty(first, UCHAR_CASED) && u_tolower(first) == first && u_toupper(first) == first) {
+    return false;
+  }
   const std::string lower = lowercased(character);
   if (!canonicallyEqual(lower, character)) return false;
   // Unchanged by lower-casing; lower case only when the character has case.

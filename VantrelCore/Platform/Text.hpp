@@ -20,6 +20,8 @@ std::string characterPrefix(std::string_view text, std::size_t count);
 std::string characterSuffix(std::string_view text, std::size_t count);
 // Every character as its own string, in order.
 std::vector<std::string> characters(std::string_view text);
+// Hands every character, in order, to `visit` as a view of the text: no copies.
+void forEachCharacter(std::string_view text, const std::function<void(std::string_view)>& visit);
 // Length in UTF-16 code units.
 std::size_t utf16Length(std::string_view text);
 // The first `units` UTF-16 units, never splitting a surrogate pair.

@@ -10,21 +10,35 @@ namespace vantrel {
 
 namespace {
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A word's characters either as its bytes (ASCII: one byte is one character
+// or half of a CR LF, which is neither letter nor number) or as the
+// segmenter cuts them; `cut` is written once over both.
+bool isLetterOrNumber(char c) {
+  const auto scalar = static_cast<char32_t>(static_cast<unsigned char>(c));
+  return Text::isLetter(scalar) || Text::isNumber(scalar);
+}
 bool isLetterOrNumber(std::string_view character) { return Text::isLetter(character) || Text::isNumber(character); }
+std::size_t byteLength(char) { return 1; }
+std::size_t byteLength(const std::string& character) { return character.size(); }
 
 // The word cut into the characters before its first letter or number, those
 // from it through the last one, and the rest.
-MeetingKnownWords::Token cut(std::string word) {
+template <class Characters>
+MeetingKnownWords::Token cutAt(std::string& word, const Characters& characters) {
   MeetingKnownWords::Token token;
   std::size_t offset = 0;
   std::size_t begin = std::string::npos;  // byte offset of the first letter or number
   std::size_t end = 0;                    // one past the last one
-  for (const std::string& character : Text::characters(word)) {
+  for (const auto& character : characters) {
     if (isLetterOrNumber(character)) {
       if (begin == std::string::npos) begin = offset;
-      end = offset + character.size();
+      end = offset + byteLength(character);
     }
-    offset += character.size();
+    offset += byteLength(character);
   }
   if (begin == std::string::npos) {
     token.lead = word;
@@ -37,6 +51,11 @@ MeetingKnownWords::Token cut(std::string word) {
   return token;
 }
 
+MeetingKnownWords::Token cut(std::string word) {
+  if (isAscii(word)) return cutAt(word, std::string_view(word));
+  return cutAt(word, Text::characters(word));
+}
+
 }  // namespace
 
 // --- Comparison rules -------------------------------------------------------------
@@ -46,11 +65,11 @@ std::string MeetingKnownWords::key(std::string_view text) { return Text::foldedL
 int MeetingKnownWords::pieces(std::string_view text) {
   int count = 0;
   bool inPiece = false;
-  for (const auto& character : Text::characters(text)) {
+  Text::forEachCharacter(text, [&](std::string_view character) {
     const bool member = isLetterOrNumber(character);
     if (member && !inPiece) ++count;
     inPiece = member;
-  }
+  });
   return count;
 }
 
