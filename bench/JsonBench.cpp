@@ -66,8 +66,13 @@ void BM_NlohmannDumpCompact(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannDumpCompact)->Unit(benchmark::kMillisecond);
 
+const JsonValue& registryDocument();
+
+// Pretty, as the stores write: the records above, and the session registry's
+// document below.
+template <const JsonValue& (*Document)()>
 void BM_JsonWritePretty(benchmark::State& state) {
-  const JsonValue& doc = record();
+  const JsonValue& doc = Document();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = Json::write(doc, {.pretty = true});
@@ -76,10 +81,12 @@ void BM_JsonWritePretty(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_JsonWritePretty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWritePretty<record>)->Name("BM_JsonWritePretty")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWritePretty<registryDocument>)->Name("BM_JsonWriteRegistry")->Unit(benchmark::kMillisecond);
 
+template <const JsonValue& (*Document)()>
 void BM_NlohmannDumpPretty(benchmark::State& state) {
-  const JsonValue& doc = record();
+  const JsonValue& doc = Document();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = doc.dump(2);
@@ -88,7 +95,10 @@ void BM_NlohmannDumpPretty(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_NlohmannDumpPretty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannDumpPretty<record>)->Name("BM_NlohmannDumpPretty")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannDumpPretty<registryDocument>)
+    ->Name("BM_NlohmannDumpRegistry")
+    ->Unit(benchmark::kMillisecond);
 
 // --- The session registry's document -------------------------------------------
 
@@ -128,30 +138,6 @@ const JsonValue& registryDocument() {
   }();
   return document;
 }
-
-void BM_JsonWriteRegistry(benchmark::State& state) {
-  const JsonValue& doc = registryDocument();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out = Json::write(doc, {.pretty = true});
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-BENCHMARK(BM_JsonWriteRegistry)->Unit(benchmark::kMillisecond);
-
-void BM_NlohmannDumpRegistry(benchmark::State& state) {
-  const JsonValue& doc = registryDocument();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out = doc.dump(2);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-BENCHMARK(BM_NlohmannDumpRegistry)->Unit(benchmark::kMillisecond);
 
 void BM_JsonParse(benchmark::State& state) {
   const std::string text = Json::write(record());
