@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Sessions/SessionState.hpp"
 
 namespace vantrel {
 namespace {
@@ -62,8 +66,13 @@ void BM_NlohmannDumpCompact(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannDumpCompact)->Unit(benchmark::kMillisecond);
 
+const JsonValue& registryDocument();
+
+// Pretty, as the stores write: the records above, and the session registry's
+// document below.
+template <const JsonValue& (*Document)()>
 void BM_JsonWritePretty(benchmark::State& state) {
-  const JsonValue& doc = record();
+  const JsonValue& doc = Document();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = Json::write(doc, {.pretty = true});
@@ -72,10 +81,12 @@ void BM_JsonWritePretty(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_JsonWritePretty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWritePretty<record>)->Name("BM_JsonWritePretty")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonWritePretty<registryDocument>)->Name("BM_JsonWriteRegistry")->Unit(benchmark::kMillisecond);
 
+template <const JsonValue& (*Document)()>
 void BM_NlohmannDumpPretty(benchmark::State& state) {
-  const JsonValue& doc = record();
+  const JsonValue& doc = Document();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string out = doc.dump(2);
@@ -84,7 +95,49 @@ void BM_NlohmannDumpPretty(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_NlohmannDumpPretty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannDumpPretty<record>)->Name("BM_NlohmannDumpPretty")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannDumpPretty<registryDocument>)
+    ->Name("BM_NlohmannDumpRegistry")
+    ->Unit(benchmark::kMillisecond);
+
+// --- The session registry's document -------------------------------------------
+
+// The state the registry saves when agents wait on large edits: 5 sessions,
+// each with 11 queued requests whose diffs are 200 KB of code (quotes,
+// slashes, a non-ASCII letter, a line break per line): about 11 MB, written
+// pretty as the registry writes it, beside nlohmann's dump of the same
+// document.
+const JsonValue& registryDocument() {
+  static const JsonValue document = [] {
+    std::string diff;
+    diff.reserve(200 * 1024);
+    while (diff.size() < 200 * 1024) diff += "    let value = compute(\"/path/to/thing\", 42) // \u00e9\n";
+    diff.resize(200 * 1024);
+    SessionState state;
+    for (int n = 0; n < 5; ++n) {
+      const std::string id = "session-" + std::to_string(n);
+      for (int r = 0; r < 11; ++r) {
+        PermissionRequest request;
+        request.id = id + "-r" + std::to_string(r);
+        request.toolName = "Edit";
+        request.summary = "Edit Sources/App/Feature.swift";
+        request.activity = "Editing Sources/App/Feature.swift";
+        request.target = "/Users/me/code/app/Sources/App/Feature.swift";
+        request.diff = diff;
+        request.createdAt = 1'700'000'000;
+        AgentEvent e;
+        e.sessionID = id;
+        e.agent = AgentKind::claudeCode;
+        e.sequence = static_cast<std::uint64_t>(r + 1);
+        e.timestamp = 1'700'000'000 + r;
+        e.kind = AgentEvent::PermissionRequested{std::move(request)};
+        state.apply(e);
+      }
+    }
+    return state.toJson();
+  }();
+  return document;
+}
 
 void BM_JsonParse(benchmark::State& state) {
   const std::string text = Json::write(record());

@@ -64,7 +64,7 @@ void BM_VoicesNumberingTwoHours(benchmark::State& state) {
     state.PauseTiming();
     MeetingRecord record = call;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CallVoices::number(record, 0, spans, words, std::nullopt, false));
+    benchmark::DoNotOptimize(CallVoices::number(record, {.spans = spans, .words = words}));
   }
 }
 BENCHMARK(BM_VoicesNumberingTwoHours)->Unit(benchmark::kMillisecond);

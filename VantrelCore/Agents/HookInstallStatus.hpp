@@ -31,11 +31,6 @@ struct HookInstallStatus {
   bool isInstalled() const { return std::holds_alternative<Installed>(value); }
   bool isNotInstalled() const { return std::holds_alternative<NotInstalled>(value); }
   bool isConflict() const { return std::holds_alternative<Conflict>(value); }
-  // The conflict's text; nullptr for the other two.
-  const std::string* conflictText() const {
-    const auto* conflict = std::get_if<Conflict>(&value);
-    return conflict ? &conflict->text : nullptr;
-  }
 
   bool operator==(const HookInstallStatus&) const = default;
 };

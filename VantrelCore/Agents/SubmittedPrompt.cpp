@@ -110,15 +110,13 @@ std::optional<std::string_view> element(std::string_view body, std::string_view 
   return body.substr(from, end - from);
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "exit code N" with N a decimal number other than 0.
 bool reportsNonZeroExit(std::string_view summary) {
   constexpr std::string_view marker = "exit code ";
   for (std::size_t at = summary.find(marker); at != std::string_view::npos; at = summary.find(marker, at + 1)) {
     std::size_t end = at + marker.size();
     const std::size_t digits = end;
-    while (end < summary.size() && isAsciiDigit(summary[end])) ++end;
+    while (end < summary.size() && Text::isAsciiDigit(summary[end])) ++end;
     if (end == digits) continue;
     std::int64_t code = 0;
     const auto [ptr, error] = std::from_chars(summary.data() + digits, summary.data() + end, code);

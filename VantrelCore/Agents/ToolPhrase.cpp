@@ -124,8 +124,6 @@ const std::unordered_map<std::string, std::string>& acronyms() {
 
 // --- Words of a name -----------------------------------------------------------
 
-bool isAsciiDigit(std::string_view c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
-
 bool isUpper(std::string_view c) {
   if (c.size() == 1) return c[0] >= 'A' && c[0] <= 'Z';
   return Text::lowercased(c) != c;
@@ -154,7 +152,8 @@ std::vector<std::string> words(std::string_view name, bool splittingCase) {
     if (splittingCase && !current.empty() && i > 0 && isUpper(c)) {
       const std::string& previous = characters[i - 1];
       const bool nextIsLower = i + 1 < characters.size() && isLower(characters[i + 1]);
-      if (isLower(previous) || isAsciiDigit(previous) || (isUpper(previous) && nextIsLower)) {
+      const bool afterDigit = previous.size() == 1 && Text::isAsciiDigit(previous[0]);
+      if (isLower(previous) || afterDigit || (isUpper(previous) && nextIsLower)) {
         raw.push_back(std::move(current));
         current.clear();
       }

@@ -4,8 +4,10 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 namespace vantrel {
 
@@ -18,19 +20,28 @@ constexpr mode_t kDefaultMode = 0644;
 CleanExitMarker CleanExitMarker::standard() { return {Folders::appSupportFolder() / "running"}; }
 
 bool CleanExitMarker::beginRun() const {
+  // Every step goes on after a failure, and the failure is logged: without a
+  // marker the next start cannot tell a crash, and someone should be able to
+  // learn why.
+  const auto failed = [&](std::string_view step, const std::exception& error) {
+    Log::error(LogCategory::app, "clean-exit marker: cannot %{public}s %{private}s: %{private}s",
+               {std::string(step), url.string(), error.what()});
+  };
   bool existed = false;
   try {
     existed = Files::itemAt(url).has_value();
-  } catch (const std::exception&) {
-    // Cannot look: counts as no marker (the write below fails the same way).
+  } catch (const std::exception& error) {
+    failed("look at", error);  // counts as no marker
   }
   try {
     Files::createFolders(url.parent_path());
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    failed("create the folder of", error);
   }
   try {
     AtomicFile::write(url, std::to_string(::getpid()) + "\n", kDefaultMode);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    failed("write", error);
   }
   return existed;
 }

@@ -16,7 +16,8 @@ struct CleanExitMarker {
   // Whether a marker was already there (the previous run did not exit
   // cleanly); then writes this run's marker: the process id in decimal and a
   // line feed, atomically, with the default file mode, creating missing
-  // folders. Failures to write are ignored; never throws.
+  // folders. A step that fails is logged and the others still run (a marker
+  // that cannot be looked at counts as none); never throws.
   bool beginRun() const;
   // Removes the marker; a failure (none there) is ignored. Never throws.
   void endRun() const;

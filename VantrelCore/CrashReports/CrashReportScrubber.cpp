@@ -79,14 +79,15 @@ CrashReportScrubber::CrashReportScrubber(const std::vector<std::string>& compute
   add(computerNames, computerMark);
   add(userNames, userMark);
   std::stable_sort(kept.begin(), kept.end(), [](const Pair& a, const Pair& b) { return a.characters > b.characters; });
-  for (const auto& pair : kept) {
+  for (auto& pair : kept) {
+    std::optional<Regex> pattern;
     try {
-      names_.push_back({Regex("(?<![\\p{L}\\p{N}])" + Regex::escapedPattern(pair.name) + "(?![\\p{L}\\p{N}])",
-                              RegexOptions{.caseInsensitive = true}),
-                        pair.mark});
+      pattern.emplace("(?<![\\p{L}\\p{N}])" + Regex::escapedPattern(pair.name) + "(?![\\p{L}\\p{N}])",
+                      RegexOptions{.caseInsensitive = true});
     } catch (const RegexError&) {
-      // A name the pattern syntax cannot hold is skipped.
+      // Found as plain text instead.
     }
+    names_.push_back({std::move(pattern), std::move(pair.name), std::move(pair.mark)});
   }
   if (homeFolder) {
     const std::string home = PathRules::standardized(*homeFolder);
@@ -108,11 +109,27 @@ std::string CrashReportScrubber::scrub(std::string_view text) const {
     std::string out(text);
     for (const auto& home : homePatterns()) out = home.pattern.replacingAll(out, home.replacement);
     if (home_) out = home_->first.replacingAll(out, home_->second);
-    for (const auto& name : names_) out = name.pattern.replacingAll(out, Regex::escapedTemplate(name.mark));
+    for (const auto& name : names_) {
+      out = name.pattern ? name.pattern->replacingAll(out, Regex::escapedTemplate(name.mark))
+                         : replacingName(out, name.name, name.mark);
+    }
     return out;
   } catch (const RegexError&) {
     return std::string(withheldMark);
   }
+}
+
+std::string CrashReportScrubber::replacingName(std::string_view text, std::string_view name, std::string_view mark) {
+  const Text::FoldedText folded = Text::foldedForSearch(text);
+  std::string out;
+  std::size_t kept = 0;
+  for (const Text::TextRange& found : Text::findAllFolded(folded, name, {.wholeWords = true})) {
+    out.append(text.substr(kept, found.location - kept));
+    out.append(mark);
+    kept = found.location + found.length;
+  }
+  out.append(text.substr(kept));
+  return out;
 }
 
 JsonValue CrashReportScrubber::scrubValue(const JsonValue& value) const {

@@ -32,7 +32,10 @@ class CrashReportScrubber {
   static const std::map<std::string, std::set<std::string>>& keptContextFields();
 
   struct NamePattern {
-    Regex pattern;
+    // None for a name the pattern syntax cannot hold: that name is found as
+    // plain text (`replacingName`), never left in.
+    std::optional<Regex> pattern;
+    std::string name;
     std::string mark;
   };
 
@@ -54,6 +57,11 @@ class CrashReportScrubber {
   // Only the kept contexts and their kept fields, scrubbed; a context left
   // empty goes; none when nothing stays.
   std::optional<JsonValue> scrubContexts(const std::optional<JsonValue>& contexts) const;
+
+  // `name` replaced by `mark` wherever it stands as a whole word (no letter or
+  // number right before or after it), case and accents aside: what a name's
+  // pattern does, without one.
+  static std::string replacingName(std::string_view text, std::string_view name, std::string_view mark);
 
   // The name patterns, in the order they are applied.
   const std::vector<NamePattern>& names() const { return names_; }

@@ -53,54 +53,66 @@ bool isHexDigit(std::string_view character) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool isLowerCase(std::string_view character) {
-  return Text::lowercased(character) == character && Text::uppercased(character) != character;
-}
-
 bool isLinkOrPath(std::string_view text) {
   return Text::contains(text, "://") || Text::startsWith(text, "/") || Text::startsWith(text, "~");
 }
 
-double entropyOf(const std::vector<std::string>& characters) {
+// A word's characters either as its bytes (plain ASCII without a carriage
+// return: every byte is one character there, only CR LF joins two) or as the
+// segmenter cuts them; the rules below are written once over both.
+bool isPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isHex(char c) { return isHexDigit(std::string_view(&c, 1)); }
+bool isHex(const std::string& character) { return isHexDigit(character); }
+bool isLetter(char c) { return Text::isLetter(static_cast<char32_t>(static_cast<unsigned char>(c))); }
+bool isLetter(const std::string& character) { return Text::isLetter(std::string_view(character)); }
+bool isNumber(char c) { return Text::isNumber(static_cast<char32_t>(static_cast<unsigned char>(c))); }
+bool isNumber(const std::string& character) { return Text::isNumber(std::string_view(character)); }
+
+// Counts of equal characters: ASCII bytes in a table, characters in a map.
+std::vector<std::size_t> tally(std::string_view bytes) {
+  std::array<std::size_t, 128> table{};
+  for (const char c : bytes) ++table[static_cast<unsigned char>(c) & 0x7F];
+  std::vector<std::size_t> counts;
+  for (const std::size_t count : table)
+    if (count != 0) counts.push_back(count);
+  return counts;
+}
+std::vector<std::size_t> tally(const std::vector<std::string>& characters) {
+  std::unordered_map<std::string_view, std::size_t> map;
+  for (const std::string& character : characters) ++map[character];
+  std::vector<std::size_t> counts;
+  for (const auto& entry : map) counts.push_back(entry.second);
+  return counts;
+}
+
+template <class Characters>
+double entropyOf(const Characters& characters) {
   if (characters.empty()) return 0;
-  std::unordered_map<std::string_view, std::size_t> counts;
-  for (const std::string& character : characters) ++counts[character];
   const double total = static_cast<double>(characters.size());
   double bits = 0;
-  for (const auto& [character, count] : counts) {
+  for (const std::size_t count : tally(characters)) {
     const double p = static_cast<double>(count) / total;
     bits -= p * std::log2(p);
   }
   return bits;
 }
 
-// Plain ASCII without a carriage return: every byte is one character (only
-// CR LF joins two ASCII bytes into one), so the rules can count bytes.
-bool isPlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c != '\r' && static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// `isRandom` for plain ASCII, counting bytes.
-bool isRandomAscii(std::string_view word) {
-  if (word.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
-  const bool allHex = std::all_of(word.begin(), word.end(), [](char c) { return isHexDigit(std::string_view(&c, 1)); });
-  if (allHex && word.size() < 41) return false;
-  if (std::none_of(word.begin(), word.end(), isAsciiLetter) || std::none_of(word.begin(), word.end(), isAsciiDigit)) {
+// The rule of `isRandom` over the word's characters.
+template <class Characters>
+bool isRandomIn(std::string_view word, const Characters& characters) {
+  if (characters.size() < 32 || isLinkOrPath(word) || Uuid::parse(word)) return false;
+  const auto hex = [](const auto& c) { return isHex(c); };
+  if (std::all_of(characters.begin(), characters.end(), hex) && characters.size() < 41) return false;
+  const auto letter = [](const auto& c) { return isLetter(c); };
+  const auto number = [](const auto& c) { return isNumber(c); };
+  if (std::none_of(characters.begin(), characters.end(), letter) ||
+      std::none_of(characters.begin(), characters.end(), number)) {
     return false;
   }
-  std::array<std::size_t, 128> counts{};
-  for (const char c : word) ++counts[static_cast<unsigned char>(c)];
-  const double total = static_cast<double>(word.size());
-  double bits = 0;
-  for (const std::size_t count : counts) {
-    if (count == 0) continue;
-    const double p = static_cast<double>(count) / total;
-    bits -= p * std::log2(p);
-  }
-  return bits >= 4.0;
+  return entropyOf(characters) >= 4.0;
 }
 
 bool wordIsSecret(const std::string& word) {
@@ -170,21 +182,8 @@ bool isWebToken(std::string_view word) {
 
 bool isRandom(std::string_view word) {
   if (word.size() < 32) return false;  // fewer bytes, fewer characters
-  if (isPlainAscii(word)) return isRandomAscii(word);
-  const std::vector<std::string> characters = Text::characters(word);
-  if (characters.size() < 32) return false;
-  if (isLinkOrPath(word)) return false;
-  if (Uuid::parse(word)) return false;
-  if (std::all_of(characters.begin(), characters.end(), [](const std::string& c) { return isHexDigit(c); }) &&
-      characters.size() < 41) {
-    return false;
-  }
-  const bool letter = std::any_of(characters.begin(), characters.end(),
-                                  [](const std::string& c) { return Text::isLetter(c); });
-  const bool number = std::any_of(characters.begin(), characters.end(),
-                                  [](const std::string& c) { return Text::isNumber(c); });
-  if (!letter || !number) return false;
-  return entropyOf(characters) >= 4.0;
+  if (isPlainAscii(word)) return isRandomIn(word, word);
+  return isRandomIn(word, Text::characters(word));
 }
 
 bool isPasswordLike(std::string_view text) {
@@ -199,7 +198,7 @@ bool isPasswordLike(std::string_view text) {
   for (const std::string& c : characters) {
     const bool isLetter = Text::isLetter(c);
     const bool isNumber = Text::isNumber(c);
-    lower = lower || isLowerCase(c);
+    lower = lower || Text::isLowerCase(c);
     upper = upper || Text::isUpperCase(c);
     number = number || isNumber;
     symbol = symbol || (!isLetter && !isNumber && c != "_" && c != "-" && c != ".");
@@ -207,6 +206,9 @@ bool isPasswordLike(std::string_view text) {
   return int(lower) + int(upper) + int(number) + int(symbol) >= 3;
 }
 
-double entropy(std::string_view text) { return entropyOf(Text::characters(text)); }
+double entropy(std::string_view text) {
+  if (isPlainAscii(text)) return entropyOf(text);
+  return entropyOf(Text::characters(text));
+}
 
 }  // namespace vantrel::DeskSecretCheck

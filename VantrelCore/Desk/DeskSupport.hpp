@@ -25,13 +25,6 @@ inline std::size_t count(long long limit) {
   return static_cast<std::size_t>(limit);
 }
 
-// The first `limit` elements (all of them when there are fewer).
-template <class T>
-void keepFirst(std::vector<T>& list, long long limit) {
-  const std::size_t kept = count(limit);
-  if (list.size() > kept) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-}
-
 // a + b, held at the 64-bit limits instead of overflowing.
 inline std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
   std::int64_t sum = 0;

@@ -102,10 +102,6 @@ std::string joined(const Chars& chars, std::size_t from = 0, std::size_t to = st
   return out;
 }
 
-bool isLowerCase(const std::string& character) {
-  return Text::lowercased(character) == character && Text::uppercased(character) != character;
-}
-
 // Appends characters, upper-casing the first one that is not white space
 // while a capital is pending.
 struct Builder {
@@ -115,7 +111,7 @@ struct Builder {
   void push(Ch&& c) {
     if (pending && !isWhite(c)) {
       pending = false;
-      if (isLowerCase(c.text)) {
+      if (Text::isLowerCase(c.text)) {
         for (auto& piece : Text::characters(Text::uppercased(c.text))) {
           std::string f = Text::folded(piece);
           out.push_back({std::move(piece), std::move(f)});

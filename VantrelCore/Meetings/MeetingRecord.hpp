@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VantrelCore/Calls/Records/MeetingLink.hpp"
@@ -135,6 +136,11 @@ struct MeetingRecord {
   void replaceSegments(std::vector<MeetingSegment> with);
   // Stores the shadow lines, ordered by the start of their segments (stably).
   void replaceShadow(std::vector<MeetingShadowLine> with);
+  // The transcript and the shadow lines moved out, for a pass that rebuilds
+  // them without a copy and hands them back through the `replace` calls; the
+  // record holds none of them until then.
+  std::vector<MeetingSegment> takeSegments() { return std::exchange(segments_, {}); }
+  std::vector<MeetingShadowLine> takeShadow() { return std::exchange(shadow_, {}); }
 
   // The end to show: the end, else for an imported recording its start plus
   // the recording's length; nothing for a meeting still in progress.

@@ -29,8 +29,6 @@ std::optional<int> decimal(std::string_view digits) {
   return value;
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 // --- Turns ------------------------------------------------------------------------
@@ -106,7 +104,7 @@ std::optional<int> NumberedTranscript::id(std::string_view from) {
   std::optional<int> value;
   if (trimmed[0] == 'S' || trimmed[0] == 's') {
     std::size_t end = 1;
-    while (end < trimmed.size() && isAsciiDigit(trimmed[end])) ++end;
+    while (end < trimmed.size() && Text::isAsciiDigit(trimmed[end])) ++end;
     if (end < trimmed.size()) {
       // A letter or number right after the digits makes it a word, not an id.
       const auto next = Text::firstScalar(std::string_view(trimmed).substr(end));
@@ -116,7 +114,7 @@ std::optional<int> NumberedTranscript::id(std::string_view from) {
   } else {
     std::string_view digits = trimmed;
     if (digits.front() == '+') digits.remove_prefix(1);
-    if (!std::all_of(digits.begin(), digits.end(), isAsciiDigit)) return std::nullopt;
+    if (!std::all_of(digits.begin(), digits.end(), Text::isAsciiDigit)) return std::nullopt;
     value = decimal(digits);
   }
   if (!value || *value < 1) return std::nullopt;

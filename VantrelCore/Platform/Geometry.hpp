@@ -81,7 +81,6 @@ struct AffineTransform {
   AffineTransform then(const AffineTransform& next) const;
   // Nothing when the transform is singular.
   std::optional<AffineTransform> inverted() const;
-  bool isIdentity() const { return *this == identity(); }
 
   Point apply(Point p) const;
   // The vector part only (no translation).

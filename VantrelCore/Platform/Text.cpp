@@ -132,6 +132,13 @@ std::size_t asciiCharacterCount(std::string_view text) {
 std::size_t prefixEnd(std::string_view text, std::size_t count) {
   if (count == 0) return 0;
   if (count >= text.size()) return text.size();  // a character is at least one byte
+  // Within ASCII every byte is a character save CR LF: a prefix that ends
+  // before an ASCII byte and holds no CR LF is `count` bytes long.
+  bool plain = true;
+  for (std::size_t k = 0; k <= count && plain; ++k) {
+    plain = static_cast<unsigned char>(text[k]) < 0x80 && !(k > 0 && text[k - 1] == '\r' && text[k] == '\n');
+  }
+  if (plain) return count;
   Breaks breaks(text, BreakKind::character);
   int32_t position = breaks->first();
   for (std::size_t n = 0; n < count; ++n) {
@@ -304,13 +311,27 @@ std::string characterSuffix(std::string_view text, std::size_t count) {
   return std::string(text.substr(static_cast<std::size_t>(position)));
 }
 
-std::vector<std::string> characters(std::string_view text) {
-  std::vector<std::string> out;
+void forEachCharacter(std::string_view text, const std::function<void(std::string_view)>& visit) {
+  if (isAscii(text)) {
+    // One byte, one character, save CR LF: no segmenter.
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t length = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+      visit(text.substr(i, length));
+      i += length;
+    }
+    return;
+  }
   Breaks breaks(text, BreakKind::character);
   int32_t start = breaks->first();
   for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-    out.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    visit(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   }
+}
+
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> out;
+  if (isAscii(text)) out.reserve(text.size());
+  forEachCharacter(text, [&](std::string_view character) { out.emplace_back(character); });
   return out;
 }
 
@@ -445,8 +466,14 @@ bool inCategories(char32_t c, uint32_t mask) { return (U_GET_GC_MASK(static_cast
 
 }  // namespace
 
-bool isLetter(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+// ASCII answers without ICU: its Alphabetic scalars are the 52 letters, its
+// numeric ones the ten digits.
+bool isLetter(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
 bool isNumber(char32_t c) {
+  if (c < 0x80) return c >= '0' && c <= '9';
   return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 bool isGeneralLetter(char32_t c) { return inCategories(c, U_GC_L_MASK); }
@@ -479,6 +506,23 @@ bool isUpperCase(std::string_view character) {
   // Unchanged by upper-casing; upper case only when the character has case.
   if (single && u_hasBinaryProperty(first, UCHAR_CASED)) return true;
   return !canonicallyEqual(lowercased(character), character);
+}
+
+bool isLowerCase(std::string_view character) {
+  if (character.empty()) return false;
+  std::size_t i = 0;
+  const UChar32 first = nextScalar(character, i);
+  const bool single = i == character.size() && first >= 0;
+  if (single && u_hasBinaryProperty(first, UCHAR_LOWERCASE)) return true;
+  // One scalar without case is neither (digits, symbols, most scripts).
+  if (single && !u_hasBinaryProperty(first, UCHAR_CASED) && u_tolower(first) == first && u_toupper(first) == first) {
+    return false;
+  }
+  const std::string lower = lowercased(character);
+  if (!canonicallyEqual(lower, character)) return false;
+  // Unchanged by lower-casing; lower case only when the character has case.
+  if (single && u_hasBinaryProperty(first, UCHAR_CASED)) return true;
+  return !canonicallyEqual(uppercased(character), character);
 }
 
 // ---------------------------------------------------------------------------
@@ -685,18 +729,45 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> foldedWords(std::string_view text) {
-  std::vector<std::string> out;
-  std::string current;
-  for (const char32_t c : toScalars(folded(text))) {
-    if (isGeneralLetter(c) || isMark(c) || isGeneralNumber(c)) {
-      appendScalar(current, c);
-    } else if (!current.empty()) {
-      out.push_back(std::move(current));
-      current.clear();
+namespace {
+
+// A letter, a mark or a number by general category (L, M, N): what folded
+// words are made of. ASCII has only letters and digits of these.
+bool isWordScalar(UChar32 c) {
+  if (c >= 0 && c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return c >= 0 && inCategories(static_cast<char32_t>(c), U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK);
+}
+
+// The folded text's runs of word scalars, each handed to `run` as a slice of
+// the folded copy.
+template <class Run>
+void forEachFoldedRun(std::string_view text, Run run) {
+  const std::string foldedText = folded(text);
+  const std::string_view all(foldedText);
+  std::size_t start = std::string::npos;
+  for (std::size_t i = 0; i < all.size();) {
+    const std::size_t at = i;
+    const bool member = isWordScalar(nextScalar(all, i));
+    if (member && start == std::string::npos) start = at;
+    if (!member && start != std::string::npos) {
+      run(all.substr(start, at - start));
+      start = std::string::npos;
     }
   }
-  if (!current.empty()) out.push_back(std::move(current));
+  if (start != std::string::npos) run(all.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string> foldedWords(std::string_view text) {
+  std::vector<std::string> out;
+  forEachFoldedRun(text, [&](std::string_view run) { out.emplace_back(run); });
+  return out;
+}
+
+std::string foldedLettersAndNumbers(std::string_view text) {
+  std::string out;
+  forEachFoldedRun(text, [&](std::string_view run) { out += run; });
   return out;
 }
 

@@ -20,6 +20,8 @@ std::string characterPrefix(std::string_view text, std::size_t count);
 std::string characterSuffix(std::string_view text, std::size_t count);
 // Every character as its own string, in order.
 std::vector<std::string> characters(std::string_view text);
+// Hands every character, in order, to `visit` as a view of the text: no copies.
+void forEachCharacter(std::string_view text, const std::function<void(std::string_view)>& visit);
 // Length in UTF-16 code units.
 std::size_t utf16Length(std::string_view text);
 // The first `units` UTF-16 units, never splitting a surrogate pair.
@@ -76,6 +78,14 @@ bool isNumber(std::string_view character);
 // changes) that upper-casing leaves unchanged ("E" with a combining acute is
 // one; "ǅ" and "1" are not).
 bool isUpperCase(std::string_view character);
+// Its partner: one scalar with the Unicode Lowercase property, or a cased
+// character that lower-casing leaves unchanged ("a", "ß", "ª" and "e" with a
+// combining acute are; "ǅ", "A" and "1" are not). Texts compare under
+// canonical equivalence, as in `isUpperCase`.
+bool isLowerCase(std::string_view character);
+// One of the bytes "0" to "9": the digits of machine-written numbers (ids,
+// counts, process numbers), where a digit of another script does not count.
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Casing, root locale (no Turkish or other locale rules).
 std::string lowercased(std::string_view text);
@@ -121,6 +131,9 @@ std::size_t wordCount(std::string_view text);
 // The text folded (case and diacritics, no locale) and cut at every scalar
 // that is not a letter, a mark or a number; no empty pieces.
 std::vector<std::string> foldedWords(std::string_view text);
+// The same pieces run together: the text folded with only its letters, marks
+// and numbers ("Café-Bar 2" gives "cafebar2").
+std::string foldedLettersAndNumbers(std::string_view text);
 // Sentences by Unicode sentence boundaries, in order, each as the segmenter
 // cuts it (trailing spaces and line breaks included): joined they give the text.
 std::vector<std::string> sentences(std::string_view text);

@@ -22,8 +22,6 @@ std::vector<std::string_view> components(std::string_view path) {
   return out;
 }
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool isIn(std::string_view text, const auto& set) { return std::find(set.begin(), set.end(), text) != set.end(); }
 
 // Only ASCII letters lower-case into ASCII letters, so a text longer than
@@ -70,12 +68,12 @@ std::optional<ProcessGroup::Kind> ProcessGroup::kindFromRawValue(std::string_vie
 bool ProcessGroup::isVersion(std::string_view text) {
   if (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
   text = text.substr(0, text.find_first_of("-+"));
-  if (text.empty() || !isAsciiDigit(text.front())) return false;
+  if (text.empty() || !Text::isAsciiDigit(text.front())) return false;
   bool dot = false;
   for (char c : text) {
     if (c == '.') {
       dot = true;
-    } else if (!isAsciiDigit(c)) {
+    } else if (!Text::isAsciiDigit(c)) {
       return false;
     }
   }

@@ -14,6 +14,7 @@
 // here (samples per step, step and frame indices) goes through
 // Numbers::saturating, so a time that is not a number counts as 0.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -197,19 +198,27 @@ struct Numbering {
                                       const std::map<int, int>& numberedAs) const;
 };
 
-// Numbers the other side's lines from `from` to `through` in the record,
+// What one numbering pass is given: the stretch of the record it numbers,
+// the host's voice spans and the recogniser's timed words, in a room the
+// loudness meter, and whether the loudest voice is to be guessed as the user.
+struct Pass {
+  double from = 0;
+  double through = std::numeric_limits<double>::infinity();
+  std::span<const Span> spans{};
+  std::span<const CallLanguageFollow::Timed> words{};
+  const Loudness* loudness = nullptr;  // none outside a room
+  bool guessesYou = false;
+};
+
+// Numbers the other side's lines of the pass's stretch in the record,
 // cutting lines two voices share and folding voices that hardly spoke; the
 // numbers of a capture stay in the order of first hearing from pass to pass,
 // and the given names follow their voices. In a room with a loudness meter,
 // lines may move back by loudness and, with `guessesYou`, the loudest voice
 // is guessed as the user.
-Outcome number(MeetingRecord& record, double from, double through, const std::vector<Span>& spans,
-               const std::vector<CallLanguageFollow::Timed>& words, const std::optional<Loudness>& loudness,
-               bool guessesYou, Numbering& numbering);
-// The same pass over everything from `from` on, with a numbering of its own.
-Outcome number(MeetingRecord& record, double from, const std::vector<Span>& spans,
-               const std::vector<CallLanguageFollow::Timed>& words, const std::optional<Loudness>& loudness,
-               bool guessesYou);
+Outcome number(MeetingRecord& record, const Pass& pass, Numbering& numbering);
+// The same pass with a numbering of its own.
+Outcome number(MeetingRecord& record, const Pass& pass);
 // A call without numbered lines whose other side the user named as one.
 bool isNamedAsOne(const MeetingRecord& record);
 // Whether the people can be named: any count but 0; with 0 only a call

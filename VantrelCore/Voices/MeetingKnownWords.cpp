@@ -14,105 +14,62 @@ bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool isAsciiLetterOrDigit(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+// A word's characters either as its bytes (ASCII: one byte is one character
+// or half of a CR LF, which is neither letter nor number) or as the
+// segmenter cuts them; `cut` is written once over both.
+bool isLetterOrNumber(char c) {
+  const auto scalar = static_cast<char32_t>(static_cast<unsigned char>(c));
+  return Text::isLetter(scalar) || Text::isNumber(scalar);
 }
+bool isLetterOrNumber(std::string_view character) { return Text::isLetter(character) || Text::isNumber(character); }
+std::size_t byteLength(char) { return 1; }
+std::size_t byteLength(const std::string& character) { return character.size(); }
 
-bool isLetterOrNumber(std::string_view character) {
-  if (character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
-    return isAsciiLetterOrDigit(character[0]);
-  }
-  return Text::isLetter(character) || Text::isNumber(character);
-}
-
-// The characters of a text; ASCII without a line break needs no segmenter.
-std::vector<std::string> charactersOf(std::string_view text) {
-  if (isAscii(text) && text.find('\r') == std::string_view::npos) {
-    std::vector<std::string> out;
-    out.reserve(text.size());
-    for (const char c : text) out.emplace_back(1, c);
-    return out;
-  }
-  return Text::characters(text);
-}
-
-MeetingKnownWords::Token cut(std::string word) {
+// The word cut into the characters before its first letter or number, those
+// from it through the last one, and the rest.
+template <class Characters>
+MeetingKnownWords::Token cutAt(std::string& word, const Characters& characters) {
   MeetingKnownWords::Token token;
-  if (isAscii(word)) {  // one byte, one character: no segmenter, no copies of characters
-    const auto first = std::find_if(word.begin(), word.end(), isAsciiLetterOrDigit);
-    if (first == word.end()) {
-      token.lead = word;
-    } else {
-      const auto end = std::find_if(word.rbegin(), word.rend(), isAsciiLetterOrDigit).base();
-      token.lead.assign(word.begin(), first);
-      token.core.assign(first, end);
-      token.trail.assign(end, word.end());
+  std::size_t offset = 0;
+  std::size_t begin = std::string::npos;  // byte offset of the first letter or number
+  std::size_t end = 0;                    // one past the last one
+  for (const auto& character : characters) {
+    if (isLetterOrNumber(character)) {
+      if (begin == std::string::npos) begin = offset;
+      end = offset + byteLength(character);
     }
-    token.text = std::move(word);
-    return token;
+    offset += byteLength(character);
   }
-  const auto characters = Text::characters(word);
-  const auto first = std::find_if(characters.begin(), characters.end(),
-                                  [](const std::string& c) { return isLetterOrNumber(c); });
-  if (first == characters.end()) {
+  if (begin == std::string::npos) {
     token.lead = word;
   } else {
-    const auto last = std::find_if(characters.rbegin(), characters.rend(),
-                                   [](const std::string& c) { return isLetterOrNumber(c); });
-    const auto end = last.base();  // one past the last letter or number
-    for (auto it = characters.begin(); it != first; ++it) token.lead += *it;
-    for (auto it = first; it != end; ++it) token.core += *it;
-    for (auto it = end; it != characters.end(); ++it) token.trail += *it;
+    token.lead = word.substr(0, begin);
+    token.core = word.substr(begin, end - begin);
+    token.trail = word.substr(end);
   }
   token.text = std::move(word);
   return token;
 }
 
-std::size_t keyLength(const std::string& key) {
-  return isAscii(key) ? key.size() : Text::characterCount(key);
-}
-
-// The first character of a text.
-std::string firstCharacter(std::string_view text) {
-  if (text.empty()) return {};
-  if (static_cast<unsigned char>(text[0]) < 0x80 && (text.size() == 1 || static_cast<unsigned char>(text[1]) < 0x80) &&
-      text[0] != '\r') {
-    return std::string(text.substr(0, 1));
-  }
-  return Text::characterPrefix(text, 1);
+MeetingKnownWords::Token cut(std::string word) {
+  if (isAscii(word)) return cutAt(word, std::string_view(word));
+  return cutAt(word, Text::characters(word));
 }
 
 }  // namespace
 
 // --- Comparison rules -------------------------------------------------------------
 
-std::string MeetingKnownWords::key(std::string_view text) {
-  std::string out;
-  if (isAscii(text)) {
-    out.reserve(text.size());
-    for (const char c : text) {
-      if (c >= 'A' && c <= 'Z') {
-        out.push_back(static_cast<char>(c - 'A' + 'a'));
-      } else if (isAsciiLetterOrDigit(c)) {
-        out.push_back(c);
-      }
-    }
-    return out;
-  }
-  for (const char32_t c : Text::toScalars(Text::folded(text))) {
-    if (Text::isGeneralLetter(c) || Text::isMark(c) || Text::isGeneralNumber(c)) Text::appendScalar(out, c);
-  }
-  return out;
-}
+std::string MeetingKnownWords::key(std::string_view text) { return Text::foldedLettersAndNumbers(text); }
 
 int MeetingKnownWords::pieces(std::string_view text) {
   int count = 0;
   bool inPiece = false;
-  for (const auto& character : charactersOf(text)) {
+  Text::forEachCharacter(text, [&](std::string_view character) {
     const bool member = isLetterOrNumber(character);
     if (member && !inPiece) ++count;
     inPiece = member;
-  }
+  });
   return count;
 }
 
@@ -180,7 +137,7 @@ MeetingKnownWords::MeetingKnownWords(const std::vector<std::string>& typed, cons
     const auto parts = Text::split(name, " ");
     if (parts.size() >= 2) candidates.insert(candidates.end(), parts.begin(), parts.end());
     for (const auto& candidate : candidates) {
-      if (keyLength(key(candidate)) >= static_cast<std::size_t>(shortestJoined)) add(*this, candidate, false);
+      if (Text::characterCount(key(candidate)) >= static_cast<std::size_t>(shortestJoined)) add(*this, candidate, false);
     }
   }
 }
@@ -263,17 +220,17 @@ std::optional<std::string> replacement(const MeetingKnownWords& words, const std
   if (entry.forced) {
     apply = true;
   } else if (entry.pieces < runPieces) {
-    apply = keyLength(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestJoined);
+    apply = Text::characterCount(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestJoined);
   } else if (!entry.typed) {
     apply = false;  // names join split words; they never re-case or re-accent one
   } else {
-    apply = keyLength(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestRespelled) &&
+    apply = Text::characterCount(runKey) >= static_cast<std::size_t>(MeetingKnownWords::shortestRespelled) &&
             !(count == 1 && sparing && sparing(Text::lowercased(heard[first].token.core)));
   }
   if (!apply) return std::nullopt;
 
   std::string spelling = entry.spelling;
-  if (Text::lowercased(spelling) == spelling && Text::isUpperCase(firstCharacter(heard[first].token.core))) {
+  if (Text::lowercased(spelling) == spelling && Text::isUpperCase(Text::characterPrefix(heard[first].token.core, 1))) {
     spelling = Text::capitalizedFirst(spelling);
   }
   return heard[first].token.lead + spelling + heard[first + count - 1].token.trail;

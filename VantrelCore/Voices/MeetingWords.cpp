@@ -81,10 +81,6 @@ bool isCredit(const std::vector<std::string>& sentenceWords) {
   });
 }
 
-bool isLowerCase(const std::string& character) {
-  return Text::lowercased(character) == character && Text::uppercased(character) != character;
-}
-
 // The character upper-cased in the locale; a character that upper-cases to
 // several ("ß" to "SS") keeps only the first of them upper-case.
 std::string capitalisedCharacter(const std::string& character, std::string_view locale) {
@@ -218,7 +214,7 @@ std::string capitalised(std::string_view text, std::string_view locale) {
           break;
         }
       }
-      out += isLowerCase(c) && !hasCapital ? capitalisedCharacter(c, locale) : c;
+      out += Text::isLowerCase(c) && !hasCapital ? capitalisedCharacter(c, locale) : c;
       continue;
     }
     out += c;

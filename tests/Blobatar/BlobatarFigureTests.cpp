@@ -109,7 +109,7 @@ TEST(BlobatarTraitsTest, OverridesAreClampedBeforeUse) {
 
 TEST(BlobatarTraitsTest, DrawsAreKeyedAndInRange) {
   const Traits traits{0x827920a2u, {}};
-  EXPECT_EQ(traits.unit("body.r"), traits.unit("body.r"));
+  EXPECT_EQ(traits.unit("body.r"), (Traits{0x827920a2u, {}}.unit("body.r")));  // the same seed and key draw alike
   EXPECT_NE(traits.unit("body.r"), traits.unit("body.r0"));
   EXPECT_NE(traits.unit("hue"), (Traits{0x827920a3u, {}}.unit("hue")));
 

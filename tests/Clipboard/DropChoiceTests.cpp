@@ -211,7 +211,7 @@ TEST(DropChoiceTest, ActionsAndHashing) {
   seen.insert(C::Pages{PictureFormat::png});  // the same payload in another case
   seen.insert(C::Audio{AudioFormat::m4a});    // already there
   EXPECT_EQ(seen.size(), 21u);
-  EXPECT_EQ(std::hash<DropChoice>{}(C::Zip{}), std::hash<DropChoice>{}(C::Zip{}));
+  EXPECT_EQ(seen.count(C::Audio{AudioFormat::m4a}), 1u);  // found by hash from another value
   EXPECT_EQ(C::gifSeconds, 10);
 }
 

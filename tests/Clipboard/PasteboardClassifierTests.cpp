@@ -2,11 +2,17 @@
 // shortcuts.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "VantrelCore/Clipboard/AppDisplayName.hpp"
 #include "VantrelCore/Clipboard/ClipboardFilter.hpp"
 #include "VantrelCore/Clipboard/ClipboardShortcuts.hpp"
 #include "VantrelCore/Clipboard/PasteboardClassifier.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
 namespace {
@@ -55,6 +61,22 @@ TEST(PasteboardClassifier, RuleOrder) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(judge.decide(c.types, c.source), c.decision) << (c.types.empty() ? "(none)" : c.types.front());
+  }
+}
+
+// The types password managers and clipping tools put beside what they copy,
+// by name: each one alone makes a copy skipped; the same name in other letter
+// case does not.
+TEST(PasteboardClassifier, TheIgnoredTypesByName) {
+  const PasteboardClassifier judge = PasteboardClassifier::withDefaults();
+  const Types ignored = {"com.agilebits.onepassword", "com.typeit4me.clipping",
+                         "de.petermaurer.TransientPasteboardType", "net.antelle.keeweb",
+                         "Pasteboard generator type"};
+  EXPECT_EQ(PasteboardClassifier::defaultIgnoredTypes(), std::set<std::string>(ignored.begin(), ignored.end()));
+  for (const std::string& type : ignored) {
+    EXPECT_EQ(judge.decide({"public.utf8-plain-text", type}, std::nullopt), D(D::Skip{R::IgnoredType{type}})) << type;
+    EXPECT_EQ(judge.decide({"public.utf8-plain-text", Text::uppercased(type)}, std::nullopt), D(D::TakeText{}))
+        << type;
   }
 }
 
@@ -219,7 +241,9 @@ TEST(ClipboardShortcuts, ItemForShortcut) {
   EXPECT_EQ(assigned.at("u12"), S(S::Recent{1}));
   EXPECT_EQ(assigned.at("p2"), S(S::Pinned{1}));
   EXPECT_EQ(assigned.size(), 3u);
-  EXPECT_EQ(std::hash<ClipboardShortcut>{}(S::Pinned{1}), std::hash<ClipboardShortcut>{}(S::Pinned{1}));
+  const std::unordered_set<ClipboardShortcut> keys{S::Pinned{1}, S::Recent{1}, S::Pinned{1}, S::Pinned{2}};
+  EXPECT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys.count(S::Pinned{2}), 1u);
   EXPECT_NE(S(S::Pinned{1}), S(S::Recent{1}));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "VantrelCore/CrashReports/CrashReportScrubber.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 
@@ -110,10 +114,57 @@ TEST(CrashReportScrubberTest, AMegabyteReportIsScrubbedWithinTheTimeLimit) {
   EXPECT_EQ(scrubbed.substr(0, 61), "at /Users/<user>/a.swift on <computer> for <user> and <user>\n");
 }
 
-TEST(CrashReportScrubberTest, TablesOfKeys) {
-  EXPECT_EQ(CrashReportScrubber::droppedKeys().size(), 9u);
-  EXPECT_EQ(CrashReportScrubber::keptContextFields().at("device").size(), 11u);
-  EXPECT_EQ(CrashReportScrubber::keptContextFields().at("app").size(), 9u);
+// The keys that leave a dictionary, by name in any letter case, beside keys
+// that only look like them.
+TEST(CrashReportScrubberTest, DroppedKeysByName) {
+  const CrashReportScrubber scrubber({}, {});
+  const JsonValue dropped = Json::parse(R"({
+    "hostname": 1, "HOST_NAME": 1, "computer_name": 1, "Device_Name": 1, "user_name": 1,
+    "USERNAME": 1, "email": 1, "ip_address": 1, "device_app_hash": 1})");
+  const JsonValue kept = Json::parse(R"({
+    "host": 1, "user": 1, "emails": 1, "ip": 1, "name": 1, "device": 1, "app_hash": 1, "user name": 1})");
+  JsonValue both = dropped;
+  both.update(kept);
+  EXPECT_EQ(scrubber.scrubDictionary(both), kept);
+  JsonValue nested = JsonValue::object();
+  nested["nested"] = dropped;
+  nested["list"] = JsonValue::array({dropped});
+  EXPECT_EQ(Json::write(scrubber.scrubDictionary(nested)), R"({"list":[{}],"nested":{}})");
+}
+
+// Each context keeps exactly its listed fields; a near miss in name or case goes.
+TEST(CrashReportScrubberTest, KeptContextFieldsByName) {
+  const CrashReportScrubber scrubber({}, {});
+  const JsonValue app = Json::parse(R"({"app_identifier": 1, "app_name": 1, "app_version": 1, "app_build": 1,
+    "build_type": 1, "app_id": 1, "in_foreground": 1, "is_active": 1, "app_memory": 1})");
+  const JsonValue device = Json::parse(R"({"family": 1, "model": 1, "model_id": 1, "arch": 1, "simulator": 1,
+    "processor_count": 1, "cpu_description": 1, "memory_size": 1, "free_memory": 1, "usable_memory": 1,
+    "thermal_state": 1})");
+  const JsonValue os = Json::parse(R"({"name": 1, "version": 1, "build": 1, "kernel_version": 1, "rooted": 1})");
+  JsonValue contexts = {{"app", app}, {"device", device}, {"os", os}};
+  contexts["app"].update(Json::parse(R"({"App_Name": 1, "app_start_time": 1, "device_app_hash": 1})"));
+  contexts["device"].update(Json::parse(R"({"name": 1, "boot_time": 1, "timezone": 1, "storage_size": 1})"));
+  contexts["os"].update(Json::parse(R"({"raw_description": 1, "Name": 1})"));
+  EXPECT_EQ(scrubber.scrubContexts(contexts), (JsonValue{{"app", app}, {"device", device}, {"os", os}}));
+}
+
+// A name is hidden as plain text where it could not be a pattern: the same
+// whole words in any case as the pattern hides (and accents aside), nothing
+// inside a word.
+TEST(CrashReportScrubberTest, NamesWithoutAPatternAreScrubbedAsPlainText) {
+  const CrashReportScrubber byPattern({}, {"Ana"});
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"by ANA today", "by <user> today"},
+      {"Banana and Anastasia", "Banana and Anastasia"},
+      {"ana2 2ana", "ana2 2ana"},
+      {"ana_x x-ana (ana). ana", "<user>_x x-<user> (<user>). <user>"},
+      {"", ""},
+  };
+  for (const auto& [text, scrubbed] : cases) {
+    EXPECT_EQ(CrashReportScrubber::replacingName(text, "Ana", "<user>"), scrubbed) << text;
+    EXPECT_EQ(byPattern.scrub(text), scrubbed) << text;
+  }
+  EXPECT_EQ(CrashReportScrubber::replacingName("Zoe and ZO\u00CB", "Zo\u00EB", "<user>"), "<user> and <user>");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -85,6 +86,18 @@ TEST(TextGraphemes, LongAsciiStretchesNextToOtherTextCountTheSame) {
 TEST(TextGraphemes, CharactersListsWholeClusters) {
   EXPECT_EQ(Text::characters(family + spain + eAcuteDecomposed),
             (std::vector<std::string>{family, spain, eAcuteDecomposed}));
+}
+
+// ASCII goes byte by byte, CR LF staying one; the prefix counts by bytes only
+// where the byte after it cannot join it (ASCII, and not LF after CR).
+TEST(TextGraphemes, AsciiCharactersAndPrefixesKeepCrLfWhole) {
+  EXPECT_EQ(Text::characters("a\r\nb\r\r"), (std::vector<std::string>{"a", "\r\n", "b", "\r", "\r"}));
+  EXPECT_EQ(Text::characters("\n\r"), (std::vector<std::string>{"\n", "\r"}));
+  EXPECT_EQ(Text::characterPrefix("ab\r\nc", 3), "ab\r\n");
+  EXPECT_EQ(Text::characterPrefix("ab\r\nc", 2), "ab");
+  EXPECT_EQ(Text::characterPrefix("ab\u0301c", 2), "ab\u0301");  // a mark joins the last one
+  EXPECT_EQ(Text::characterPrefix("abc", 1), "a");
+  EXPECT_EQ(Text::characterPrefix("\r\n", 1), "\r\n");
 }
 
 TEST(TextGraphemes, IllFormedBytesDoNotBreakCounting) {
@@ -519,6 +532,39 @@ TEST(TextClasses, LetterNumberAndUpperCaseByTheFirstScalar) {
   }
 }
 
+// The partner of the upper-case test, near misses beside each hit: a scalar
+// with the Lowercase property counts even when upper-casing leaves it as it is.
+TEST(TextClasses, LowerCaseIsThePartnerOfUpperCase) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"a", true},
+      {"A", false},
+      {"e\u0301", true},    // é decomposed: unchanged by lower-casing
+      {"E\u0301", false},
+      {"\u00DF", true},     // ß: lower case although upper-casing makes two letters
+      {"\u01C5", false},    // ǅ title case: lower-casing changes it
+      {"\u01C6", true},     // ǆ
+      {"\u00AA", true},     // ª: Lowercase property, no upper-case form
+      {"\u02B0", true},     // ʰ modifier letter
+      {"\u0138", true},     // ĸ
+      {"\u2178", true},     // ⅸ: Other_Lowercase, and a numeral
+      {"\u2168", false},    // Ⅸ
+      {"\u03C2", true},     // ς final sigma
+      {"\u4E2D", false},    // 中: a letter without case
+      {"1", false},
+      {"\xFF", false},      // ill-formed: U+FFFD
+      {"", false},
+  };
+  for (const auto& [character, lower] : cases) {
+    SCOPED_TRACE(character);
+    EXPECT_EQ(Text::isLowerCase(character), lower);
+  }
+}
+
+TEST(TextClasses, AsciiDigitsOnly) {
+  for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(Text::isAsciiDigit(c)) << c;
+  for (const char c : {'/', ':', 'a', 'O', ' ', '\0', '\xD9', '\xBD'}) EXPECT_FALSE(Text::isAsciiDigit(c)) << int(c);
+}
+
 }  // namespace
 }  // namespace vantrel
 
@@ -638,8 +684,13 @@ TEST(TextSegments, FoldedWordsCutAtEveryOtherScalar) {
       {"Reuni\u00F3n 3.5x", {"reunion", "3", "5x"}},
       {"e\u0301t\u00C9", {"ete"}},
       {"\U0001F44D ok\u00A0Ok", {"ok", "ok"}},
+      {"\u0660\u0661\u0966 \u0915\u093F \u00BD", {"\u0660\u0661\u0966", "\u0915", "\u00BD"}},  // digits, ½; folding drops the mark
+      {"\xFF" "ab\xC3", {"ab"}},  // ill-formed bytes cut like any other non-letter
   };
-  for (const auto& [text, words] : cases) EXPECT_EQ(Text::foldedWords(text), words) << text;
+  for (const auto& [text, words] : cases) {
+    EXPECT_EQ(Text::foldedWords(text), words) << text;
+    EXPECT_EQ(Text::foldedLettersAndNumbers(text), Text::join(words, "")) << text;
+  }
 }
 
 // --- Folded search ------------------------------------------------------------

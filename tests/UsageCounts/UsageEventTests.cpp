@@ -69,7 +69,9 @@ TEST(UsageEventTest, MakersWriteTheirProperties) {
     EXPECT_EQ(c.event.name, c.name);
     EXPECT_EQ(c.event.properties, c.properties) << c.name;
   }
-  EXPECT_EQ(UsageEvent::used(UsageEvent::Feature::dictation), UsageEvent::used(UsageEvent::Feature::dictation));
+  const UsageEvent dictation = UsageEvent::used(UsageEvent::Feature::dictation);
+  EXPECT_EQ(dictation.name, "feature_used");
+  EXPECT_EQ(dictation.properties, (std::map<std::string, UsageValue>{{"feature", Value::word("dictation")}}));
   EXPECT_NE(UsageEvent::used(UsageEvent::Feature::dictation), UsageEvent::used(UsageEvent::Feature::quickPrompt));
 }
 

@@ -39,7 +39,7 @@ Persons persons(const MeetingRecord& record) {
 
 // One pass over everything up to `through`, with the capture's numbering.
 Outcome pass(MeetingRecord& record, const std::vector<Span>& spans, Numbering& numbering, double through = 100) {
-  return number(record, 0, through, spans, {}, std::nullopt, false, numbering);
+  return number(record, {.through = through, .spans = spans}, numbering);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ TEST(CallVoicesNumbering, ReasonsToLeaveTheOtherSideOne) {
   for (const auto& c : cases) {
     MeetingRecord changed = c.record;
     Numbering numbering;
-    const Outcome outcome = number(changed, 0, 2000, c.spans, {}, std::nullopt, false, numbering);
+    const Outcome outcome = number(changed, {.through = 2000, .spans = c.spans}, numbering);
     EXPECT_EQ(outcome.reason, c.reason ? std::optional<std::string>(*c.reason) : std::nullopt) << c.name;
     if (c.reason) {
       EXPECT_EQ(changed, c.record) << c.name;
@@ -139,10 +139,12 @@ TEST(CallVoicesNumbering, LaterStretchesAndCutLines) {
   // Earlier lines carry numbers up to 3: this pass numbers from 4.
   MeetingRecord call = callRecord({talk(0, 10, 1), talk(10, 20, 3), talk(300, 310), talk(310, 320)});
   Numbering numbering;
-  number(call, 300, 400, {Span(5, 300, 310), Span(6, 310, 320)}, {}, std::nullopt, false, numbering);
+  const std::vector<Span> twoVoices{Span(5, 300, 310), Span(6, 310, 320)};
+  number(call, {.from = 300, .through = 400, .spans = twoVoices}, numbering);
   EXPECT_EQ(persons(call), (Persons{1, 3, 4, 5}));
   // One voice there: the numbers of the stretch go, and no voice is remembered as lone.
-  number(call, 300, 400, {Span(5, 300, 320)}, {}, std::nullopt, false, numbering);
+  const std::vector<Span> oneVoice{Span(5, 300, 320)};
+  number(call, {.from = 300, .through = 400, .spans = oneVoice}, numbering);
   EXPECT_EQ(persons(call), (Persons{1, 3, std::nullopt, std::nullopt}));
   EXPECT_EQ(numbering.lone, std::nullopt);
 
@@ -150,7 +152,7 @@ TEST(CallVoicesNumbering, LaterStretchesAndCutLines) {
   MeetingRecord shared = callRecord({them(0, 6, "yes no maybe"), talk(6, 30)});
   const std::vector<Span> spans{Span(1, 0, 3), Span(2, 3, 30)};
   const std::vector<Timed> words{{"yes", 0.1, 1}, {"no", 1, 2.5}, {"maybe", 4, 5.5}};
-  const Outcome outcome = number(shared, 0, spans, words, std::nullopt, false);
+  const Outcome outcome = number(shared, {.spans = spans, .words = words});
   EXPECT_EQ(outcome.split, 1);
   EXPECT_EQ(outcome.people, 2);
   EXPECT_EQ(shared.segments(), (std::vector<MeetingSegment>{them(0.1, 2.5, "yes no", 1), them(4, 5.5, "maybe", 2),
@@ -159,7 +161,7 @@ TEST(CallVoicesNumbering, LaterStretchesAndCutLines) {
   // voice, and the stretch keeps its lines whole.
   MeetingRecord folded = callRecord({them(0, 6, "yes no maybe"), talk(6, 30)});
   const std::vector<Timed> quick{{"yes", 0.1, 0.5}, {"no", 0.6, 1.0}, {"maybe", 4, 5.5}};
-  const Outcome folding = number(folded, 0, spans, quick, std::nullopt, false);
+  const Outcome folding = number(folded, {.spans = spans, .words = quick});
   EXPECT_EQ(folding.split, 1);
   EXPECT_EQ(folding.folded, 1);
   EXPECT_EQ(folding.reason, std::string(oneVoiceAfterFolding));
@@ -174,17 +176,17 @@ TEST(CallVoicesNumbering, GuessingTheUserInTheRoom) {
   const std::vector<Span> spans{Span(0, 0, 20), Span(1, 20, 40)};
   MeetingRecord room = callRecord({talk(0, 20), talk(20, 40)}, OngoingCall::inPersonBundleID);
   Numbering numbering;
-  Outcome outcome = number(room, 0, 100, spans, {}, loudness, true, numbering);
+  Outcome outcome = number(room, {.through = 100, .spans = spans, .loudness = &loudness, .guessesYou = true}, numbering);
   EXPECT_EQ(outcome.guessedYou, 1);
   EXPECT_EQ(room.names(), (std::vector<MeetingVoiceName>{MeetingVoiceName(1, "", true, true)}));
   // Without guessing, the earlier guess goes.
-  outcome = number(room, 0, 100, spans, {}, loudness, false, numbering);
+  outcome = number(room, {.through = 100, .spans = spans, .loudness = &loudness}, numbering);
   EXPECT_EQ(outcome.guessedYou, std::nullopt);
   EXPECT_TRUE(room.names().empty());
   // In a call the names' guesses are not touched.
   MeetingRecord call = callRecord({talk(0, 20), talk(20, 40)});
   Numbering other;
-  EXPECT_EQ(number(call, 0, 100, spans, {}, loudness, true, other).guessedYou, std::nullopt);
+  EXPECT_EQ(number(call, {.through = 100, .spans = spans, .loudness = &loudness, .guessesYou = true}, other).guessedYou, std::nullopt);
 }
 
 TEST(CallVoicesNumbering, CanNameAndFold) {
@@ -206,9 +208,9 @@ TEST(CallVoicesNumbering, BadTimesNeverBreakAPass) {
   Numbering numbering;
   const std::vector<Span> spans{Span(0, nan, 10), Span(1, 10, nan), Span(0, 0, 10), Span(1, 10, 20), Span(2, 30, 25)};
   const std::vector<Timed> words{{"we", nan, 1}, {"should", 2, nan}, {"ship", 12, 11}, {"x", std::nullopt, 3}};
-  EXPECT_EQ(number(call, 0, 100, spans, words, std::nullopt, false, numbering).people, 2);
-  EXPECT_EQ(number(call, nan, 100, spans, words, std::nullopt, false, numbering).reason, std::string(nothingSaid));
-  EXPECT_EQ(number(call, 50, 10, spans, words, std::nullopt, false, numbering).reason, std::string(nothingSaid));
+  EXPECT_EQ(number(call, {.through = 100, .spans = spans, .words = words}, numbering).people, 2);
+  EXPECT_EQ(number(call, {.from = nan, .through = 100, .spans = spans, .words = words}, numbering).reason, std::string(nothingSaid));
+  EXPECT_EQ(number(call, {.from = 50, .through = 10, .spans = spans, .words = words}, numbering).reason, std::string(nothingSaid));
   MeetingRecord empty;
-  EXPECT_EQ(number(empty, 0, spans, words, std::nullopt, true).reason, std::string(nothingSaid));
+  EXPECT_EQ(number(empty, {.spans = spans, .words = words, .guessesYou = true}).reason, std::string(nothingSaid));
 }

@@ -7,22 +7,6 @@
 
 namespace vantrel::CallEventMatch {
 
-namespace {
-
-// A lower-case character: lower-casing leaves it as it is and upper-casing
-// changes it (a cased character in its lower form).
-//
-// The platform's text toolkit has the upper-case test but no lower-case one;
-// this mirror of it cannot see the Unicode Lowercase property of a scalar
-// that has no upper-case form (ª, º, ĸ, modifier letters such as ʰ), which
-// therefore do not count here.
-bool isLowerCase(const std::string& character) {
-  return Text::canonicallyEqual(Text::lowercased(character), character) &&
-         !Text::canonicallyEqual(Text::uppercased(character), character);
-}
-
-}  // namespace
-
 std::optional<MeetingLink::Provider> provider(std::string_view ofApp) {
   using Provider = MeetingLink::Provider;
   static constexpr std::pair<std::string_view, Provider> apps[] = {
@@ -46,7 +30,7 @@ std::optional<std::string> displayName(const std::optional<std::string>& title) 
 bool looksLikeACode(std::string_view text) {
   bool numeric = false;
   for (const auto& character : Text::characters(text)) {
-    if (isLowerCase(character)) return false;
+    if (Text::isLowerCase(character)) return false;
     numeric = numeric || Text::isNumber(std::string_view(character));
   }
   return numeric;

@@ -62,6 +62,8 @@ TEST(CallEventMatch, MeetingCodes) {
       {"e\xCC\x81" "1", false},
       {"\xC7\x85" "1", true},                          // title-case Dž is not lower case
       {"1\xE2\x80\x8B", true},                         // a zero-width space is neither
+      {"\xC2\xAA" "1", false},                         // ª: lower case with no upper-case form
+      {"\xCA\xB0" "1", false},                         // ʰ modifier letter, lower case likewise
   };
   for (const auto& [text, code] : cases) EXPECT_EQ(CallEventMatch::looksLikeACode(text), code) << text;
 }
