@@ -82,7 +82,7 @@ struct BridgeServer::Actor {
         holdLimit(limit),
         clock(c),
         events(std::make_shared<Channel<AgentEvent>>()),
-        server(std::move(path), UnixSocketServer::Limits{}, c) {}
+        server(std::move(path), UnixSocketServer::Limits{.maxConnections = mostGatesHeld}, c) {}
 
   // --- Fixed at creation ---------------------------------------------------
   const AgentRegistry registry;

@@ -45,6 +45,12 @@ class BridgeServer {
   // program's own one-day wait, so the bridge always answers first.
   static constexpr double longestHold = 86'340;
 
+  // The most gates held at once: each holds its hook's connection, and the
+  // bridge takes at most this many connections (fewer when the process may
+  // open few files; see UnixSocketServer::Limits). A hook beyond it is turned
+  // away at once and its agent asks in its own way.
+  static constexpr std::size_t mostGatesHeld = 256;
+
   // Told of every request that the policy decided (automatic allow or deny,
   // and gates approved after an always-allow answer). Called on the server's
   // executor: it must return quickly; it may call the server's answer,
