@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -55,26 +56,30 @@ constexpr std::size_t kReadChunk = 65'536;
 
 ClientConnection::ClientConnection(std::int64_t id, int fd) : id_(id), fd_(fd) {}
 
-void ClientConnection::send(const BridgeEnvelope& envelope) {
-  std::string line;
+namespace {
+// The envelope's line, or nothing when it cannot be encoded (then nothing is sent).
+std::optional<std::string> lineOf(const BridgeEnvelope& envelope) {
   try {
-    line = BridgeCodec::encodeLine(envelope);
+    return BridgeCodec::encodeLine(envelope);
   } catch (...) {
-    return;
+    return std::nullopt;
   }
+}
+}  // namespace
+
+void ClientConnection::send(const BridgeEnvelope& envelope) {
+  const std::optional<std::string> line = lineOf(envelope);
+  if (!line) return;
   std::lock_guard lock(writeLock_);
   if (closed_) return;
-  (void)writeAll(fd_, line);
+  (void)writeAll(fd_, *line);
 }
 
 void ClientConnection::sendIfReading(const BridgeEnvelope& envelope) {
   constexpr int kUnreadAllowed = 1024;
-  std::string line;
-  try {
-    line = BridgeCodec::encodeLine(envelope);
-  } catch (...) {
-    return;
-  }
+  const std::optional<std::string> encoded = lineOf(envelope);
+  if (!encoded) return;
+  const std::string_view line = *encoded;
   std::lock_guard lock(writeLock_);
   if (closed_) return;
   int unread = 0;
@@ -83,7 +88,7 @@ void ClientConnection::sendIfReading(const BridgeEnvelope& envelope) {
   // A short line goes whole or not at all; should a part go, the rest follows
   // so that the peer never reads half a line.
   if (written > 0 && static_cast<std::size_t>(written) < line.size()) {
-    (void)writeAll(fd_, std::string_view(line).substr(static_cast<std::size_t>(written)));
+    (void)writeAll(fd_, line.substr(static_cast<std::size_t>(written)));
   }
 }
 

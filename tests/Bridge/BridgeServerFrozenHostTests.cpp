@@ -60,30 +60,6 @@ class FreezableClock final : public Clock {
   bool frozen_ = false;
 };
 
-
-TEST_F(BridgeFrozenHost, AHeldHookHearsASignOfLifeEverySecondUntilItsAnswer) {
-  startBridge();
-  const int fd = testing::rawConnect(socketPath());
-  ASSERT_GE(fd, 0);
-  const auto held = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
-  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
-  std::string buffer;
-  EXPECT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine);
-  const auto request = nextRequest();
-  ASSERT_TRUE(request.has_value());
-
-  // The person takes minutes: the hook hears from the bridge every second.
-  for (int second = 0; second < 120; ++second) {
-    clock.advance(1);
-    ASSERT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine) << "after " << second + 1 << " s";
-  }
-  ASSERT_TRUE(bridge->resolve(kSessionID, requestOf(*request).id, PermissionDecision::allowOnce));
-  EXPECT_EQ(testing::nextLine(fd, buffer),
-            BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::from(PermissionDecision::allowOnce))));
-  EXPECT_EQ(testing::nextLine(fd, buffer), "");
-  ::close(fd);
-}
-
 TEST_F(BridgeFrozenHost, AHeldHookGivesUpWhenTheBridgeFallsSilentNotAtItsTimeout) {
   startBridge();
   // The bridge's clock never moves: it sends its first hello and then nothing,

@@ -1,7 +1,7 @@
 // What keeps a hook from slipping past the person's policy or holding up its
-// agent: a waiting hook hears from a live bridge at once, a payload too large
-// to check is put to the person, and the repository's rules follow the
-// project wherever in it the agent has moved.
+// agent: a waiting hook hears from a live bridge at once and while held, a
+// payload too large to check whole is never allowed unseen, and the
+// repository's rules follow the project wherever in it the agent has moved.
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,8 +26,7 @@ using testing::readFixture;
 
 using BridgeHookSafety = BridgeFixture;
 
-
-TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAnswer) {
+TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAtOnceAndEverySecondWhileHeldThenItsAnswer) {
   startBridge();
   const int fd = testing::rawConnect(socketPath());
   ASSERT_GE(fd, 0);
@@ -35,9 +34,15 @@ TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAn
   const auto held = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
   ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
   std::string buffer;
-  EXPECT_EQ(testing::nextLine(fd, buffer), "{\"hello\":{\"protocolVersion\":1}}\n");
+  EXPECT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine);
   const auto request = nextRequest();
   ASSERT_TRUE(request.has_value());
+  // The person takes minutes: the hook hears from the bridge every second of
+  // its clock, so it can tell a live bridge from a frozen one.
+  for (int second = 0; second < 120; ++second) {
+    clock.advance(1);
+    ASSERT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine) << "after " << second + 1 << " s";
+  }
 
   ASSERT_TRUE(bridge->resolve(kSessionID, requestOf(*request).id, PermissionDecision::deny));
   EXPECT_EQ(testing::nextLine(fd, buffer),

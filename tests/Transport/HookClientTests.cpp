@@ -72,6 +72,18 @@ class ScriptedBridge {
   std::string received_;
 };
 
+// A socket listening at `path` that nobody serves yet; -1 when it cannot be made.
+int listeningAt(const std::string& path, int backlog) {
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = testing::addressOf(path);
+  if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, backlog) != 0) {
+    ::close(listener);
+    return -1;
+  }
+  return listener;
+}
+
 HookPayload blockingPayload() {
   HookPayload payload;
   payload.source = "claude-code";
@@ -250,10 +262,8 @@ TEST(TransportClient, GivesUpWhenTheBridgeShowsNoLifeWithinTheLivenessWait) {
                         Case{"acceptsButNeverReadsALargePayload", true, 700'000}}) {
     TempFolder folder;
     const std::string path = folder.file("b.sock");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = testing::addressOf(path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    const int listener = listeningAt(path, 4);
+    ASSERT_GE(listener, 0);
     int accepted = -1;
     std::thread host;
     if (c.accepts) {
@@ -280,10 +290,8 @@ TEST(TransportClient, WaitsWhileTheBridgeShowsLifeAndGivesUpWhenItFallsSilent) {
   for (const bool keepsShowingLife : {true, false}) {
     TempFolder folder;
     const std::string path = folder.file("b.sock");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = testing::addressOf(path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    const int listener = listeningAt(path, 4);
+    ASSERT_GE(listener, 0);
     constexpr double kLiveness = 0.2;
     std::promise<void> decided;
     std::thread host([&, decision = decided.get_future()]() mutable {
@@ -319,10 +327,8 @@ TEST(TransportClient, WaitsWhileTheBridgeShowsLifeAndGivesUpWhenItFallsSilent) {
 TEST(TransportClient, ABridgeWhoseBacklogIsFullIsAConnectErrorAfterTheLivenessWait) {
   TempFolder folder;
   const std::string path = folder.file("b.sock");
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_un address = testing::addressOf(path);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);  // one waiting connection fills it; nothing accepts
+  const int listener = listeningAt(path, 0);  // one waiting connection fills it; nothing accepts
+  ASSERT_GE(listener, 0);
   const int first = testing::rawConnect(path);
   ASSERT_GE(first, 0);
   const int before = testing::openDescriptorCount();
