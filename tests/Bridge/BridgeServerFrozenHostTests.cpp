@@ -137,7 +137,9 @@ TEST_F(BridgeFrozenHost, AfterResumingItDecidesNothingForHooksThatGaveUpAndKeeps
 
   std::vector<std::string> kinds;
   std::uint64_t lastSequence = 0;
+  std::string published;  // every event, to tell what went wrong
   while (auto event = bridge->events()->tryReceive()) {
+    published += event->sessionID + " " + kindName(*event) + " " + std::to_string(event->sequence) + "\n";
     if (event->sessionID != kSessionID) continue;
     if (kindName(*event) != "other") kinds.push_back(kindName(*event));
     EXPECT_GT(event->sequence, lastSequence);
@@ -146,7 +148,7 @@ TEST_F(BridgeFrozenHost, AfterResumingItDecidesNothingForHooksThatGaveUpAndKeeps
   // No request is shown for hooks that had gone, no rule decided them, and
   // nothing of the session follows its end.
   const std::vector<std::string> expected = {"sessionStarted", "promptSubmitted", "activity", "sessionEnded"};
-  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(kinds, expected) << published;
   EXPECT_TRUE(recordsSoFar().empty());
   EXPECT_EQ(bridge->heldGateCount(), 0u);
 }
