@@ -394,12 +394,13 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
   std::size_t held = 0;        // what of it is counted in state.bufferedBytes
   bool skipping = false;       // reading past a line too large to hold, up to its line feed
   std::vector<char> scratch(kReadChunk);
-  bool reported = false;       // out of state.unreported
+  bool inLine = true;          // in state.unreported: later connections wait for it
+  bool hadTurn = false;        // its first report has waited for the earlier connections
 
   // This connection no longer holds back the reports of later ones.
   const auto leaveTheLine = [&] {
-    if (reported) return;
-    reported = true;
+    if (!inLine) return;
+    inLine = false;
     {
       std::lock_guard guard(state.lock);
       state.unreported.erase(connection->id());
@@ -407,9 +408,15 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
     state.turn.notify_all();
   };
   // Before this connection's first report: every earlier connection has made
-  // its own, or has nothing more to read for now.
+  // its own, or has nothing more to read for now. Also when this one has left
+  // the line because its bytes were not there yet: it is then ahead of nobody,
+  // but still behind every earlier connection whose bytes wait to be read (the
+  // hook that connects first after a stopped host app resumes reaches a reader
+  // at once, before it has written, while the hooks queued while the app was
+  // stopped still wait for theirs).
   const auto awaitTurn = [&] {
-    if (reported) return;
+    if (hadTurn) return;
+    hadTurn = true;
     std::unique_lock guard(state.lock);
     state.turn.wait(guard, [&] {
       return state.stopping || state.unreported.empty() || *state.unreported.begin() >= connection->id();
@@ -436,7 +443,7 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
   };
 
   for (;;) {
-    if (!reported) {
+    if (inLine) {
       // Nothing to read now: whatever this peer sends later was written after
       // the hooks that connected behind it, so it holds none of them back.
       pollfd waiting{connection->fd(), POLLIN, 0};

@@ -14,7 +14,9 @@
 // The hook payloads of the connections are reported in the order the
 // connections were accepted, whenever their bytes were all waiting to be read
 // (as after a stopped host app resumes): an agent's hooks connect one after
-// another, and the bridge must see them in that order.
+// another, and the bridge must see them in that order. A connection whose
+// bytes come only after its reader looked holds back no later one, but its
+// own report still comes after those of the earlier connections.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -5,20 +5,20 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Bridge/BridgeServerTestSupport.hpp"
+#include "Transport/FreezableClock.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 
 namespace vantrel {
 namespace {
 
 using testing::BridgeFixture;
+using testing::FreezableClock;
 using testing::fixtureWith;
 using testing::kSessionID;
 using testing::readFixture;
@@ -28,37 +28,6 @@ using BridgeFrozenHost = BridgeFixture;
 // A hook's own wait for a sign of life here: short, since these hooks are
 // meant to give up.
 constexpr double kLiveness = 0.3;
-
-// A ManualClock that can be frozen: every thread of the bridge that reads the
-// time (the accept thread, the readers through the server's lock, the
-// executor) stops at its next read until it is thawed, as in a stopped process.
-class FreezableClock final : public Clock {
- public:
-  explicit FreezableClock(ManualClock& inner) : inner_(inner) {}
-  Date now() const override {
-    std::unique_lock lock(mutex_);
-    thawed_.wait(lock, [&] { return !frozen_; });
-    return inner_.now();
-  }
-  bool sleepUntil(Date deadline, std::stop_token stop) override { return inner_.sleepUntil(deadline, stop); }
-  void freeze() {
-    std::lock_guard lock(mutex_);
-    frozen_ = true;
-  }
-  void thaw() {
-    {
-      std::lock_guard lock(mutex_);
-      frozen_ = false;
-    }
-    thawed_.notify_all();
-  }
-
- private:
-  ManualClock& inner_;
-  mutable std::mutex mutex_;
-  mutable std::condition_variable thawed_;
-  bool frozen_ = false;
-};
 
 TEST_F(BridgeFrozenHost, AHeldHookGivesUpWhenTheBridgeFallsSilentNotAtItsTimeout) {
   startBridge();
