@@ -1,6 +1,7 @@
 // The bridge as a whole: one hook decision (client connect to reply) judged
 // against a 500-rule policy file, to set beside BM_BareUnixEchoRoundTrip of
-// the transport benchmark; and 1,000 gates held at once, with the threads,
+// the transport benchmark; and as many gates held at once as the bridge holds
+// (BridgeServer::mostGatesHeld), with the threads,
 // descriptors and memory they take and their release by stop.
 #include <poll.h>
 #include <stdlib.h>
@@ -117,25 +118,25 @@ int rawConnect(const std::string& path) {
   return fd;
 }
 
-// Reads one line (up to its line feed, or until the peer closes).
-std::string readLine(int fd) {
-  std::string line;
+// Everything the bridge writes until it closes (its hellos, then the answer).
+std::string readUntilClosed(int fd) {
+  std::string text;
   char chunk[512];
   for (;;) {
     pollfd wanted{fd, POLLIN, 0};
-    if (::poll(&wanted, 1, 10'000) <= 0) return line;
+    if (::poll(&wanted, 1, 10'000) <= 0) return text;
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) return line;
-    line.append(chunk, static_cast<std::size_t>(n));
-    if (line.back() == '\n') return line;
+    if (n <= 0) return text;
+    text.append(chunk, static_cast<std::size_t>(n));
   }
 }
 
-// 1,000 hooks wait at once, over ten sessions; stop hands every one back.
+// As many hooks as the bridge holds wait at once, over ten sessions; stop
+// hands every one back.
 // The counters give what holding them costs this process (the hooks' own
 // descriptors, one per gate here, are counted too).
-void BM_BridgeThousandGatesHeld(benchmark::State& state) {
-  constexpr int kGates = 1000;
+void BM_BridgeMostGatesHeld(benchmark::State& state) {
+  constexpr int kGates = static_cast<int>(BridgeServer::mostGatesHeld);
   for (auto _ : state) {
     BridgeFolder folder;
     const auto policyFile = writePolicy(folder.path, 1);
@@ -175,7 +176,7 @@ void BM_BridgeThousandGatesHeld(benchmark::State& state) {
     int deferred = 0;
     const std::string defer = "{\"directive\":{\"_0\":{\"action\":\"defer\"}}}\n";
     for (const int fd : hooks) {
-      if (readLine(fd) == defer) ++deferred;
+      if (readUntilClosed(fd).ends_with(defer)) ++deferred;
       ::close(fd);
     }
     int handedBack = 0;
@@ -190,7 +191,7 @@ void BM_BridgeThousandGatesHeld(benchmark::State& state) {
     if (held != kGates || deferred != kGates || handedBack != kGates) state.SkipWithError("not every gate held and released");
   }
 }
-BENCHMARK(BM_BridgeThousandGatesHeld)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeMostGatesHeld)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel

@@ -412,8 +412,8 @@ int run() {
              claude("PermissionRequest-Write.json"));
   const JsonValue largeWrite = {{"tool_input", {{"file_path", (project / "big.txt").string()},
                                                 {"content", std::string(800 * 1000, 'x')}}}};
-  demo.quick("Claude Code PreToolUse Write of 800 KB (too large to check: the person is asked)",
-             claude("PreToolUse-Write.json", largeWrite));
+  demo.held("Claude Code PreToolUse Write of 800 KB (sent cut to fit: held; an allow from the app has the agent ask)",
+            claude("PreToolUse-Write.json", largeWrite), PermissionDecision::allowOnce);
   demo.quick("Claude Code PostToolUse Bash (a background task starts)", claude("PostToolUse-Bash.json"));
   demo.quick("Claude Code Stop", claude("Stop.json"));
   demo.quick("Claude Code UserPromptSubmit (the background task's notification)", claude("UserPromptSubmit-2.json"));

@@ -68,7 +68,13 @@ struct BridgeServer::Actor {
     // Names the timer that is armed now; a timer that fired before it was
     // re-armed or its gate released finds a different number and does nothing.
     std::uint64_t timerToken = 0;
+    // Its payload came cut to fit: nobody has seen all of the request.
+    bool cut = false;
   };
+
+  // Seconds between the signs of life that a held hook hears; the hook gives
+  // up after a few silent ones (UnixSocketClient::livenessWait).
+  static constexpr double signOfLifeEvery = 1;
 
   Actor(AgentRegistry r, std::string path, PolicyEngine p, double limit, Clock& c)
       : registry(std::move(r)),
@@ -76,7 +82,7 @@ struct BridgeServer::Actor {
         holdLimit(limit),
         clock(c),
         events(std::make_shared<Channel<AgentEvent>>()),
-        server(std::move(path)) {}
+        server(std::move(path), UnixSocketServer::Limits{.maxConnections = mostGatesHeld}, c) {}
 
   // --- Fixed at creation ---------------------------------------------------
   const AgentRegistry registry;
@@ -89,6 +95,12 @@ struct BridgeServer::Actor {
   AutoDecisionHandler onAutoDecision;
   std::map<std::string, std::vector<Gate>> gates;  // oldest first; no empty lists
   std::map<std::string, std::uint64_t> emittedUpTo;
+  // When each ended session's `sessionEnded` was received: what the agent
+  // did before that and reaches the bridge only now is not published.
+  std::map<std::string, Date> endedAt;
+  // Armed while any gate is held: the next sign of life to the held hooks.
+  std::unique_ptr<CancellableTimer> signOfLife;
+  Date lastSignOfLife = 0;
   std::uint64_t nextTimerToken = 0;
   bool stopped = false;
 
@@ -179,6 +191,10 @@ struct BridgeServer::Actor {
     // A waiting hook learns at once that the bridge is alive and has its
     // payload; without this it gives up after a few seconds.
     if (payload.wantsDirective) connection->send(BridgeEnvelope::hello());
+    // A waiting hook that has already given up (the host app was stopped
+    // while it waited) has let its agent decide: nothing is decided or held
+    // for it, and its request is not shown.
+    const bool abandoned = payload.wantsDirective && connection->isAbandoned();
     const AgentRegistry::IntegrationRef integration = registry.integration(payload.source);
     if (!integration) {
       reply(connection, BridgeEnvelope::ack());
@@ -191,6 +207,11 @@ struct BridgeServer::Actor {
     } catch (...) {
       list.clear();  // an unreadable payload is acknowledged without events
     }
+    // Received before its session ended, but read after: too late to show.
+    std::erase_if(list, [&](const AgentEvent& event) {
+      const auto ended = endedAt.find(event.sessionID);
+      return ended != endedAt.end() && payload.receivedAt <= ended->second;
+    });
 
     const bool hasTTY = payload.terminal && payload.terminal->tty;
     if (!list.empty() && (payload.agentPID || hasTTY)) {
@@ -211,27 +232,47 @@ struct BridgeServer::Actor {
     }
 
     if (payload.wantsDirective && !list.empty() && permissionRequestOf(list.back())) {
+      if (abandoned) {
+        list.pop_back();
+        publish(std::move(list), payload.receivedAt);
+        connection->close();
+        return;
+      }
       permissionRoad(payload, connection, std::move(list));
       return;
     }
 
-    for (const AgentEvent& event : list) emit(event);
-    for (const AgentEvent& event : list) {
-      if (AgentEvent::endsTheSession(event.kind)) handBackSession(event.sessionID);
-    }
+    publish(std::move(list), payload.receivedAt);
     reply(connection, BridgeEnvelope::ack());
+  }
+
+  // Publishes a payload's events in order. A session's held gates are handed
+  // back before its `sessionEnded`, which is the last of it that is published.
+  void publish(std::vector<AgentEvent> list, Date receivedAt) {
+    for (AgentEvent& event : list) {
+      if (AgentEvent::endsTheSession(event.kind)) {
+        handBackSession(event.sessionID);
+        Date& ended = endedAt[event.sessionID];
+        ended = std::max(ended, receivedAt);
+      }
+      emit(std::move(event));
+    }
   }
 
   void permissionRoad(const HookPayload& payload, const Connection& connection, std::vector<AgentEvent> list) {
     AgentEvent last = std::move(list.back());
     list.pop_back();
-    for (AgentEvent& event : list) emit(std::move(event));
+    publish(std::move(list), payload.receivedAt);
+    const bool cut = payload.cut.value_or(false);
 
     const PermissionRequest request = *permissionRequestOf(last);
     const std::optional<std::string> projectRoot = projectRootOf(payload);
     const GateDecision decision = policy.plan(request, projectRoot);
 
-    if (const auto* allow = std::get_if<PolicyVerdict::Allow>(&decision.verdict.value)) {
+    // A rule that allows what was cut short may not allow all of it: the
+    // person decides such a request (a deny rule denies it all the same).
+    const auto* allow = std::get_if<PolicyVerdict::Allow>(&decision.verdict.value);
+    if (allow && !cut) {
       replyDirective(connection, HookDirective::approved(allow->rule));
       const std::string& shown = request.activity ? *request.activity : request.command ? *request.command : request.summary;
       emitActivity(last, Localized::format("Auto-approved \u00B7 %@", {shown}));
@@ -261,8 +302,11 @@ struct BridgeServer::Actor {
     gate.projectRoot = projectRoot;
     gate.arrivedAt = now;
     gate.askTimeout = decision.askTimeout;
+    gate.cut = cut;
     queue.push_back(std::move(gate));
     arm(sessionID, queue.size() - 1, now);
+    if (!signOfLife) lastSignOfLife = now;  // its hello went out with the payload read
+    keepHooksInformed(now);
   }
 
   // The request's event becomes an activity line with the same session, agent,
@@ -278,6 +322,34 @@ struct BridgeServer::Actor {
   }
 
   // --- Gates and timers -------------------------------------------------------
+
+  // While gates are held, their hooks hear a `hello` every second. It comes
+  // from the executor, so a host app whose bridge is stopped or stuck falls
+  // silent and its hooks give up, while a person who takes long to decide
+  // keeps them waiting.
+  void keepHooksInformed(Date now) {
+    if (signOfLife || gates.empty() || stopped) return;
+    // Paced from the last sign, so that no second of the clock goes without
+    // one; after a jump of the clock (a sleeping Mac), from now.
+    Date next = lastSignOfLife + signOfLifeEvery;
+    if (!(next >= now)) next = now + signOfLifeEvery;
+    try {
+      signOfLife = std::make_unique<CancellableTimer>(clock, next, [this, next] {
+        executor.post([this, next] { showSignOfLife(next); });
+      });
+    } catch (const std::system_error&) {
+      signOfLife.reset();  // no thread: the held hooks give up after a few seconds, as with a stopped host
+    }
+  }
+
+  void showSignOfLife(Date at) {
+    signOfLife.reset();
+    lastSignOfLife = at;
+    for (const auto& [sessionID, queue] : gates) {
+      for (const Gate& gate : queue) gate.connection->sendIfReading(BridgeEnvelope::hello());
+    }
+    keepHooksInformed(clock.now());
+  }
 
   // (Re)arms the timer of the gate at `index` of the session's queue: every
   // gate waits at most the hold limit from its arrival; the head waits at
@@ -376,15 +448,19 @@ struct BridgeServer::Actor {
       std::string requestID;
       PermissionRequest request;
       std::optional<std::string> projectRoot;
+      bool cut = false;
     };
     std::vector<Held> snapshot;
     if (const auto found = gates.find(sessionID); found != gates.end()) {
-      for (const Gate& gate : found->second) snapshot.push_back({gate.request.id, gate.request, gate.projectRoot});
+      for (const Gate& gate : found->second) {
+        snapshot.push_back({gate.request.id, gate.request, gate.projectRoot, gate.cut});
+      }
     }
     for (const Held& held : snapshot) {
       const GateDecision decision = policy.plan(held.request, held.projectRoot);
       const auto* allow = std::get_if<PolicyVerdict::Allow>(&decision.verdict.value);
       if (!allow) continue;
+      if (held.cut) continue;  // nobody has seen all of it
       auto gate = release(sessionID, held.requestID);
       if (!gate) continue;
       replyDirective(gate->connection, HookDirective::approved(allow->rule));
@@ -457,7 +533,11 @@ bool BridgeServer::resolve(const std::string& sessionID, const std::string& requ
   return actor_->onActor([&] {
     auto gate = actor_->release(sessionID, requestID);
     if (!gate) return false;
-    replyDirective(gate->connection, HookDirective::from(decision));
+    HookDirective directive = HookDirective::from(decision);
+    // What was allowed was not all of the request: the agent shows it whole
+    // and asks there.
+    if (gate->cut && directive.action == HookDirective::Action::allow) directive = HookDirective::tooLarge();
+    replyDirective(gate->connection, std::move(directive));
     gate.reset();
     if (decision == PermissionDecision::alwaysAllow) actor_->settleByPolicy(sessionID);
     return true;
@@ -490,6 +570,7 @@ void BridgeServer::stop() {
     for (const auto& entry : actor.gates) sessions.push_back(entry.first);
     for (const std::string& sessionID : sessions) actor.handBackSession(sessionID);
     actor.gates.clear();
+    actor.signOfLife.reset();
   });
   // 2. No more listening, every connection closed, the transport stream finished.
   actor.server.stop();

@@ -6,15 +6,23 @@
 // as a gate until the person answers, a timer hands it back to the agent's
 // terminal, the hook goes away, its session ends, or the server stops.
 //
-// A hook that waits gets a `hello` as soon as its payload is read, so that it
-// can tell a live bridge from a stopped or hung one; a payload too large to
-// read is answered "ask", so the agent never decides alone for want of one.
+// A hook that waits gets a `hello` as soon as its payload is read, and again
+// every second while its request is held, so that it can tell a live bridge
+// (whose person may take long to decide) from a stopped or hung one, which
+// falls silent. A hook that gave up before its payload was read (the host
+// app was stopped) has let its agent decide: nothing is decided or held for
+// it. A payload too large to read is answered "ask"; one that the hook
+// program cut to fit is held for the person, never allowed by a rule.
+//
+// The events of a session are published in the order its agent sent them;
+// its held gates are handed back before its `sessionEnded`, and nothing the
+// agent sent before that end but that is read after it is published.
 //
 // All state belongs to one serial executor (the server's actor); the public
 // calls run on it and wait for it. One thread feeds it the socket's events;
-// each held gate has a timer thread that enters it only to hand its gate back.
-// Every clock read of the gates goes through the given Clock; the socket
-// server closes silent connections by the system clock.
+// each held gate has a timer thread that enters it only to hand its gate back,
+// and one more timer paces the signs of life. Every clock read of the bridge,
+// its socket server's included, goes through the given Clock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +44,12 @@ class BridgeServer {
   // The longest hold limit offered to callers: a minute short of the hook
   // program's own one-day wait, so the bridge always answers first.
   static constexpr double longestHold = 86'340;
+
+  // The most gates held at once: each holds its hook's connection, and the
+  // bridge takes at most this many connections (fewer when the process may
+  // open few files; see UnixSocketServer::Limits). A hook beyond it is turned
+  // away at once and its agent asks in its own way.
+  static constexpr std::size_t mostGatesHeld = 256;
 
   // Told of every request that the policy decided (automatic allow or deny,
   // and gates approved after an always-allow answer). Called on the server's

@@ -22,7 +22,7 @@ constexpr auto payloadFields = Json::fields(
     Json::required("wantsDirective", &P::wantsDirective), Json::optional("cwd", &P::cwd),
     Json::optional("projectDir", &P::projectDir), Json::optional("terminal", &P::terminal),
     Json::optional("agentPID", &P::agentPID), Json::required("payload", &P::payload, base64Bytes),
-    Json::required("receivedAt", &P::receivedAt, Json::milliseconds));
+    Json::required("receivedAt", &P::receivedAt, Json::milliseconds), Json::optional("cut", &P::cut));
 
 }  // namespace
 

@@ -27,6 +27,9 @@ struct HookPayload {
   std::optional<std::int32_t> agentPID;
   std::string payload;                   // the agent's own hook JSON, unparsed bytes (Base64 on the wire)
   Date receivedAt = 0;                   // milliseconds since 1970 on the wire
+  // True when the hook program cut the agent's longest texts short so that
+  // the payload fits on one line; absent otherwise (and in older payloads).
+  std::optional<bool> cut;
 
   bool operator==(const HookPayload&) const = default;
 

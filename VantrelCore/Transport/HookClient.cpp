@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
@@ -81,14 +83,14 @@ bool writeBefore(int fd, std::string_view bytes, Clock::time_point deadline) {
   return true;
 }
 
-// Until the bridge has said anything, the wait also ends at `alive`.
-std::optional<HookDirective> readDirective(int fd, double timeout, Clock::time_point alive) {
+// The wait also ends when the bridge says nothing until `alive`; every line
+// it sends moves that `liveness` seconds on.
+std::optional<HookDirective> readDirective(int fd, double timeout, double liveness, Clock::time_point alive) {
   const Clock::time_point deadline = after(Clock::now(), timeout);
-  bool heard = false;
   std::string buffer;
   char scratch[kReadChunk];
   for (;;) {
-    const int left = millisecondsLeft(heard ? deadline : std::min(deadline, alive));
+    const int left = millisecondsLeft(std::min(deadline, alive));
     if (left == 0) return std::nullopt;
     pollfd wanted{fd, POLLIN, 0};
     if (::poll(&wanted, 1, left) <= 0) return std::nullopt;
@@ -104,25 +106,102 @@ std::optional<HookDirective> readDirective(int fd, double timeout, Clock::time_p
     for (const auto& envelope : envelopes) {
       if (envelope.isAck()) return std::nullopt;
       if (const HookDirective* directive = envelope.directive()) return *directive;
-      if (envelope.isHello()) heard = true;
     }
+    if (!envelopes.empty()) alive = after(Clock::now(), liveness);
   }
 }
 
+constexpr std::size_t kKeptBytes = 256;
+
+std::size_t lineBytes(const HookPayload& payload) {
+  return BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payload)).size() - 1;
+}
+
+// The first bytes of a UTF-8 text, never ending inside a character, and "…".
+std::string shortened(const std::string& text) {
+  std::size_t end = std::min(text.size(), kKeptBytes);
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "\u2026";
+}
+
+// Every text of the document longer than its shortened form, longest first.
+// Walked with a list of its own: an agent's JSON may nest deeper than a stack.
+std::vector<JsonValue*> longTexts(JsonValue& document) {
+  std::vector<JsonValue*> texts;
+  std::vector<JsonValue*> open{&document};
+  while (!open.empty()) {
+    JsonValue* value = open.back();
+    open.pop_back();
+    if (value->is_string()) {
+      if (value->get_ref<const std::string&>().size() > kKeptBytes + 3) texts.push_back(value);
+    } else if (value->is_structured()) {
+      for (JsonValue& child : *value) open.push_back(&child);
+    }
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const JsonValue* a, const JsonValue* b) {
+    return a->get_ref<const std::string&>().size() > b->get_ref<const std::string&>().size();
+  });
+  return texts;
+}
+
+// What names the hook and its session, whatever else had to go.
+JsonValue identifyingFields(const std::optional<JsonValue>& document) {
+  JsonValue kept = JsonValue::object();
+  if (!document || !document->is_object()) return kept;
+  for (const char* key : {"session_id", "transcript_path", "cwd", "hook_event_name", "permission_mode", "tool_name",
+                          "tool_use_id"}) {
+    const auto found = document->find(key);
+    if (found != document->end() && found->is_string() && found->get_ref<const std::string&>().size() <= 4096) {
+      kept[key] = *found;
+    }
+  }
+  return kept;
+}
+
 }  // namespace
+
+HookPayload cutToFit(HookPayload payload) {
+  constexpr JsonWriteOptions compact{.pretty = false, .escapeSlashes = false};
+  payload.cut = true;
+  std::optional<JsonValue> document = Json::tryParse(payload.payload);
+  if (document) {
+    const std::vector<JsonValue*> texts = longTexts(*document);
+    // Cut until the line should fit (a byte of the agent's JSON is about 4/3
+    // of a byte on the line), then measure it; cut further while it does not.
+    double excess = static_cast<double>(lineBytes(payload)) - static_cast<double>(BridgeCodec::maxLineBytes);
+    std::size_t next = 0;
+    while (next < texts.size()) {
+      while (next < texts.size() && excess > 0) {
+        std::string& text = texts[next++]->get_ref<std::string&>();
+        const std::size_t before = text.size();
+        text = shortened(text);
+        excess -= static_cast<double>(before - text.size()) * 4.0 / 3.0;
+      }
+      payload.payload = Json::write(*document, compact);
+      const std::size_t size = lineBytes(payload);
+      if (size <= BridgeCodec::maxLineBytes) return payload;
+      excess = static_cast<double>(size - BridgeCodec::maxLineBytes);
+    }
+  }
+  payload.payload = Json::write(identifyingFields(document), compact);
+  return payload;
+}
 
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
                                   bool awaitDirective, double timeout, double liveness) {
   std::vector<std::string> lines;
   lines.reserve(envelopes.size());
   for (const auto& envelope : envelopes) {
-    lines.push_back(BridgeCodec::encodeLine(envelope));
-    // The bridge cannot read a longer line; sending it would only end in
-    // silence, and a silent hook lets the agent decide alone.
-    if (lines.back().size() - 1 > BridgeCodec::maxLineBytes) {
-      if (awaitDirective) return HookDirective::tooLarge();
-      return std::nullopt;
+    std::string line = BridgeCodec::encodeLine(envelope);
+    // The bridge cannot read a longer line: what fits of a hook payload goes,
+    // so that the host app still sees the call (and a waiting one is held).
+    if (line.size() - 1 > BridgeCodec::maxLineBytes) {
+      const HookPayload* payload = envelope.payload();
+      if (!payload) continue;
+      line = BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(cutToFit(*payload)));
+      if (line.size() - 1 > BridgeCodec::maxLineBytes) continue;
     }
+    lines.push_back(std::move(line));
   }
 
   const Clock::time_point alive = after(Clock::now(), liveness);
@@ -140,7 +219,7 @@ std::optional<HookDirective> send(const std::string& path, const std::vector<Bri
     if (!writeBefore(fd.get(), line, alive)) return std::nullopt;
   }
   if (!awaitDirective) return std::nullopt;
-  return readDirective(fd.get(), timeout, alive);
+  return readDirective(fd.get(), timeout, liveness, alive);
 }
 
 }  // namespace vantrel::UnixSocketClient

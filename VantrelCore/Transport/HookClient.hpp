@@ -3,10 +3,13 @@
 // as lines and, for a hook that blocks, wait up to a deadline for the
 // directive. Each call uses its own socket and closes it before returning.
 //
-// A hook must never hang its agent on a bridge that is not there: connecting,
-// writing and the bridge's first sign of life (its `hello`, sent as soon as it
-// has read a waiting payload, or the answer itself) must all come within the
-// liveness wait; only then does the client wait the whole time-out.
+// A hook must never hang its agent on a bridge that is not there or has
+// stopped: connecting, writing and the bridge's first sign of life (its
+// `hello`, sent as soon as it has read a waiting payload, or the answer
+// itself) must all come within the liveness wait, and so must every later
+// sign of life: a bridge that holds the hook's request says `hello` again
+// every second, so a host app that freezes while the person decides costs
+// the hook at most the liveness wait, however long the person may take.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +22,19 @@ namespace vantrel {
 
 namespace UnixSocketClient {
 
-// Seconds: the longest a stopped or hung host app can hold up a hook.
+// Seconds: the longest a stopped or hung host app can hold up a hook, from
+// the call or from the bridge's last sign of life.
 inline constexpr double livenessWait = 3;
 
 // Sends `envelopes` in order to the socket at `path`. Returns the directive
 // that answers them, or nothing when not waiting, when a write fails, when the
 // answer is `ack`, when the server hangs up or sends something unreadable,
 // when `timeout` seconds pass first (measured from the end of the writes), or
-// when the bridge shows no life within `liveness` seconds of the call.
+// when the bridge shows no life for `liveness` seconds (from the call, then
+// from each line it sends).
 //
-// An envelope whose line would pass BridgeCodec::maxLineBytes is never sent:
-// nothing is sent, and a waiting call returns HookDirective::tooLarge(), so the
-// agent asks the person rather than deciding alone.
+// A hook payload whose line would pass BridgeCodec::maxLineBytes is sent cut
+// to fit (cutToFit); any other envelope that long is not sent.
 //
 // Throws SocketError: `create`, `pathTooLong` (over 103 bytes, before any
 // connection is tried), `connect` (nothing listens, refused, a full backlog
@@ -39,6 +43,13 @@ inline constexpr double livenessWait = 3;
 // cannot be written.
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
                                   bool awaitDirective, double timeout, double liveness = livenessWait);
+
+// The payload, marked `cut`, with the agent's longest texts (a file's new
+// content, a long command, a tool's output) shortened to their first bytes
+// and "…", longest first, until its line fits BridgeCodec::maxLineBytes; what
+// identifies the hook (session, event, tool, call) stays. A payload that is
+// not JSON, or does not fit even so, keeps only those identifying fields.
+HookPayload cutToFit(HookPayload payload);
 
 }  // namespace UnixSocketClient
 

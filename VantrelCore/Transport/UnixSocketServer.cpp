@@ -1,10 +1,14 @@
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <poll.h>
 
 #include <cerrno>
 #include <chrono>
@@ -13,6 +17,8 @@
 #include <filesystem>
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -50,16 +56,40 @@ constexpr std::size_t kReadChunk = 65'536;
 
 ClientConnection::ClientConnection(std::int64_t id, int fd) : id_(id), fd_(fd) {}
 
-void ClientConnection::send(const BridgeEnvelope& envelope) {
-  std::string line;
+namespace {
+// The envelope's line, or nothing when it cannot be encoded (then nothing is sent).
+std::optional<std::string> lineOf(const BridgeEnvelope& envelope) {
   try {
-    line = BridgeCodec::encodeLine(envelope);
+    return BridgeCodec::encodeLine(envelope);
   } catch (...) {
-    return;
+    return std::nullopt;
   }
+}
+}  // namespace
+
+void ClientConnection::send(const BridgeEnvelope& envelope) {
+  const std::optional<std::string> line = lineOf(envelope);
+  if (!line) return;
   std::lock_guard lock(writeLock_);
   if (closed_) return;
-  (void)writeAll(fd_, line);
+  (void)writeAll(fd_, *line);
+}
+
+void ClientConnection::sendIfReading(const BridgeEnvelope& envelope) {
+  constexpr int kUnreadAllowed = 1024;
+  const std::optional<std::string> encoded = lineOf(envelope);
+  if (!encoded) return;
+  const std::string_view line = *encoded;
+  std::lock_guard lock(writeLock_);
+  if (closed_) return;
+  int unread = 0;
+  if (::ioctl(fd_, SIOCOUTQ, &unread) != 0 || unread > kUnreadAllowed) return;
+  const ssize_t written = ::send(fd_, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  // A short line goes whole or not at all; should a part go, the rest follows
+  // so that the peer never reads half a line.
+  if (written > 0 && static_cast<std::size_t>(written) < line.size()) {
+    (void)writeAll(fd_, line.substr(static_cast<std::size_t>(written)));
+  }
 }
 
 void ClientConnection::close() {
@@ -74,6 +104,15 @@ void ClientConnection::close() {
 bool ClientConnection::isClosed() const {
   std::lock_guard lock(writeLock_);
   return closed_;
+}
+
+bool ClientConnection::isAbandoned() const {
+  std::lock_guard lock(writeLock_);
+  if (closed_) return true;
+  // A hook writes its whole payload and then only reads: an end of its
+  // writing means it has closed the socket.
+  pollfd peer{fd_, POLLRDHUP, 0};
+  return ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void ClientConnection::release() {
@@ -132,6 +171,13 @@ struct UnixSocketServer::State {
   std::condition_variable changed;     // runningThreads dropped, or stopping set
   std::vector<ParkedReader*> parked;   // readers waiting for a connection
   std::deque<Pending> pending;         // in acceptance order, so deadlines only grow
+  // The connections whose first report (a hook payload, or a line too large
+  // to hold) may still come while bytes of theirs wait to be read. A report
+  // waits until every earlier connection has left this set, so the hooks of
+  // an agent, which connect one after another, are reported in that order
+  // even when their readers all wake at once (a host app that was stopped).
+  std::set<std::int64_t> unreported;
+  std::condition_variable turn;        // a connection left `unreported`, or stopping set
   std::condition_variable watch;       // a connection became pending, or stopping set
   std::stop_source stopWatching;
   const std::shared_ptr<Channel<TransportEvent>> events;
@@ -246,6 +292,7 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
       }
       connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
       state->connections.emplace(connection->id(), connection);
+      state->unreported.insert(connection->id());
       state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
       state->watch.notify_one();
       if (!state->parked.empty()) {
@@ -266,8 +313,10 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
       {
         std::lock_guard guard(state->lock);
         state->connections.erase(connection->id());
+        state->unreported.erase(connection->id());
         --state->runningThreads;
       }
+      state->turn.notify_all();
       connection->release();
       std::unique_lock guard(state->lock);
       if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
@@ -345,6 +394,34 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
   std::size_t held = 0;        // what of it is counted in state.bufferedBytes
   bool skipping = false;       // reading past a line too large to hold, up to its line feed
   std::vector<char> scratch(kReadChunk);
+  bool inLine = true;          // in state.unreported: later connections wait for it
+  bool hadTurn = false;        // its first report has waited for the earlier connections
+
+  // This connection no longer holds back the reports of later ones.
+  const auto leaveTheLine = [&] {
+    if (!inLine) return;
+    inLine = false;
+    {
+      std::lock_guard guard(state.lock);
+      state.unreported.erase(connection->id());
+    }
+    state.turn.notify_all();
+  };
+  // Before this connection's first report: every earlier connection has made
+  // its own, or has nothing more to read for now. Also when this one has left
+  // the line because its bytes were not there yet: it is then ahead of nobody,
+  // but still behind every earlier connection whose bytes wait to be read (the
+  // hook that connects first after a stopped host app resumes reaches a reader
+  // at once, before it has written, while the hooks queued while the app was
+  // stopped still wait for theirs).
+  const auto awaitTurn = [&] {
+    if (hadTurn) return;
+    hadTurn = true;
+    std::unique_lock guard(state.lock);
+    state.turn.wait(guard, [&] {
+      return state.stopping || state.unreported.empty() || *state.unreported.begin() >= connection->id();
+    });
+  };
 
   const auto settle = [&] {
     if (buffer.size() < held) state.letGo(held - buffer.size());
@@ -360,10 +437,18 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
   const auto lineSkipped = [&] {
     skipping = false;
     connection->spoke_ = true;
+    awaitTurn();
     state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
+    leaveTheLine();
   };
 
   for (;;) {
+    if (inLine) {
+      // Nothing to read now: whatever this peer sends later was written after
+      // the hooks that connected behind it, so it holds none of them back.
+      pollfd waiting{connection->fd(), POLLIN, 0};
+      if (::poll(&waiting, 1, 0) == 0) leaveTheLine();
+    }
     const ssize_t count = ::read(connection->fd(), scratch.data(), scratch.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;  // the peer hung up, the connection was closed, or the read failed
@@ -376,12 +461,10 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
       chunk.remove_prefix(end + 1);
     }
     if (!state.hold(chunk.size())) {
-      // All readers together may hold only so much: this line is dropped as
-      // if it were over the cap, and its hook is answered all the same.
-      // Whatever follows it in this read goes with it.
-      startSkipping();
-      if (chunk.find('\n') != std::string_view::npos) lineSkipped();
-      continue;
+      // All readers together may hold only so much, and other peers hold it:
+      // this one is turned away like a peer beyond the connection cap, so its
+      // hook goes its own way. Nothing is wrong with what it sent.
+      break;
     }
     held += chunk.size();
     buffer.append(chunk);
@@ -398,8 +481,13 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
     }
     settle();
     for (auto& envelope : envelopes) {
-      if (envelope.payload()) connection->spoke_ = true;
+      const bool isReport = envelope.payload() != nullptr;
+      if (isReport) {
+        connection->spoke_ = true;
+        awaitTurn();
+      }
       state.events->send(TransportEvent{TransportEvent::Envelope{std::move(envelope), connection}});
+      if (isReport) leaveTheLine();
     }
     if (overCap) {
       if (buffer.size() > BridgeCodec::maxLineBytes) {
@@ -411,6 +499,7 @@ void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnec
   }
   buffer = std::string();
   settle();
+  leaveTheLine();
   drop(state, connection);
 }
 
@@ -437,6 +526,7 @@ void UnixSocketServer::stop() {
       for (State::ParkedReader* reader : state_->parked) reader->wake.notify_one();
     }
   }
+  state_->turn.notify_all();
   state_->stopWatching.request_stop();
   state_->watch.notify_all();
   state_->changed.notify_all();

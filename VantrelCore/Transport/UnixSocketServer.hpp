@@ -8,7 +8,15 @@
 // threads, descriptors or memory for long: a connection that has not sent a
 // hook payload a few seconds after it was accepted is closed, the number of
 // connections and the bytes of unfinished lines held across all of them are
-// capped, and a line too large to hold is read past and reported instead.
+// capped (a peer beyond either cap is closed), and a line over the line cap
+// is read past and reported instead.
+//
+// The hook payloads of the connections are reported in the order the
+// connections were accepted, whenever their bytes were all waiting to be read
+// (as after a stopped host app resumes): an agent's hooks connect one after
+// another, and the bridge must see them in that order. A connection whose
+// bytes come only after its reader looked holds back no later one, but its
+// own report still comes after those of the earlier connections.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -41,10 +49,17 @@ class ClientConnection {
   // Writes the envelope as one line unless the connection is closed. Encoding
   // and write failures are swallowed; it never closes the connection.
   void send(const BridgeEnvelope& envelope);
+  // Writes the envelope's line only if it can go at once and the peer has
+  // read what was sent before; else nothing. For signs of life, which must
+  // never hold up their sender nor fill a stopped peer's buffer.
+  void sendIfReading(const BridgeEnvelope& envelope);
   // Ends the connection once: later sends write nothing. The peer sees the end
   // at once; the descriptor itself is released by the connection's reader.
   void close();
   bool isClosed() const;
+  // True when no answer can reach the peer any more: the connection is
+  // closed, or the peer has closed its end (a hook that gave up waiting).
+  bool isAbandoned() const;
 
   bool operator==(const ClientConnection& other) const { return id_ == other.id_; }
 
@@ -95,8 +110,9 @@ class UnixSocketServer {
     // the process may open: beyond it a new connection is closed at once, so
     // its hook falls back to the agent's own flow without waiting.
     std::size_t maxConnections = 256;
-    // Bytes of unfinished lines held across all connections; a line that
-    // would pass it is read past and reported like one over the line cap.
+    // Bytes of unfinished lines held across all connections; a connection
+    // whose bytes would pass it is closed, like one beyond the connection
+    // cap: it is not at fault, so its hook goes its own way.
     std::size_t maxBufferedBytes = 32 * BridgeCodec::maxLineBytes;
   };
 

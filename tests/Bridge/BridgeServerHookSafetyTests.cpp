@@ -1,7 +1,7 @@
 // What keeps a hook from slipping past the person's policy or holding up its
-// agent: a waiting hook hears from a live bridge at once, a payload too large
-// to check is put to the person, and the repository's rules follow the
-// project wherever in it the agent has moved.
+// agent: a waiting hook hears from a live bridge at once and while held, a
+// payload too large to check whole is never allowed unseen, and the
+// repository's rules follow the project wherever in it the agent has moved.
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,25 +26,7 @@ using testing::readFixture;
 
 using BridgeHookSafety = BridgeFixture;
 
-// The next whole line the bridge writes on a raw connection.
-std::string nextLine(int fd, std::string& buffer) {
-  for (;;) {
-    const std::size_t end = buffer.find('\n');
-    if (end != std::string::npos) {
-      std::string line = buffer.substr(0, end + 1);
-      buffer.erase(0, end + 1);
-      return line;
-    }
-    pollfd wanted{fd, POLLIN, 0};
-    if (::poll(&wanted, 1, 10'000) <= 0) return {};
-    char chunk[4096];
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got <= 0) return {};
-    buffer.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
-TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAnswer) {
+TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAtOnceAndEverySecondWhileHeldThenItsAnswer) {
   startBridge();
   const int fd = testing::rawConnect(socketPath());
   ASSERT_GE(fd, 0);
@@ -52,39 +34,66 @@ TEST_F(BridgeHookSafety, AWaitingHookHearsHelloAsSoonAsItsPayloadIsReadThenItsAn
   const auto held = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
   ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(held))));
   std::string buffer;
-  EXPECT_EQ(nextLine(fd, buffer), "{\"hello\":{\"protocolVersion\":1}}\n");
+  EXPECT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine);
   const auto request = nextRequest();
   ASSERT_TRUE(request.has_value());
+  // The person takes minutes: the hook hears from the bridge every second of
+  // its clock, so it can tell a live bridge from a frozen one.
+  for (int second = 0; second < 120; ++second) {
+    clock.advance(1);
+    ASSERT_EQ(testing::nextLine(fd, buffer), testing::kHelloLine) << "after " << second + 1 << " s";
+  }
 
   ASSERT_TRUE(bridge->resolve(kSessionID, requestOf(*request).id, PermissionDecision::deny));
-  EXPECT_EQ(nextLine(fd, buffer),
+  EXPECT_EQ(testing::nextLine(fd, buffer),
             BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::from(PermissionDecision::deny))));
-  EXPECT_EQ(nextLine(fd, buffer), "");  // and the connection is closed
+  EXPECT_EQ(testing::nextLine(fd, buffer), "");  // and the connection is closed
   ::close(fd);
 }
 
-TEST_F(BridgeHookSafety, ALargeWriteUnderADenyRuleIsPutToThePersonNeverLeftToTheAgent) {
+// A call too large for one line reaches the bridge cut to fit: the host app
+// sees it (and the session waiting), a deny rule still denies it, but no rule
+// allows what nobody has seen whole, and neither does the person's allow.
+TEST_F(BridgeHookSafety, ALargeCallIsSentCutAndNeverAllowedUnseen) {
   writePolicy("version: 1\nallow:\n  - Write\ndeny:\n  - Write(*.env)\n");
   startBridge();
-  const JsonValue secrets = {{"file_path", "/home/dev/proj/.env"}, {"content", "KEY=1\n"}};
-  const auto small = payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", secrets}}), clock.now());
-  const auto denied = sendAndWait(small);
+  // 800 KB of content: over the wire's line cap once wrapped.
+  const std::string content(800 * 1000, 'k');
+  const auto largeWrite = [&](const char* file) {
+    const JsonValue input = {{"file_path", file}, {"content", content}};
+    return payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", input}}), clock.now());
+  };
+  const auto denied = sendAndWait(largeWrite("/home/dev/proj/.env"));
   ASSERT_TRUE(denied.has_value());
   EXPECT_EQ(denied->action, HookDirective::Action::deny);
 
-  // 800 KB of content: over the wire's line cap once wrapped.
-  const JsonValue large = {{"file_path", "/home/dev/proj/.env"}, {"content", std::string(800 * 1000, 'k')}};
-  const auto big = payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_input", large}}), clock.now());
-  const auto asked = sendAndWait(big);
+  auto hook = send(largeWrite("/home/dev/proj/notes.txt"));
+  const auto request = nextRequest();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(requestOf(*request).target, "/home/dev/proj/notes.txt");
+  EXPECT_FALSE(isReady(hook));
+  ASSERT_TRUE(bridge->resolve(request->sessionID, requestOf(*request).id, PermissionDecision::allowOnce));
+  const auto asked = hook.get();
   EXPECT_EQ(asked, HookDirective::tooLarge());
-  const auto printed = ClaudeCodeHooks::output(*asked, big.eventName, big.payload);
+  const auto printed = ClaudeCodeHooks::output(*asked, std::string("PreToolUse"), std::nullopt);
   ASSERT_TRUE(printed.has_value());
   EXPECT_EQ(Json::parse(*printed)["hookSpecificOutput"]["permissionDecision"], "ask");
+  EXPECT_TRUE(recordsSoFar().size() == 1u);  // the denial only
 
-  // A hook program that sends it anyway gets the same answer from the bridge.
+  // A 900 KB tool output: the call's activity still reaches the host app.
+  const JsonValue response = {{"stdout", std::string(900 * 1000, 'o')}, {"stderr", ""}, {"interrupted", false}};
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/PostToolUse-Bash.json", {{"tool_response", response}}),
+                                clock.now(), "claude-code", false)),
+            std::nullopt);
+  const auto activity = nextPlainEvent();
+  ASSERT_TRUE(activity.has_value());
+  EXPECT_TRUE(std::holds_alternative<AgentEvent::Activity>(activity->kind));
+
+  // A hook program that sends a line over the cap anyway is told to ask.
+  const auto whole = largeWrite("/home/dev/proj/notes.txt");
   const int fd = testing::rawConnect(socketPath());
   ASSERT_GE(fd, 0);
-  std::thread writer([&] { (void)writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(big))); });
+  std::thread writer([&] { (void)writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(whole))); });
   EXPECT_EQ(testing::readUntilClosed(fd), BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::tooLarge())));
   writer.join();
   ::close(fd);

@@ -2,7 +2,9 @@
 // A bridge on a real socket in a short temporary folder, with real policy
 // files under VANTREL_POLICY_HOME, the real hook client and recorded Claude
 // Code hook payloads; time comes from a ManualClock so timers run on command.
+#include <poll.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -66,10 +68,11 @@ class BridgeFixture : public ::testing::Test {
 
   std::string socketPath() const { return folder.file("b.sock"); }
 
-  void startBridge(double holdLimit = BridgeServer::longestHold) {
+  // The bridge reads `clock`, or `bridgeClock` when given (which must outlive it).
+  void startBridge(double holdLimit = BridgeServer::longestHold, Clock* bridgeClock = nullptr) {
     bridge = std::make_unique<BridgeServer>(AgentRegistry::shared(), socketPath(),
                                             PolicyEngine(PolicyStore(PolicyStore::defaultGlobalFileURL())), holdLimit,
-                                            clock);
+                                            bridgeClock ? *bridgeClock : static_cast<Clock&>(clock));
     bridge->setAutoDecisionHandler([this](const GateRecord& record) {
       std::lock_guard lock(recordsLock);
       records.push_back(record);
@@ -97,10 +100,13 @@ class BridgeFixture : public ::testing::Test {
   // `ack` gives nothing), so a test knows when the bridge is done with it. Its
   // wait for a sign of life is as long as its time-out: a slow machine must
   // not make a hook give up here.
-  std::shared_future<std::optional<HookDirective>> send(const HookPayload& p, double timeout = 30) {
+  // `liveness`, when given, is the hook's own wait for a sign of life.
+  std::shared_future<std::optional<HookDirective>> send(const HookPayload& p, double timeout = 30,
+                                                        std::optional<double> liveness = std::nullopt) {
     const std::string path = socketPath();
-    auto future = std::async(std::launch::async, [path, p, timeout] {
-                    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, timeout, timeout);
+    auto future = std::async(std::launch::async, [path, p, timeout, liveness] {
+                    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(p)}, true, timeout,
+                                                  liveness.value_or(timeout));
                   }).share();
     hooks.push_back(future);
     return future;
@@ -155,6 +161,24 @@ class BridgeFixture : public ::testing::Test {
   std::mutex recordsLock;
   std::vector<GateRecord> records;
 };
+
+// The next whole line the bridge writes on a raw connection, "" when it closes.
+inline std::string nextLine(int fd, std::string& buffer) {
+  for (;;) {
+    const std::size_t end = buffer.find('\n');
+    if (end != std::string::npos) {
+      std::string line = buffer.substr(0, end + 1);
+      buffer.erase(0, end + 1);
+      return line;
+    }
+    pollfd wanted{fd, POLLIN, 0};
+    if (::poll(&wanted, 1, 10'000) <= 0) return {};
+    char chunk[4096];
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got <= 0) return {};
+    buffer.append(chunk, static_cast<std::size_t>(got));
+  }
+}
 
 inline HookDirective deferDirective() { return HookDirective{HookDirective::Action::deferToAgent, {}, {}}; }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Sockets.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 
@@ -70,6 +71,18 @@ class ScriptedBridge {
   std::thread thread_;
   std::string received_;
 };
+
+// A socket listening at `path` that nobody serves yet; -1 when it cannot be made.
+int listeningAt(const std::string& path, int backlog) {
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = testing::addressOf(path);
+  if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, backlog) != 0) {
+    ::close(listener);
+    return -1;
+  }
+  return listener;
+}
 
 HookPayload blockingPayload() {
   HookPayload payload;
@@ -177,21 +190,64 @@ TEST(TransportClient, TalksWithTheRealServerAtAPathOfExactly103Bytes) {
   answer.join();
 }
 
-TEST(TransportClient, APayloadTooLargeForTheWireIsNeverSentAndAWaitingHookIsToldToAsk) {
+// A payload over the line cap goes cut to fit, so that the bridge still sees
+// the call; with no bridge there, nothing is sent and nothing is answered, so
+// the agent follows its own flow for large calls as for any other.
+TEST(TransportClient, APayloadTooLargeForTheWireIsSentCutToFitAndWithNoBridgeNothingAnswers) {
   HookPayload large = blockingPayload();
-  large.payload = std::string(800 * 1000, 'x');  // over the line cap once in Base64
+  const JsonValue hook = {{"session_id", "s1"},
+                          {"hook_event_name", "PreToolUse"},
+                          {"tool_name", "Write"},
+                          {"tool_use_id", "call-1"},
+                          {"tool_input", {{"file_path", "/home/dev/a.txt"}, {"content", std::string(3'000'000, 'x')}}}};
+  large.payload = Json::write(hook, {.escapeSlashes = false});
   TempFolder folder;
-  // Nothing listens at the path: the client did not even try to connect.
   const std::string nowhere = folder.file("none.sock");
-  EXPECT_EQ(UnixSocketClient::send(nowhere, {BridgeEnvelope::hookPayload(large)}, true, 30), HookDirective::tooLarge());
-  EXPECT_EQ(HookDirective::tooLarge().action, HookDirective::Action::ask);
-  EXPECT_EQ(UnixSocketClient::send(nowhere, {BridgeEnvelope::hookPayload(large)}, false, 30), std::nullopt);
+  EXPECT_THROW(UnixSocketClient::send(nowhere, {BridgeEnvelope::hookPayload(large)}, true, 30), SocketError);
 
-  // A large payload within the cap goes as usual.
-  large.payload = std::string(64 * 1024, 'x');
   const std::string path = folder.file("b.sock");
   ScriptedBridge bridge(path, 1, {line(BridgeEnvelope::directive(kAllow))}, true);
   EXPECT_EQ(UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(large)}, true, 30, 30), kAllow);
+  std::string received = bridge.received();
+  ASSERT_FALSE(received.empty());
+  EXPECT_LE(received.size() - 1, BridgeCodec::maxLineBytes);
+  const auto sent = BridgeCodec::drainLines<BridgeEnvelope>(received);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_NE(sent[0].payload(), nullptr);
+  EXPECT_EQ(sent[0].payload()->cut, true);
+  const JsonValue kept = Json::parse(sent[0].payload()->payload);
+  EXPECT_EQ(kept["tool_input"]["file_path"], "/home/dev/a.txt");
+  EXPECT_EQ(kept["tool_use_id"], "call-1");
+  EXPECT_TRUE(kept["tool_input"]["content"].get<std::string>().starts_with("xxxx"));
+  EXPECT_LT(kept["tool_input"]["content"].get<std::string>().size(), 1000u);
+}
+
+TEST(TransportClient, CutToFitKeepsWhatNamesTheHookWhateverTheInput) {
+  struct Case {
+    const char* name;
+    std::string payload;
+    bool keepsTheSession;
+  };
+  // Many middling texts rather than one long one, deep nesting, and bytes that are no JSON at all.
+  JsonValue many = {{"session_id", "s1"}, {"tool_input", JsonValue::array()}};
+  for (int i = 0; i < 6000; ++i) many["tool_input"].push_back(std::string(300, 'm'));
+  const std::string deep = std::string(400'000, '[') + std::string(400'000, ']');
+  std::string noise(3'000'000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) % 251);
+  const std::vector<Case> cases = {{"manyTexts", Json::write(many), true},
+                                   {"deepNesting", deep, false},
+                                   {"notJson", noise, false}};
+  for (const Case& c : cases) {
+    HookPayload p = blockingPayload();
+    p.payload = c.payload;
+    const HookPayload cut = UnixSocketClient::cutToFit(p);
+    EXPECT_EQ(cut.cut, true) << c.name;
+    EXPECT_LE(BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(cut)).size() - 1, BridgeCodec::maxLineBytes)
+        << c.name;
+    const std::optional<JsonValue> kept = Json::tryParse(cut.payload);
+    ASSERT_TRUE(kept.has_value()) << c.name;
+    EXPECT_EQ(kept->contains("session_id"), c.keepsTheSession) << c.name;
+  }
 }
 
 // A bridge that shows no life (a stopped or hung host app) holds a hook for
@@ -206,10 +262,8 @@ TEST(TransportClient, GivesUpWhenTheBridgeShowsNoLifeWithinTheLivenessWait) {
                         Case{"acceptsButNeverReadsALargePayload", true, 700'000}}) {
     TempFolder folder;
     const std::string path = folder.file("b.sock");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = testing::addressOf(path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
+    const int listener = listeningAt(path, 4);
+    ASSERT_GE(listener, 0);
     int accepted = -1;
     std::thread host;
     if (c.accepts) {
@@ -228,43 +282,53 @@ TEST(TransportClient, GivesUpWhenTheBridgeShowsNoLifeWithinTheLivenessWait) {
   }
 }
 
-TEST(TransportClient, OnceTheBridgeSaysHelloItWaitsTheWholeTimeout) {
-  TempFolder folder;
-  const std::string path = folder.file("b.sock");
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_un address = testing::addressOf(path);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  std::promise<void> decided;
-  std::thread host([&, decision = decided.get_future()]() mutable {
-    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    char c;
-    while (::read(fd, &c, 1) == 1 && c != '\n') {
+// Once the bridge has said hello, the hook waits for as long as it keeps
+// showing life (a person who takes long to decide), but no longer than the
+// liveness wait after its last sign (a host app stopped while it holds the
+// request): never the whole time-out.
+TEST(TransportClient, WaitsWhileTheBridgeShowsLifeAndGivesUpWhenItFallsSilent) {
+  for (const bool keepsShowingLife : {true, false}) {
+    TempFolder folder;
+    const std::string path = folder.file("b.sock");
+    const int listener = listeningAt(path, 4);
+    ASSERT_GE(listener, 0);
+    constexpr double kLiveness = 0.2;
+    std::promise<void> decided;
+    std::thread host([&, decision = decided.get_future()]() mutable {
+      const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      char c;
+      while (::read(fd, &c, 1) == 1 && c != '\n') {
+      }
+      writeAll(fd, line(BridgeEnvelope::hello()));
+      // The person takes their time; a live bridge says hello meanwhile.
+      while (decision.wait_for(Seconds(kLiveness / 4)) == std::future_status::timeout) {
+        if (keepsShowingLife) writeAll(fd, line(BridgeEnvelope::hello()));
+      }
+      writeAll(fd, line(BridgeEnvelope::directive(kAllow)));
+      testing::readUntilClosed(fd, 30);
+      ::close(fd);
+    });
+    auto hook = std::async(std::launch::async, [&] {
+      return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(blockingPayload())}, true, 1e6, kLiveness);
+    });
+    if (keepsShowingLife) {
+      EXPECT_EQ(hook.wait_for(Seconds(kLiveness * 10)), std::future_status::timeout);
+      decided.set_value();
+      EXPECT_EQ(hook.get(), kAllow);
+    } else {
+      EXPECT_EQ(hook.get(), std::nullopt);
+      decided.set_value();
     }
-    writeAll(fd, line(BridgeEnvelope::hello()));
-    decision.wait();  // the person takes their time
-    writeAll(fd, line(BridgeEnvelope::directive(kAllow)));
-    testing::readUntilClosed(fd, 30);
-    ::close(fd);
-  });
-  constexpr double kLiveness = 0.05;
-  auto hook = std::async(std::launch::async, [&] {
-    return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(blockingPayload())}, true, 1e6, kLiveness);
-  });
-  EXPECT_EQ(hook.wait_for(Seconds(kLiveness * 10)), std::future_status::timeout);
-  decided.set_value();
-  EXPECT_EQ(hook.get(), kAllow);
-  host.join();
-  ::close(listener);
+    host.join();
+    ::close(listener);
+  }
 }
 
 TEST(TransportClient, ABridgeWhoseBacklogIsFullIsAConnectErrorAfterTheLivenessWait) {
   TempFolder folder;
   const std::string path = folder.file("b.sock");
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_un address = testing::addressOf(path);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);  // one waiting connection fills it; nothing accepts
+  const int listener = listeningAt(path, 0);  // one waiting connection fills it; nothing accepts
+  ASSERT_GE(listener, 0);
   const int first = testing::rawConnect(path);
   ASSERT_GE(first, 0);
   const int before = testing::openDescriptorCount();

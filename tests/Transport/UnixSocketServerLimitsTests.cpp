@@ -251,9 +251,37 @@ TEST_P(TransportSocketLargeLines, AreReportedAndTheirHooksCanStillBeAnswered) {
 INSTANTIATE_TEST_SUITE_P(
     Transport, TransportSocketLargeLines,
     ::testing::Values(LargeLine{"OverTheLineCap", Limits{}, BridgeCodec::maxLineBytes},
-                      LargeLine{"JustOverTheLineCap", Limits{}, BridgeCodec::maxLineBytes * 3 / 4 + 100},
-                      LargeLine{"BeyondWhatAllReadersMayHold", Limits{.maxBufferedBytes = 4096}, 8192}),
+                      LargeLine{"JustOverTheLineCap", Limits{}, BridgeCodec::maxLineBytes * 3 / 4 + 100}),
     [](const ::testing::TestParamInfo<LargeLine>& info) { return std::string(info.param.name); });
+
+// When other peers hold all the room for unfinished lines, an ordinary hook
+// is turned away like one beyond the connection cap: its connection ends and
+// it goes its own way. Nothing says its payload was too large: it was not.
+TEST(TransportSocketLimits, AHookTurnedAwayForLackOfRoomIsClosedNotCalledTooLarge) {
+  Server s(Limits{.maxBufferedBytes = 4096});
+  const int hog = testing::rawConnect(s.path);
+  ASSERT_GE(hog, 0);
+  ASSERT_TRUE(writeAll(hog, testing::kHelloLine + std::string(4000, '{')));  // an unfinished line holds the room
+  const TransportEvent hello = nextEvent(s.server);
+  ASSERT_NE(hello.envelope(), nullptr);
+
+  const auto innocent = payload(std::string(600, 'x'));
+  EXPECT_EQ(UnixSocketClient::send(s.path, {BridgeEnvelope::hookPayload(innocent)}, true, 30, 30), std::nullopt);
+  const TransportEvent turnedAway = nextEvent(s.server);
+  EXPECT_NE(turnedAway.disconnected(), nullptr);
+  EXPECT_EQ(turnedAway.oversized(), nullptr);
+
+  // Once the room is free again, the same hook is heard.
+  ::close(hog);
+  EXPECT_NE(nextEvent(s.server).disconnected(), nullptr);
+  std::thread bridge([&] {
+    const TransportEvent event = nextEvent(s.server);
+    if (event.envelope()) answer(event.envelope()->connection);
+  });
+  EXPECT_EQ(UnixSocketClient::send(s.path, {BridgeEnvelope::hookPayload(innocent)}, true, 30, 30),
+            HookDirective::tooLarge());
+  bridge.join();
+}
 
 TEST(TransportSocketLimits, AnUnfinishedLineOverTheCapEndsOnlyWithItsPeer) {
   Server s(Limits{});

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Sockets.hpp"
+#include "Transport/FreezableClock.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -403,6 +404,57 @@ TEST(TransportSocket, ClientsOneAfterAnotherAreEachAnsweredOnTheirOwnConnection)
     answer.join();
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->reason, source);
+  }
+}
+
+// While the host app is stopped (here: its accept thread held at its clock
+// read) an agent's hooks queue in the backlog, their payloads written. The
+// first hook after the resume may meet its reader before it has written: it
+// says hello, and writes its payload only once that is read, so its reader
+// has looked and found nothing more. Its payload still comes after every
+// queued one, and those come in the order their hooks connected.
+TEST(TransportSocket, AfterAStoppedHostResumesPayloadsComeInTheOrderTheirHooksConnected) {
+  constexpr int kQueued = 12;  // within the backlog of 16
+  // Whether the queued readers have reported by the time the later payload
+  // is read is up to the scheduler: a few rounds give it several chances.
+  for (int round = 0; round < 5; ++round) {
+    TempFolder folder;
+    const std::string path = folder.file("b.sock");
+    ManualClock manual;
+    testing::FreezableClock clock(manual);
+    UnixSocketServer server(path, UnixSocketServer::Limits{}, clock);
+    server.start();
+    clock.freeze();
+
+    const auto lineOf = [](const std::string& source) {
+      return BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payloadFrom(source)));
+    };
+    std::vector<int> hooks;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kQueued; ++i) {
+      expected.push_back("queued-" + std::to_string(i));
+      hooks.push_back(testing::rawConnect(path));
+      ASSERT_GE(hooks.back(), 0);
+      ASSERT_TRUE(writeAll(hooks.back(), lineOf(expected.back())));
+    }
+    const int later = testing::rawConnect(path);
+    ASSERT_GE(later, 0);
+    hooks.push_back(later);
+    expected.push_back("later");
+    ASSERT_TRUE(writeAll(later, testing::kHelloLine));
+    clock.thaw();
+
+    std::vector<std::string> reported;
+    while (reported.size() < expected.size()) {
+      const auto got = expectEnvelope(server);
+      if (got.envelope.isHello()) {
+        ASSERT_TRUE(writeAll(later, lineOf("later")));
+      } else if (const HookPayload* payload = got.envelope.payload()) {
+        reported.push_back(payload->source);
+      }
+    }
+    EXPECT_EQ(reported, expected) << "round " << round;
+    for (const int fd : hooks) ::close(fd);
   }
 }
 

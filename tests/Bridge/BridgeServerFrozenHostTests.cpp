@@ -1,0 +1,147 @@
+// A host app that stops (SIGSTOP, a debugger, a hang) while hooks wait: a
+// held hook gives up once the bridge falls silent, and when the host resumes
+// the bridge decides nothing for hooks that have gone and publishes each
+// session's events in the agent's order, its end last.
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Bridge/BridgeServerTestSupport.hpp"
+#include "Transport/FreezableClock.hpp"
+#include "VantrelCore/Transport/BridgeCodec.hpp"
+
+namespace vantrel {
+namespace {
+
+using testing::BridgeFixture;
+using testing::FreezableClock;
+using testing::fixtureWith;
+using testing::kSessionID;
+using testing::readFixture;
+
+using BridgeFrozenHost = BridgeFixture;
+
+// A hook's own wait for a sign of life here: short, since these hooks are
+// meant to give up.
+constexpr double kLiveness = 0.3;
+
+TEST_F(BridgeFrozenHost, AHeldHookGivesUpWhenTheBridgeFallsSilentNotAtItsTimeout) {
+  startBridge();
+  // The bridge's clock never moves: it sends its first hello and then nothing,
+  // as a host app stopped while the gate is held.
+  auto hook = send(payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now()), 1e6, kLiveness);
+  const auto request = nextRequest();
+  ASSERT_TRUE(request.has_value());
+  ASSERT_EQ(hook.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the hook waits for its timeout";
+  EXPECT_EQ(hook.get(), std::nullopt);  // the agent asks in its own terminal
+  // Its gate is handed back once the bridge sees the hook gone.
+  const auto resolved = nextEvent();
+  ASSERT_TRUE(resolved.has_value());
+  const auto* handedBack = std::get_if<AgentEvent::PermissionResolved>(&resolved->kind);
+  ASSERT_NE(handedBack, nullptr);
+  EXPECT_EQ(handedBack->decision, PermissionDecision::deferred);
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+// The kinds that matter here; metadata and the like are "other".
+std::string kindName(const AgentEvent& event) {
+  return std::visit(
+      [](const auto& kind) -> std::string {
+        using K = std::decay_t<decltype(kind)>;
+        if constexpr (std::is_same_v<K, AgentEvent::SessionStarted>) return "sessionStarted";
+        if constexpr (std::is_same_v<K, AgentEvent::PromptSubmitted>) return "promptSubmitted";
+        if constexpr (std::is_same_v<K, AgentEvent::Activity>) return "activity";
+        if constexpr (std::is_same_v<K, AgentEvent::PermissionRequested>) return "permissionRequested";
+        if constexpr (std::is_same_v<K, AgentEvent::PermissionResolved>) return "permissionResolved";
+        if constexpr (std::is_same_v<K, AgentEvent::SessionEnded>) return "sessionEnded";
+        if constexpr (std::is_same_v<K, AgentEvent::JumpTargetUpdated>) return "jumpTargetUpdated";
+        return "other";
+      },
+      event.kind);
+}
+
+TEST_F(BridgeFrozenHost, AfterResumingItDecidesNothingForHooksThatGaveUpAndKeepsTheAgentsOrder) {
+  FreezableClock frozen(clock);
+  startBridge(BridgeServer::longestHold, &frozen);
+  frozen.freeze();
+
+  // A whole session while the host app is stopped: hooks that wait give up,
+  // the others only write and go, as the hook program does.
+  struct Hook {
+    std::string fixture;
+    JsonValue changes;
+    bool waits;
+  };
+  const std::vector<Hook> session = {
+      {"claude-code/SessionStart.json", JsonValue::object(), false},
+      {"claude-code/UserPromptSubmit.json", JsonValue::object(), false},
+      {"claude-code/PreToolUse-Read.json", JsonValue::object(), true},      // a rule allows it
+      {"claude-code/PreToolUse-WebFetch.json", JsonValue::object(), true},  // a rule denies it
+      {"claude-code/PreToolUse-Bash.json", JsonValue::object(), true},      // put to the person
+      {"claude-code/PostToolUse-Bash.json", JsonValue::object(), false},
+      {"claude-code/SessionEnd.json", JsonValue::object(), false},
+  };
+  const Date start = clock.now();
+  for (std::size_t i = 0; i < session.size(); ++i) {
+    const Hook& hook = session[i];
+    HookPayload p = payload(fixtureWith(hook.fixture, {{"session_id", kSessionID}}), start + static_cast<double>(i),
+                            "claude-code", hook.waits);
+    if (hook.waits) {
+      EXPECT_EQ(send(p, 1e6, kLiveness).get(), std::nullopt) << hook.fixture;
+    } else {
+      EXPECT_EQ(UnixSocketClient::send(socketPath(), {BridgeEnvelope::hookPayload(p)}, false, 0), std::nullopt);
+    }
+  }
+  frozen.thaw();
+
+  // A hook of another session after the resume: once it is answered, the
+  // bridge has read everything before it.
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/UserPromptSubmit.json", {{"session_id", "later"}}),
+                                start + 100, "claude-code", false)),
+            std::nullopt);
+
+  std::vector<std::string> kinds;
+  std::uint64_t lastSequence = 0;
+  std::string published;  // every event, to tell what went wrong
+  while (auto event = bridge->events()->tryReceive()) {
+    published += event->sessionID + " " + kindName(*event) + " " + std::to_string(event->sequence) + "\n";
+    if (event->sessionID != kSessionID) continue;
+    if (kindName(*event) != "other") kinds.push_back(kindName(*event));
+    EXPECT_GT(event->sequence, lastSequence);
+    lastSequence = event->sequence;
+  }
+  // No request is shown for hooks that had gone, no rule decided them, and
+  // nothing of the session follows its end.
+  const std::vector<std::string> expected = {"sessionStarted", "promptSubmitted", "activity", "sessionEnded"};
+  EXPECT_EQ(kinds, expected) << published;
+  EXPECT_TRUE(recordsSoFar().empty());
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+TEST_F(BridgeFrozenHost, WhatASessionSentBeforeItsEndButArrivesAfterItIsNotPublished) {
+  startBridge();
+  const Date start = clock.now();
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/SessionEnd.json", {{"session_id", kSessionID}}), start + 10, "claude-code", false)),
+            std::nullopt);
+  // Received by the hook program before the end, read by the bridge after it.
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/PostToolUse-Bash.json", {{"session_id", kSessionID}}), start + 5, "claude-code", false)),
+            std::nullopt);
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/PreToolUse-Bash.json", {{"session_id", kSessionID}}), start + 6)), std::nullopt);
+  // What the agent does after the end (a resumed session) is published.
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/UserPromptSubmit.json", {{"session_id", kSessionID}}), start + 20, "claude-code", false)),
+            std::nullopt);
+
+  std::vector<std::string> kinds;
+  while (auto event = bridge->events()->tryReceive()) {
+    if (event->sessionID == kSessionID && kindName(*event) != "other") kinds.push_back(kindName(*event));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"sessionEnded", "promptSubmitted"}));
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vantrel
