@@ -128,11 +128,11 @@ TEST(DictationWords, ReplacementsFile) {
     const Replacements loaded = DictationWords::loadReplacements(file);
     EXPECT_EQ(loaded, (Replacements{{"a", "b"}}));
     DictationWords::saveReplacements(loaded, file);
-    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt"), stored);
+    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), stored);
   }
   AtomicFile::write(file, R"([{"heard":7,"written":7}])", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
-  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt"), R"([{"heard":7,"written":7}])");
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), R"([{"heard":7,"written":7}])");
   AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
   EXPECT_FALSE(Files::read(file, 1 << 20));

@@ -199,8 +199,8 @@ TEST(MeetingNotesStretch, SentenceUsesTheMeetingClock) {
       {-30, 5, "0:00\u20130:05"},
       {std::nan(""), 61, "0:00\u20131:01"},
       {0, huge, "0:00\u20132562047788015215:30:07"},
-      // The pages' clock: an endless time is no time.
-      {0, std::numeric_limits<double>::infinity(), "0:00\u20130:00"},
+      // The pages' clock: an endless time is the largest, as any time too large.
+      {0, std::numeric_limits<double>::infinity(), "0:00\u20132562047788015215:30:07"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Stretch(c.start, c.end).sentence(), before + c.times + after) << c.start << " " << c.end;
