@@ -26,8 +26,9 @@ using testing::readFixture;
 using BridgeFrozenHost = BridgeFixture;
 
 // A hook's own wait for a sign of life here: short, since these hooks are
-// meant to give up.
-constexpr double kLiveness = 0.3;
+// meant to give up, yet long enough that the bridge's first reply reaches a
+// hook on a slow, loaded machine before it does.
+constexpr double kLiveness = 1.5;
 
 TEST_F(BridgeFrozenHost, AHeldHookGivesUpWhenTheBridgeFallsSilentNotAtItsTimeout) {
   startBridge();

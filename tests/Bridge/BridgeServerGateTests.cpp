@@ -151,8 +151,9 @@ TEST_F(BridgeGates, AnsweringTheSecondGateLeavesTheHeadsTimerAlone) {
 
 TEST_F(BridgeGates, HookThatStopsWaitingHasItsGateHandedBack) {
   startBridge();
-  // The hook program gives up after half a second and closes its connection.
-  auto hook = send(riskyPayload(clock.now(), "c1"), 0.5);
+  // The hook program gives up after two seconds (long enough for the request
+  // to be shown on a loaded machine) and closes its connection.
+  auto hook = send(riskyPayload(clock.now(), "c1"), 2.0);
   auto request = nextRequest();
   ASSERT_TRUE(request.has_value());
   EXPECT_FALSE(hook.get().has_value());

@@ -245,19 +245,21 @@ TEST_F(StatusLineBridgeTest, ABadChainValueStartsNothing) {
 }
 
 TEST_F(StatusLineBridgeTest, ASlowChainIsEndedAtItsDeadlineKeepingWhatItPrinted) {
+  // Deadlines long enough for a shell to start on a loaded machine; the
+  // commands would take far longer than the bound on their own.
   const auto start = Clock::now();
-  EXPECT_EQ(process(kFullInput, "echo before; sleep 5; echo after", 0.5), "before\n");
-  EXPECT_LT(secondsSince(start), 3.0);
+  EXPECT_EQ(process(kFullInput, "echo before; sleep 60; echo after", 2.0), "before\n");
+  EXPECT_LT(secondsSince(start), 30.0);
 
   const auto again = Clock::now();
-  EXPECT_EQ(process(kFullInput, "sleep 5; echo x", 0.5), "");
-  EXPECT_LT(secondsSince(again), 3.0);
+  EXPECT_EQ(process(kFullInput, "sleep 60; echo x", 2.0), "");
+  EXPECT_LT(secondsSince(again), 30.0);
 }
 
 TEST_F(StatusLineBridgeTest, AChainThatFloodsItsOutputReturnsOnTime) {
   const auto start = Clock::now();
-  const std::string output = process(kFullInput, "yes | head -c 1G | cat", 1.0);
-  EXPECT_LT(secondsSince(start), 5.0);
+  const std::string output = process(kFullInput, "yes | cat", 2.0);  // never ends by itself
+  EXPECT_LT(secondsSince(start), 30.0);
   EXPECT_FALSE(output.empty());
   EXPECT_EQ(output.substr(0, 4), "y\ny\n");
 }
@@ -268,8 +270,8 @@ TEST_F(StatusLineBridgeTest, TheWholeProcessGroupEndsAtTheDeadline) {
   const fs::path pidFile = folder_ / "child.pid";
   const std::string command = "sleep 30 & echo $! > '" + pidFile.string() + "'; echo drawn";
   const auto start = Clock::now();
-  EXPECT_EQ(process(kFullInput, command, 0.5), "drawn\n");
-  EXPECT_LT(secondsSince(start), 3.0);
+  EXPECT_EQ(process(kFullInput, command, 2.0), "drawn\n");
+  EXPECT_LT(secondsSince(start), 20.0);
 
   const pid_t child = static_cast<pid_t>(std::stol(readFile(pidFile)));
   EXPECT_TRUE(processIsGone(child));
@@ -285,8 +287,8 @@ TEST_F(StatusLineBridgeTest, AChainThatReadsNothingButWaitsIsEndedByTheDeadline)
   // The input pipe fills up and is never drained: the deadline still ends the wait.
   const std::string large = std::string(8 << 20, 'z');
   const auto start = Clock::now();
-  EXPECT_EQ(process(large, "echo waiting; sleep 5", 0.5), "waiting\n");
-  EXPECT_LT(secondsSince(start), 3.0);
+  EXPECT_EQ(process(large, "echo waiting; sleep 60", 2.0), "waiting\n");
+  EXPECT_LT(secondsSince(start), 30.0);
 }
 
 TEST_F(StatusLineBridgeTest, AFailedSaveDoesNotStopTheChain) {

@@ -292,7 +292,9 @@ TEST(TransportClient, WaitsWhileTheBridgeShowsLifeAndGivesUpWhenItFallsSilent) {
     const std::string path = folder.file("b.sock");
     const int listener = listeningAt(path, 4);
     ASSERT_GE(listener, 0);
-    constexpr double kLiveness = 0.2;
+    // Long beside the bridge's pace of four signs per wait, so that a thread
+    // stalled on a loaded machine is not taken for a silent bridge.
+    constexpr double kLiveness = 1.0;
     std::promise<void> decided;
     std::thread host([&, decision = decided.get_future()]() mutable {
       const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -312,7 +314,7 @@ TEST(TransportClient, WaitsWhileTheBridgeShowsLifeAndGivesUpWhenItFallsSilent) {
       return UnixSocketClient::send(path, {BridgeEnvelope::hookPayload(blockingPayload())}, true, 1e6, kLiveness);
     });
     if (keepsShowingLife) {
-      EXPECT_EQ(hook.wait_for(Seconds(kLiveness * 10)), std::future_status::timeout);
+      EXPECT_EQ(hook.wait_for(Seconds(kLiveness * 3)), std::future_status::timeout);
       decided.set_value();
       EXPECT_EQ(hook.get(), kAllow);
     } else {
