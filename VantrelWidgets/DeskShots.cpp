@@ -1,5 +1,6 @@
 #include "VantrelWidgets/DeskShots.hpp"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
@@ -245,14 +246,32 @@ std::vector<std::string> names() {
 }
 
 Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar) {
+  const std::vector<std::string> all = names();
+  return render(folder, now, calendar, all);
+}
+
+Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar,
+              std::span<const std::string> which) {
+  const auto wanted = [&](const std::string& name) { return std::find(which.begin(), which.end(), name) != which.end(); };
+  std::vector<Shot> chosen;
+  for (Shot& shot : shots({now, calendar})) {
+    if (wanted(shot.name)) chosen.push_back(std::move(shot));
+  }
   Report report;
+  for (const std::string& name : which) {
+    const bool known = std::any_of(chosen.begin(), chosen.end(), [&](const Shot& shot) { return shot.name == name; });
+    if (!known) report.failed.push_back(name + " is not one of the pictures");
+  }
   try {
     Files::createFolders(folder, 0700);
   } catch (const std::exception& failure) {
-    // Every picture below then fails too, and says so.
+    // Drawing a board takes far longer than finding this out: nothing is
+    // drawn, and each picture still says it was not written.
     report.failed.push_back("the pictures folder could not be made: " + std::string(failure.what()));
+    for (const Shot& shot : chosen) report.failed.push_back(shot.name + " was not written: no folder to write it in");
+    return report;
   }
-  for (const Shot& shot : shots({now, calendar})) {
+  for (const Shot& shot : chosen) {
     const std::filesystem::path file = folder / shot.name;
     try {
       const std::string png = Kit::render(shot.board(), {}, {.scale = kScale}).png();

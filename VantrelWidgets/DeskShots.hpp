@@ -6,6 +6,7 @@
 // the app-group folder. Boards are built, drawn and released one at a time.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,15 @@ struct Moment {
 // Draws the 70 pictures into `folder` (created 0700 with missing parents; an
 // existing folder is used unchanged, other files in it are left alone) as
 // they look at `now` in `calendar`. Never throws: a picture that cannot be
-// drawn or written is one line of the report and the run goes on.
+// drawn or written is one line of the report and the run goes on. A folder
+// that cannot be made (a file or a read-only place stands in the way) is
+// found before any drawing: nothing is drawn and every picture is reported
+// as not written.
 Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar);
+// The same for the pictures named in `which` alone, drawn in the order of
+// names(); a name that is not one of them is a line of the report.
+Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar,
+              std::span<const std::string> which);
 
 // The 70 file names in the order they are written.
 std::vector<std::string> names();

@@ -2,6 +2,8 @@
 // makes, a folder it cannot use, and the made-up thumbnails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,50 +51,111 @@ Kit::Thumbnails::PngSize sizeFor(const std::string& name) {
   return {1988, 872};
 }
 
-TEST(DeskShots, PictureModeWritesTheSeventyPicturesInOrderAtScaleTwo) {
-  testing::TempFolder temp;
-  const auto folder = temp.path() / "made" / "shots";  // neither exists yet
-  std::ostringstream out, err;
-  ASSERT_EQ(WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err), 0);
-  EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(out.str(), "70 pictures written to " + folder.string() + "\n");
-  EXPECT_EQ(DeskShots::names(), kNames);
+// Drawing the 70 full-size pictures is by far the slowest thing these tests
+// do, so picture mode draws them once for the whole program and each test
+// reads what it needs from that one run.
+class DeskShotsPictureMode : public ::testing::Test {
+ protected:
+  struct Run {
+    testing::TempFolder temp;
+    std::filesystem::path folder = temp.path() / "made" / "shots";  // neither exists yet
+    int status = -1;
+    std::ostringstream out, err;
+  };
 
-  std::vector<std::string> sorted = kNames;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(testing::namesIn(folder), sorted);
-  for (const std::string& name : kNames) {
-    SCOPED_TRACE(name);
-    const std::string bytes = testing::readFile(folder / name);
-    EXPECT_EQ(Kit::Thumbnails::pngSize(bytes), sizeFor(name));
+  static void SetUpTestSuite() {
+    run_ = std::make_unique<Run>();
+    run_->status = WidgetMain::run(WidgetMain::Pictures{run_->folder}, kNow, kMadrid, {}, run_->out, run_->err);
   }
-  EXPECT_EQ(testing::modeOf(folder) & 07777, 0700u);
-  EXPECT_EQ(testing::modeOf(temp.path() / "made") & 07777, 0700u);
+  static void TearDownTestSuite() { run_.reset(); }
+
+  static const Run& run() { return *run_; }
+
+ private:
+  static inline std::unique_ptr<Run> run_;
+};
+
+TEST_F(DeskShotsPictureMode, EndsWithStatusZeroWhenNothingFailed) {
+  EXPECT_EQ(run().status, 0);
+  EXPECT_EQ(run().err.str(), "");
 }
 
+TEST_F(DeskShotsPictureMode, WritesTheSeventyPicturesAndSaysSo) {
+  EXPECT_EQ(run().out.str(), "70 pictures written to " + run().folder.string() + "\n");
+  EXPECT_EQ(DeskShots::names(), kNames);
+  std::vector<std::string> sorted = kNames;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(testing::namesIn(run().folder), sorted);
+}
+
+TEST_F(DeskShotsPictureMode, EachPictureIsItsBoardAtScaleTwo) {
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const std::string bytes = testing::readFile(run().folder / name);
+    EXPECT_EQ(Kit::Thumbnails::pngSize(bytes), sizeFor(name));
+  }
+}
+
+TEST_F(DeskShotsPictureMode, MissingFoldersAreMadePrivate) {
+  EXPECT_EQ(testing::modeOf(run().folder) & 07777, 0700u);
+  EXPECT_EQ(testing::modeOf(run().temp.path() / "made") & 07777, 0700u);
+}
+
+// Using an existing folder does not depend on which pictures are drawn: two
+// of them show it, the one already there and one that is not.
 TEST(DeskShots, AnExistingFolderIsUsedAsItIsAndItsPicturesReplaced) {
   testing::TempFolder temp;
   testing::writeFile(temp.path() / "black.png", "old");
   testing::writeFile(temp.path() / "keep.txt", "mine");
   ::chmod(temp.path().c_str(), 0755);
-  const DeskShots::Report report = DeskShots::render(temp.path(), kNow, kMadrid);
+  const std::vector<std::string> which = {"next-call-clear-black.png", "black.png"};
+  const DeskShots::Report report = DeskShots::render(temp.path(), kNow, kMadrid, which);
   EXPECT_TRUE(report.failed.empty());
-  ASSERT_EQ(report.written.size(), 70u);
-  EXPECT_EQ(report.written.front(), temp.path() / "black.png");
+  // Written in the order of names(), whatever the order asked.
+  EXPECT_EQ(report.written, (std::vector<std::filesystem::path>{temp.path() / "black.png",
+                                                                temp.path() / "next-call-clear-black.png"}));
   EXPECT_EQ(Kit::Thumbnails::pngSize(testing::readFile(temp.path() / "black.png")), sizeFor("black.png"));
+  EXPECT_EQ(Kit::Thumbnails::pngSize(testing::readFile(temp.path() / "next-call-clear-black.png")),
+            sizeFor("next-call-clear-black.png"));
   EXPECT_EQ(testing::readFile(temp.path() / "keep.txt"), "mine");
+  EXPECT_EQ(testing::namesIn(temp.path()),
+            (std::vector<std::string>{"black.png", "keep.txt", "next-call-clear-black.png"}));
   EXPECT_EQ(testing::modeOf(temp.path()) & 07777, 0755u);
 }
 
-TEST(DeskShots, AFolderPathThatNamesAFileWritesNothingAndFails) {
+TEST(DeskShots, ANameThatIsNotAPictureIsReportedAndNothingIsDrawnForIt) {
   testing::TempFolder temp;
-  testing::writeFile(temp.path() / "taken", "a file");
-  std::ostringstream out, err;
-  EXPECT_EQ(WidgetMain::run(WidgetMain::Pictures{temp.path() / "taken"}, kNow, kMadrid, {}, out, err), 1);
-  EXPECT_EQ(out.str(), "0 pictures written to " + (temp.path() / "taken").string() + "\n");
-  EXPECT_NE(err.str().find("black.png was not written"), std::string::npos);
-  EXPECT_EQ(testing::readFile(temp.path() / "taken"), "a file");
-  EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
+  const std::vector<std::string> which = {"Black.png", "black", "../black.png"};
+  const DeskShots::Report report = DeskShots::render(temp.path(), kNow, kMadrid, which);
+  EXPECT_TRUE(report.written.empty());
+  EXPECT_EQ(report.failed, (std::vector<std::string>{"Black.png is not one of the pictures",
+                                                     "black is not one of the pictures",
+                                                     "../black.png is not one of the pictures"}));
+  EXPECT_TRUE(testing::namesIn(temp.path()).empty());
+}
+
+// A folder that cannot be made is found before any board is drawn: each
+// picture is reported for want of a folder, not after drawing it in vain.
+TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) {
+  for (const char* path : {"taken", "taken/shots"}) {
+    SCOPED_TRACE(path);
+    testing::TempFolder temp;
+    testing::writeFile(temp.path() / "taken", "a file");
+    const auto folder = temp.path() / path;
+    std::ostringstream out, err;
+    EXPECT_EQ(WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err), 1);
+    EXPECT_EQ(out.str(), "0 pictures written to " + folder.string() + "\n");
+    const std::string lines = err.str();
+    EXPECT_TRUE(lines.starts_with("vantrel-widgets: the pictures folder could not be made: ")) << lines;
+    for (const std::string& name : kNames) {
+      EXPECT_NE(lines.find("vantrel-widgets: " + name + " was not written: no folder to write it in\n"),
+                std::string::npos)
+          << name;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 71);
+    EXPECT_EQ(testing::readFile(temp.path() / "taken"), "a file");
+    EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
+  }
 }
 
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {

@@ -58,16 +58,19 @@ TEST(NextCallProvider, AnEntryAtEveryStartEndAndMinuteOfTheLastHour) {
 }
 
 TEST(NextCallProvider, NoTextIsStaleBetweenTwoEntries) {
-  // A call tomorrow afternoon read this morning reads "Tomorrow" until the
-  // local midnight, then counts down in hours and minutes; a call later
-  // today counts down in hours from now on.
+  // A call early tomorrow read this morning reads "Tomorrow" until the local
+  // midnight, then counts down in hours and minutes; a call later today
+  // counts down in hours from now on. Each text is laid out, once at every
+  // entry and once a second before the next, and there is an entry at every
+  // minute on the call's day: calls a couple of hours into their day show
+  // every kind of text at a fraction of the entries of an afternoon call.
   const Date midnight = kMadrid.addingDays(kMadrid.startOfDay(kNine30), 1).value();
   const struct {
     const char* name;
     DeskNextCall next;
   } cases[] = {
-      {"tomorrow at 15:00", oneEvent(midnight + 15 * 3600, midnight + 16 * 3600)},
-      {"today at 14:10", oneEvent(kNine30 + 4 * 3600 + 2400, kNine30 + 5 * 3600)},
+      {"tomorrow at 02:00", oneEvent(midnight + 2 * 3600, midnight + 3 * 3600)},
+      {"today at 11:10", oneEvent(kNine30 + 3600 + 2400, kNine30 + 2 * 3600)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +78,10 @@ TEST(NextCallProvider, NoTextIsStaleBetweenTwoEntries) {
     if (std::string(c.name).starts_with("tomorrow")) {
       EXPECT_NE(std::find(dates.begin(), dates.end(), midnight), dates.end()) << "no entry at midnight";
       EXPECT_EQ(whenText(c.next, midnight - 1), "Tomorrow");
-      EXPECT_EQ(whenText(c.next, midnight), "in 15 h");
+      EXPECT_EQ(whenText(c.next, midnight), "in 2 h");
+    } else {
+      EXPECT_EQ(whenText(c.next, kNine30), "in 1 h 40 min");
+      EXPECT_EQ(whenText(c.next, kNine30 + 3600), "in 40 min");
     }
     // Every text shown from an entry still holds a second before the next one.
     for (std::size_t i = 0; i + 1 < dates.size(); ++i) {

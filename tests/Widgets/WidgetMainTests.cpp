@@ -161,12 +161,9 @@ TEST(WidgetMain, TimelineSaysWhatEachEntryShows) {
   EXPECT_EQ(problems.str(), "");
 }
 
-TEST(WidgetMain, PictureModeEndsWithStatusZeroWhenNothingFailed) {
-  testing::TempFolder temp;
-  std::ostringstream out, err;
-  EXPECT_EQ(WidgetMain::run(Pictures{temp.path() / "out"}, kNow, kMadrid, {}, out, err), 0);
-  EXPECT_EQ(err.str(), "");
-}
+// Picture mode's status when nothing failed, and when its folder cannot be
+// made, is checked with the pictures themselves (DeskShotsTests.cpp), from
+// the one run that draws all of them.
 
 TEST(WidgetMain, KeepsTheProcessArguments) {
   const char* argv[] = {"vantrel-widgets", "--desk-shots", "out", nullptr};
