@@ -158,11 +158,12 @@ void MeetingStore::saveRecord(const MeetingRecord& record, const fs::path& in) c
   // that (it cannot be read, or not be set aside) is never replaced.
   const fs::path file = recordFile(in);
   const JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
-  if ((stored.found == JsonFileStore::Found::corrupt || stored.found == JsonFileStore::Found::unreadable) &&
-      MeetingStoreFiles::itemExists(file)) {
+  const bool unreadable = stored.found == JsonFileStore::Found::unreadable;
+  if ((unreadable || stored.found == JsonFileStore::Found::corrupt) && MeetingStoreFiles::itemExists(file)) {
     throw std::system_error(EIO, std::generic_category(),
-                            "the stored meeting record " + file.string() + " does not read (" + stored.problem +
-                                ") and could not be set aside; it stays, the new record is not saved");
+                            "the stored meeting record " + file.string() +
+                                (unreadable ? " cannot be read (" : " does not read and cannot be set aside (") +
+                                stored.problem + "); it stays where it is and the new record is not saved");
   }
   MeetingStoreFiles::write(text, file);
 }
