@@ -1,7 +1,9 @@
 // Any bytes as "meeting.json": decoding reads a record or throws
 // DecodingError; a record that reads writes and reads back the same, and its
 // folder name and transcript page are made without failing. The same bytes in
-// a meetings folder: the Calls tab's quick listing agrees with the full one.
+// a meetings folder: the Calls tab's quick listing agrees with the full one,
+// and after either the bytes are still there whole, in place when they read
+// as a record and else set aside as "meeting.json.corrupt".
 #include <stdlib.h>
 
 #include <cstddef>
@@ -9,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 using namespace vantrel;
 namespace fs = std::filesystem;
@@ -29,6 +33,7 @@ const fs::path& meetings() {
   static const fs::path folder = [] {
     std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    Log::setSink([](const LogEntry&) {});  // a damaged record is logged; not to the system log here
     const fs::path root = fs::path(pattern) / "Meetings";
     fs::create_directories(root / "a");
     return root;
@@ -60,12 +65,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)MeetingFiles::title(*record, false);
   }
 
-  std::ofstream(meetings() / "a" / "meeting.json", std::ios::binary | std::ios::trunc) << bytes;
+  const fs::path file = meetings() / "a" / "meeting.json";
+  const fs::path aside = meetings() / "a" / "meeting.json.corrupt";
+  const auto place = [&] {
+    std::error_code ignored;
+    fs::remove(aside, ignored);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const auto kept = [&] {
+    const fs::path holder = record ? file : aside;
+    std::ifstream in(holder, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    check(in.good() || in.eof());
+    check(held == bytes);
+    check(record.has_value() == fs::exists(file));
+  };
   const MeetingStore store(meetings());
+  place();
+  const std::vector<MeetingStore::Call> quick = store.latestCalls(6);
+  kept();
+  place();
   std::vector<MeetingStore::Call> finished;
   for (auto& call : store.calls()) {
     if (call.record.endedAt) finished.push_back(std::move(call));
   }
-  check(store.latestCalls(6) == finished);
+  kept();
+  check(quick == finished);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -14,6 +15,38 @@ namespace {
 constexpr auto kReplacementFields =
     Json::orderedFields(Json::required("heard", &DictationWords::Replacement::heard),
                         Json::required("written", &DictationWords::Replacement::written));
+
+const JsonFileStore::CorruptLog kReplacementsLog{LogCategory::app,
+                                                  "ignoring corrupt dictation replacements at %{private}s: %{private}s"};
+
+// The file holds entries that do not decode beside `decoded`. The next save
+// would write the list without them, and a file only moved aside would read
+// as empty from then on: the file as the person left it is copied aside
+// first, then `decoded` is written back where every later load finds it.
+// Without a whole copy aside the file stays as it is.
+void keepDecodedReplacements(const std::vector<DictationWords::Replacement>& decoded,
+                             const std::filesystem::path& file, const std::string& skipped) {
+  std::filesystem::path aside = file;
+  aside += ".corrupt";
+  try {
+    AtomicFile::copy(file, aside, AtomicFile::Options{});
+  } catch (const std::exception& error) {
+    Log::error(LogCategory::app,
+               "cannot set aside the dictation replacements at %{private}s, left as they are: %{private}s (%{private}s)",
+               {file.string(), error.what(), skipped});
+    return;
+  }
+  try {
+    DictationWords::saveReplacements(decoded, file);
+  } catch (const std::exception& error) {
+    Log::error(LogCategory::app, "cannot keep the dictation replacements that decode at %{private}s: %{private}s",
+               {file.string(), error.what()});
+    return;
+  }
+  Log::error(LogCategory::app,
+             "set aside dictation replacements that do not decode at %{private}s, keeping the others: %{private}s",
+             {file.string(), skipped});
+}
 
 std::vector<MeetingKnownWords::Replacement> pairs(const std::vector<DictationWords::Replacement>& list) {
   std::vector<MeetingKnownWords::Replacement> out;
@@ -111,22 +144,23 @@ void DictationWords::saveReplacements(const std::vector<Replacement>& list, cons
 }
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
-  // Missing or unreadable: empty, the file left alone; not a list: moved aside, empty.
   std::optional<std::string> skipped;
-  std::vector<Replacement> list = JsonFileStore::load(file, replacementsCap, [&](const JsonValue& document) {
-                                    std::vector<Replacement> decoded;
-                                    for (const auto& element : Json::requireArray(document, "replacements")) {
-                                      try {
-                                        decoded.push_back(Replacement::fromJson(element));
-                                      } catch (const DecodingError& error) {
-                                        if (!skipped) skipped = error.what();
-                                      }
-                                    }
-                                    return decoded;
-                                  }).value.value_or(std::vector<Replacement>{});
-  // The replacements that do not decode are skipped, but the next save would
-  // write the list without them: the file as the person left it goes aside first.
-  if (skipped) JsonFileStore::setAside(file, *skipped, std::nullopt);
+  std::vector<Replacement> list = JsonFileStore::load(
+                                      file, replacementsCap,
+                                      [&](const JsonValue& document) {
+                                        std::vector<Replacement> decoded;
+                                        for (const auto& element : Json::requireArray(document, "replacements")) {
+                                          try {
+                                            decoded.push_back(Replacement::fromJson(element));
+                                          } catch (const DecodingError& error) {
+                                            if (!skipped) skipped = error.what();
+                                          }
+                                        }
+                                        return decoded;
+                                      },
+                                      kReplacementsLog)
+                                      .value.value_or(std::vector<Replacement>{});
+  if (skipped) keepDecodedReplacements(list, file, *skipped);
   return list;
 }
 

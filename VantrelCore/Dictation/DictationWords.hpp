@@ -80,10 +80,14 @@ struct DictationWords {
 
   // The host's replacement list as a file: a JSON array written whole and
   // atomically, private (0600). `loadReplacements` skips elements that do not
-  // decode, having moved the file aside (NAME.corrupt) so that the next save
-  // cannot drop them for good; a file that is not a JSON array is moved aside
-  // and reads as empty, as does a missing or unreadable one. The file holds at
-  // most `replacementsCap` bytes; a larger one is set aside like a corrupt one.
+  // decode: it copies the file byte for byte to NAME.corrupt (replacing an
+  // older copy), so that no save can drop them for good, and then writes the
+  // elements that decode back to the file, so that every later load finds
+  // them; when no copy can be made the file stays as it is. Either way it logs.
+  // A file that is not a JSON array is moved aside, logged, and reads as
+  // empty; a missing file reads as empty, an unreadable one too (logged). The
+  // file holds at most `replacementsCap` bytes; a larger one is set aside like
+  // a corrupt one.
   static constexpr std::size_t replacementsCap = 4 * 1024 * 1024;
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);

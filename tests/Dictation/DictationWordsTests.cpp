@@ -8,6 +8,7 @@
 #include "VantrelCore/Dictation/DictationWords.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
 
@@ -22,6 +23,17 @@ using Replacements = std::vector<Replacement>;
 bool isDictionaryWord(const std::string& word) {
   static const std::set<std::string> dictionary = {"cursor", "board", "we", "use", "the", "cat", "code", "studio"};
   return dictionary.contains(word);
+}
+
+// Some regular file of the folder named `name` or `name` plus a suffix
+// holds exactly `bytes`.
+bool keptIn(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string entryName = entry.path().filename().string();
+    if (entryName != name && entryName.rfind(name + ".", 0) != 0) continue;
+    if (entry.is_regular_file() && vantrel::testing::readFile(entry.path()) == bytes) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -137,6 +149,70 @@ TEST(DictationWords, ReplacementsFile) {
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
   EXPECT_FALSE(Files::read(file, 1 << 20));
   EXPECT_TRUE(Files::read(temp / "replacements.json.corrupt", 1 << 20));
+}
+
+TEST(DictationWords, ReplacementsThatDecodeReadBackOnEveryLoad) {
+  // One ill-typed entry among good ones: the good ones stay on for every
+  // later load, with no save between, while the file as the person left it
+  // sits aside byte for byte; the loads after the first set nothing aside.
+  struct Case {
+    std::string stored;
+    Replacements good;
+    bool setAside;
+  };
+  const std::vector<Case> cases = {
+      {R"([{"heard":"gonna","written":"going to"},{"heard":7,"written":"x"},{"heard":"wanna","written":"want to"}])",
+       {{"gonna", "going to"}, {"wanna", "want to"}},
+       true},
+      {"[\n  {\"written\": \"b\"},\n  {\"heard\": \"a\", \"written\": \"b\"}\n]\n", {{"a", "b"}}, true},
+      {R"([{"heard":"a","written":"b"},"a -> b",null])", {{"a", "b"}}, true},
+      {R"([{"heard":7}])", {}, true},
+      // Near misses: a key of no use and a repeated entry are no fault.
+      {R"([{"heard":"a","written":"b"},{"heard":"a","written":"b","extra":1}])", {{"a", "b"}, {"a", "b"}}, false},
+  };
+  for (const auto& [stored, good, setAside] : cases) {
+    SCOPED_TRACE(stored);
+    vantrel::testing::TempFolder temp;
+    const auto file = temp / "replacements.json";
+    const auto aside = temp / "replacements.json.corrupt";
+    AtomicFile::write(file, stored, 0600);
+    Log::Capture capture;
+    EXPECT_EQ(DictationWords::loadReplacements(file), good);
+    EXPECT_EQ(Files::exists(aside), setAside);
+    if (!setAside) {
+      EXPECT_EQ(Files::read(file, 1 << 20), stored);
+      EXPECT_TRUE(capture.entries().empty());
+      continue;
+    }
+    EXPECT_EQ(Files::read(aside, 1 << 20), stored);
+    EXPECT_EQ(vantrel::testing::modeOf(aside), 0600);
+    EXPECT_EQ(capture.entries().size(), 1u);
+    for (int load = 2; load <= 3; ++load) {
+      SCOPED_TRACE(load);
+      EXPECT_EQ(DictationWords::loadReplacements(file), good);
+      EXPECT_EQ(Files::read(aside, 1 << 20), stored);
+    }
+    EXPECT_EQ(capture.entries().size(), 1u) << "only the load that set the file aside logs";
+  }
+}
+
+TEST(DictationWords, ReplacementsStayWholeWhenTheAsideNameIsTaken) {
+  // A folder holds the aside name: the good entries still load every time,
+  // the person's bytes stay whole somewhere in the folder, and the load says
+  // so in the log, never silently.
+  vantrel::testing::TempFolder temp;
+  const auto file = temp / "replacements.json";
+  const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+  AtomicFile::write(file, stored, 0600);
+  Files::createFolders(temp / "replacements.json.corrupt");
+  Log::Capture capture;
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+    EXPECT_TRUE(keptIn(temp.path(), "replacements.json", stored));
+    EXPECT_TRUE(Files::isFolder(temp / "replacements.json.corrupt"));
+    EXPECT_FALSE(capture.entries().empty());
+  }
 }
 
 TEST(DictationCorrection, LearnsOneChangedWord) {

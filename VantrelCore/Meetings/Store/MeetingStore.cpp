@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
@@ -14,6 +15,7 @@
 #include "VantrelCore/Voices/MeetingWordCheck.hpp"
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -23,6 +25,19 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path recordFile(const fs::path& folder) { return folder / MeetingFiles::recordName; }
+
+// The record of a long call is as large as its transcript: no cap.
+constexpr std::size_t kRecordCap = std::numeric_limits<std::size_t>::max();
+
+const JsonFileStore::CorruptLog kRecordLog{LogCategory::app,
+                                           "ignoring corrupt meeting record at %{private}s: %{private}s"};
+
+// A record that does not read is logged and set aside as "meeting.json.corrupt"
+// (the folder's other files stay as they are); one that cannot be read is
+// logged and left where it is.
+JsonFileStore::Loaded<MeetingRecord> readRecord(const fs::path& file) {
+  return JsonFileStore::load(file, kRecordCap, &MeetingRecord::fromJson, kRecordLog);
+}
 
 // --- A cheap look at "meeting.json" ------------------------------------------------
 //
@@ -138,7 +153,19 @@ fs::path MeetingStore::makeFolder(const MeetingRecord& record, std::string_view 
 
 void MeetingStore::saveRecord(const MeetingRecord& record, const fs::path& in) const {
   const std::string text = record.jsonFileText();  // an encoding error stops before any write
-  MeetingStoreFiles::write(text, recordFile(in));
+  // The stored record may be the only copy of a meeting: one that does not
+  // read is set aside before it is replaced, and one still in place after
+  // that (it cannot be read, or not be set aside) is never replaced.
+  const fs::path file = recordFile(in);
+  const JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
+  const bool unreadable = stored.found == JsonFileStore::Found::unreadable;
+  if ((unreadable || stored.found == JsonFileStore::Found::corrupt) && MeetingStoreFiles::itemExists(file)) {
+    throw std::system_error(EIO, std::generic_category(),
+                            "the stored meeting record " + file.string() +
+                                (unreadable ? " cannot be read (" : " does not read and cannot be set aside (") +
+                                stored.problem + "); it stays where it is and the new record is not saved");
+  }
+  MeetingStoreFiles::write(text, file);
 }
 
 void MeetingStore::writeTranscript(const MeetingRecord& record, const fs::path& in, std::string_view timeZone) const {
@@ -151,13 +178,7 @@ void MeetingStore::saveTranscript(const MeetingRecord& record, const fs::path& i
 }
 
 std::optional<MeetingRecord> MeetingStore::loadRecord(const fs::path& in) const {
-  const auto text = MeetingStoreFiles::read(recordFile(in));
-  if (!text) return std::nullopt;
-  try {
-    return MeetingRecord::fromJsonFileText(*text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return readRecord(recordFile(in)).value;
 }
 
 std::optional<MeetingRecord> MeetingStore::keptRecord(const fs::path& in) const {

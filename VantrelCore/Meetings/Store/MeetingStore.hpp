@@ -4,7 +4,9 @@
 // written.md" and earlier versions of the notes. The store keeps nothing in
 // memory: every operation reads the files anew. Files are written whole and
 // atomically with mode 0600; folders it makes are 0700. Failures to write are
-// thrown as std::system_error (std::filesystem_error for a removal).
+// thrown as std::system_error (std::filesystem_error for a removal). Every
+// write of "meeting.json" first reads the stored one: a record that does not
+// read is set aside, and one that stays in place is never replaced.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -40,8 +42,16 @@ struct MeetingStore {
   // no file.
   std::filesystem::path makeFolder(const MeetingRecord& record, std::string_view timeZone) const;
   // Writes "meeting.json" and then "Transcript.md", the record exactly as given.
+  // A stored "meeting.json" that does not read is set aside first (as
+  // `loadRecord` does); when it stays in place (it cannot be read, or the
+  // aside name is taken) nothing is written and the save throws.
   void saveTranscript(const MeetingRecord& record, const std::filesystem::path& in, std::string_view timeZone) const;
-  // The stored record; nothing when missing or unreadable.
+  // The stored record; nothing when missing, unreadable or corrupt. The
+  // person's bytes are never lost to a later save: a file that cannot be read
+  // is logged and left where it is; one that is not a record (bad JSON, cut
+  // short, a record that does not decode) is logged and moved to
+  // "meeting.json.corrupt", replacing an older one, the folder's other files
+  // untouched. A listing that reads the record does the same.
   std::optional<MeetingRecord> loadRecord(const std::filesystem::path& in) const;
   // The stored record unless its notes were dropped.
   std::optional<MeetingRecord> keptRecord(const std::filesystem::path& in) const;

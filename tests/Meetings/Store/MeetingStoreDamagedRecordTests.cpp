@@ -1,0 +1,226 @@
+// A meeting's "meeting.json" damaged on disk: whatever reads or saves the
+// record afterwards keeps the person's bytes whole somewhere in the meeting's
+// folder, says so in the log or with an error, and leaves the folder's other
+// files alone.
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "VantrelCore/Meetings/MeetingFiles.hpp"
+#include "VantrelCore/Meetings/Store/MeetingStore.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Log.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
+#include "support/TempFolder.hpp"
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Date kDamagedStart = 1741079100;  // 2025-03-04T09:05:00Z
+constexpr uid_t kNobody = 65534;
+
+MeetingRecord damagedRecordMeeting(std::string title) {
+  return MeetingRecord({
+      .bundleID = "us.zoom.xos",
+      .appName = "zoom.us",
+      .startedAt = kDamagedStart,
+      .endedAt = kDamagedStart + 600,
+      .segments = {MeetingSegment(MeetingSpeaker::me, 1, 3, "Hello, data hub people."),
+                   MeetingSegment(MeetingSpeaker::them, 5, 8, "Person 2 speaking about Data Hub.", 2)},
+      .event = MeetingEvent{std::move(title), kDamagedStart, {"Ana", "Bo"}},
+  });
+}
+
+// The stored text of a record cut short in the middle, as a full disk or a
+// copy that stopped leaves it.
+std::string cutShort(const MeetingRecord& record) {
+  const std::string text = record.jsonFileText();
+  return text.substr(0, text.size() / 2);
+}
+
+// The regular files of the folder named "meeting.json" or "meeting.json."
+// plus a suffix (an aside copy) that hold exactly `bytes`.
+std::vector<std::string> recordCopiesHolding(const fs::path& folder, const std::string& bytes) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != MeetingFiles::recordName && name.rfind(std::string(MeetingFiles::recordName) + ".", 0) != 0) continue;
+    if (entry.is_regular_file() && vantrel::testing::readFile(entry.path()) == bytes) names.push_back(name);
+  }
+  return names;
+}
+
+// The meeting's other files, which no damage to the record may touch.
+const std::vector<std::pair<std::string, std::string>> kOtherFiles = {
+    {"Transcript.md", "# Weekly planning\n\nthe person's transcript page\n"},
+    {"Notes.md", "# Notes\n\n- [ ] the person's edited to-do\n"},
+    {".Notes as written.md", "# Notes\n\n- [ ] a to-do\n"},
+};
+
+class MeetingStoreDamagedRecord : public ::testing::Test {
+ protected:
+  vantrel::testing::TempFolder temp;
+  MeetingStore store{temp / "Meetings"};
+  fs::path folder = temp / "Meetings" / "2025-03-04 09.05 \u2013 Weekly planning";
+
+  void SetUp() override {
+    Files::createFolders(folder);
+    for (const auto& [name, text] : kOtherFiles) AtomicFile::write(folder / name, text);
+  }
+
+  void expectOtherFilesUntouched(bool transcriptToo) const {
+    for (const auto& [name, text] : kOtherFiles) {
+      if (name == "Transcript.md" && !transcriptToo) continue;
+      EXPECT_EQ(vantrel::testing::readFile(folder / name), text) << name;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(MeetingStoreDamagedRecord, ACutShortRecordIsLoggedAndSetAsideBeforeASaveReplacesIt) {
+  const std::string bytes = cutShort(damagedRecordMeeting("Weekly planning"));
+  const fs::path aside = folder / "meeting.json.corrupt";
+  const MeetingRecord next = damagedRecordMeeting("Weekly planning again");
+
+  // Read first: the load sets it aside, the save then writes anew.
+  AtomicFile::write(folder / "meeting.json", bytes);
+  {
+    Log::Capture capture;
+    EXPECT_EQ(store.loadRecord(folder), std::nullopt);
+    ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_NE(capture.entries()[0].message.find((folder / "meeting.json").string()), std::string::npos);
+    EXPECT_EQ(capture.entries()[0].redacted.find("Weekly"), std::string::npos) << "the path is private";
+  }
+  EXPECT_EQ(vantrel::testing::readFile(aside), bytes);
+  EXPECT_FALSE(Files::exists(folder / "meeting.json"));
+  expectOtherFilesUntouched(true);
+  store.saveTranscript(next, folder, "UTC");
+  EXPECT_EQ(vantrel::testing::readFile(folder / "meeting.json"), next.jsonFileText());
+  EXPECT_EQ(vantrel::testing::readFile(aside), bytes);
+
+  // Never read: the save itself sets the damaged record aside first.
+  Files::remove(aside);
+  AtomicFile::write(folder / "meeting.json", bytes);
+  {
+    Log::Capture capture;
+    store.saveTranscript(next, folder, "UTC");
+    EXPECT_EQ(capture.entries().size(), 1u);
+  }
+  EXPECT_EQ(vantrel::testing::readFile(aside), bytes);
+  EXPECT_EQ(store.loadRecord(folder), next);
+  expectOtherFilesUntouched(false);
+
+  // A whole record is never set aside by a save over it.
+  {
+    Log::Capture capture;
+    Files::remove(aside);
+    store.saveTranscript(damagedRecordMeeting("Third"), folder, "UTC");
+    EXPECT_FALSE(Files::exists(aside));
+    EXPECT_TRUE(capture.entries().empty());
+  }
+}
+
+TEST_F(MeetingStoreDamagedRecord, ListingsSetADamagedRecordAsideAndListTheRest) {
+  const MeetingRecord whole = damagedRecordMeeting("Whole");
+  const fs::path wholeFolder = store.makeFolder(whole, "UTC");
+  store.saveTranscript(whole, wholeFolder, "UTC");
+  const std::string bytes = cutShort(damagedRecordMeeting("Weekly planning"));
+  AtomicFile::write(folder / "meeting.json", bytes);
+
+  Log::Capture capture;
+  EXPECT_EQ(store.latestCalls(6), (std::vector<MeetingStore::Call>{{wholeFolder, whole}}));
+  EXPECT_EQ(store.calls(), (std::vector<MeetingStore::Call>{{wholeFolder, whole}}));
+  EXPECT_EQ(store.unfinishedFolders(), (std::vector<fs::path>{wholeFolder}));
+  EXPECT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(vantrel::testing::readFile(folder / "meeting.json.corrupt"), bytes);
+  EXPECT_EQ(vantrel::testing::readFile(wholeFolder / "meeting.json"), whole.jsonFileText());
+  expectOtherFilesUntouched(true);
+}
+
+// Each damage, read and then saved over or saved over unread: the person's
+// bytes stay whole in the folder (in place, or aside under a name that starts
+// with "meeting.json."), and either the load logs or the save fails with an
+// error; a save that goes through writes the new record. The record has no
+// cap, so no file is too large for it.
+TEST_F(MeetingStoreDamagedRecord, EveryDamageKeepsThePersonsBytes) {
+  enum class Damage { unreadable, cutShort, asideNameTaken };
+  struct Case {
+    const char* name;
+    Damage damage;
+  };
+  const std::vector<Case> cases = {
+      {"unreadable", Damage::unreadable},
+      {"cut short", Damage::cutShort},
+      {"aside name taken by a folder", Damage::asideNameTaken},
+  };
+  const bool asRoot = ::geteuid() == 0;
+  const MeetingRecord next = damagedRecordMeeting("Saved later");
+  for (const auto& [name, damage] : cases) {
+    for (const bool readFirst : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (readFirst ? ", read first" : ", saved unread"));
+      const fs::path record = folder / "meeting.json";
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("meeting.json", 0) == 0) fs::remove_all(entry.path());
+      }
+      for (const auto& [other, text] : kOtherFiles) AtomicFile::write(folder / other, text);
+      const std::string bytes = damage == Damage::unreadable ? damagedRecordMeeting("Weekly planning").jsonFileText()
+                                                             : cutShort(damagedRecordMeeting("Weekly planning"));
+      AtomicFile::write(record, bytes);
+      if (damage == Damage::asideNameTaken) Files::createFolders(folder / "meeting.json.corrupt");
+      // Unreadable as a file left by a run under sudo is to the person: a
+      // root's file of mode 0600 in the person's folder. Mode 000 keeps
+      // nothing from root, so as root the load and save run as "nobody".
+      const bool dropRights = damage == Damage::unreadable && asRoot;
+      if (damage == Damage::unreadable && !asRoot) ::chmod(record.c_str(), 0);
+      if (dropRights) {
+        ::chmod(temp.path().c_str(), 0711);
+        ::chmod((temp / "Meetings").c_str(), 0711);
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+      }
+
+      const auto answer = vantrel::testing::inChild([&]() -> std::string {
+        if (dropRights && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                           ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+          return "cannot become nobody";
+        }
+        Log::Capture capture;
+        std::string seen;
+        if (readFirst) seen += store.loadRecord(folder) ? "loaded;" : "none;";
+        try {
+          store.saveTranscript(next, folder, "UTC");
+          seen += "saved;";
+        } catch (const std::exception& error) {
+          seen += std::string("refused: ") + error.what() + ";";
+        }
+        return seen + std::to_string(capture.entries().size()) + " logged";
+      });
+
+      if (dropRights) {
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
+      }
+      if (damage == Damage::unreadable) ::chmod(record.c_str(), 0600);
+      ASSERT_TRUE(answer) << "the child did not answer";
+      const std::string& seen = answer->text;
+      SCOPED_TRACE(seen);
+      ASSERT_NE(seen, "cannot become nobody");
+      if (readFirst) {
+        EXPECT_EQ(seen.rfind("none;", 0), 0u) << "a damaged record loaded";
+      }
+      const bool refused = seen.find("refused: ") != std::string::npos;
+      EXPECT_TRUE(refused || seen.find(";0 logged") == std::string::npos) << "neither an error nor a log line";
+      if (refused) {
+        EXPECT_NE(seen.find("meeting.json"), std::string::npos) << "the error names the file";
+      } else {
+        EXPECT_EQ(vantrel::testing::readFile(record), next.jsonFileText());
+      }
+      EXPECT_EQ(recordCopiesHolding(folder, bytes).size(), 1u) << "the person's bytes";
+      expectOtherFilesUntouched(refused);
+    }
+  }
+}
