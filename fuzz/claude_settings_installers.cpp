@@ -1,8 +1,9 @@
 // Any bytes as Claude Code's settings file, through both installers: a file
 // that an install refuses is left byte for byte as it was; an install that
-// succeeds is installed, and installing again writes the same file; after
-// both uninstalls nothing is installed, every other setting is as it was and
-// the person's own status-line command is back.
+// succeeds is installed, and installing again writes the same file; whatever
+// an install wrote, both uninstalls read back, and after them nothing is
+// installed, every other setting is as it was and the person's own
+// status-line command is back.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)hooks.status();
   (void)statusLine.isInstalled();
 
-  if (edits(file, [&] { hooks.install(kHookProgram); })) {
+  const bool hooksInstalled = edits(file, [&] { hooks.install(kHookProgram); });
+  if (hooksInstalled) {
     check(hooks.status().isInstalled());
     check(hooks.upgrade().empty());
     const std::string once = contents(file);
@@ -107,8 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const bool lineInstalled = edits(file, [&] { statusLine.install(kHookProgram); });
   if (lineInstalled) check(statusLine.isInstalled());
-  if (!edits(file, [&] { statusLine.uninstall(); })) return 0;
-  if (!edits(file, [&] { hooks.uninstall(); })) return 0;
+  // Whatever an install wrote, both uninstalls read back.
+  const bool installed = hooksInstalled || lineInstalled;
+  const bool lineRemoved = edits(file, [&] { statusLine.uninstall(); });
+  check(lineRemoved || !installed);
+  if (!lineRemoved) return 0;
+  const bool hooksRemoved = edits(file, [&] { hooks.uninstall(); });
+  check(hooksRemoved || !installed);
+  if (!hooksRemoved) return 0;
   check(!hooks.status().isInstalled());
   check(!statusLine.isInstalled());
 

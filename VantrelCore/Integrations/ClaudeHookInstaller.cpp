@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
+#include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 
 namespace vantrel {
@@ -108,7 +109,7 @@ void ClaudeHookInstaller::install(const std::string& hookBinaryPath) const {
     hooks[key] = std::move(groups);
   }
   settings["hooks"] = std::move(hooks);
-  ClaudeSettingsFile::write(configURL, settings);
+  ClaudeSettingsFile::write(configURL, settings, ClaudeStatusLineInstaller::restoreGrowth(settings));
 }
 
 std::vector<std::string> ClaudeHookInstaller::upgrade() const {
@@ -133,7 +134,7 @@ std::vector<std::string> ClaudeHookInstaller::upgrade() const {
   }
   if (added.empty()) return {};
   settings["hooks"] = std::move(hooks);
-  ClaudeSettingsFile::write(configURL, settings);
+  ClaudeSettingsFile::write(configURL, settings, ClaudeStatusLineInstaller::restoreGrowth(settings));
   return added;
 }
 

@@ -10,14 +10,20 @@ namespace vantrel::ClaudeSettingsFile {
 
 std::filesystem::path defaultURL() { return Folders::home() / ".claude" / "settings.json"; }
 
+namespace {
+
+std::string capText() { return std::to_string(fileCap / (1024 * 1024)) + " MB"; }
+
+}  // namespace
+
 JsonValue read(const std::filesystem::path& file) {
   std::optional<std::string> bytes;
   try {
     bytes = Files::read(file, fileCap);
   } catch (const std::system_error& error) {
     if (error.code().value() != EFBIG) throw;
-    throw ConfigFileError("Claude Code's settings file " + file.string() + " is larger than " +
-                          std::to_string(fileCap / (1024 * 1024)) + " MB, so Vantrel left it unchanged.");
+    throw ConfigFileError("Claude Code's settings file " + file.string() + " is larger than " + capText() +
+                          ", so Vantrel left it unchanged.");
   }
   if (!bytes || bytes->empty()) return JsonValue::object();
   JsonValue settings;
@@ -38,8 +44,15 @@ std::string serialise(const JsonValue& settings) {
   return Json::write(settings, {.pretty = true, .escapeSlashes = false}) + "\n";
 }
 
-void write(const std::filesystem::path& file, const JsonValue& settings) {
-  ConfigFileWriter::replace(file, serialise(settings));
+void write(const std::filesystem::path& file, const JsonValue& settings, std::size_t headroom) {
+  const std::string bytes = serialise(settings);
+  if (bytes.size() > fileCap || fileCap - bytes.size() < headroom) {
+    // Indented, a compact file can grow well past its own size.
+    throw ConfigFileError("Claude Code's settings file " + file.string() + " would be larger than " + capText() +
+                          " once written, too large for Vantrel to read again and undo its change, so Vantrel "
+                          "left it unchanged.");
+  }
+  ConfigFileWriter::replace(file, bytes);
 }
 
 }  // namespace vantrel::ClaudeSettingsFile

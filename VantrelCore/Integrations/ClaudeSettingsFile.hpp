@@ -30,8 +30,13 @@ JsonValue read(const std::filesystem::path& file);
 // with a final line break.
 std::string serialise(const JsonValue& settings);
 
-// Replaces the file with `settings` through the settings-file writer.
-void write(const std::filesystem::path& file, const JsonValue& settings);
+// Replaces the file with `settings` through the settings-file writer. A form
+// longer than `fileCap` is never written: `read` would refuse it, and with it
+// every later edit, the removal of this system's own entries included. Nor is
+// one that leaves less than `headroom` bytes below the cap, the growth that
+// undoing this edit will need. Either throws ConfigFileError, and the file
+// stays as it was.
+void write(const std::filesystem::path& file, const JsonValue& settings, std::size_t headroom = 0);
 
 }  // namespace ClaudeSettingsFile
 

@@ -25,6 +25,16 @@ JsonValue* statusLineObject(JsonValue& settings) {
 // Its "command" when it is a text.
 const std::string* commandText(const JsonValue& statusLine) { return Json::textMember(statusLine, "command"); }
 
+// The person's command that uninstall puts back in place of our `command`:
+// its chain, when that decodes to UTF-8 text.
+std::optional<std::string> chainedCommand(std::string_view command) {
+  const std::optional<std::string> chain = ClaudeStatusLineInstaller::chainArgument(command);
+  if (!chain) return std::nullopt;
+  std::optional<std::string> decoded = Base64::decode(*chain);
+  if (!decoded || !Text::isValidUtf8(*decoded)) return std::nullopt;
+  return decoded;
+}
+
 }  // namespace
 
 ClaudeStatusLineInstaller::ClaudeStatusLineInstaller(std::optional<std::filesystem::path> url)
@@ -81,7 +91,8 @@ void ClaudeStatusLineInstaller::install(const std::string& bridgeBinaryPath) con
     if (auto padding = old->find("padding"); padding != old->end()) statusLine["padding"] = *padding;
   }
   settings[std::string(kStatusLine)] = std::move(statusLine);
-  ClaudeSettingsFile::write(configURL, settings);
+  // Written only when uninstall can read it again and put the person's command back.
+  ClaudeSettingsFile::write(configURL, settings, restoreGrowth(settings));
 }
 
 void ClaudeStatusLineInstaller::uninstall() const {
@@ -91,16 +102,28 @@ void ClaudeStatusLineInstaller::uninstall() const {
   const std::string* command = commandText(*statusLine);
   if (!command || !isOurCommand(*command)) return;
 
-  std::optional<std::string> earlier;
-  if (auto chain = chainArgument(*command)) {
-    if (auto decoded = Base64::decode(*chain); decoded && Text::isValidUtf8(*decoded)) earlier = std::move(decoded);
-  }
+  std::optional<std::string> earlier = chainedCommand(*command);
   if (earlier) {
     (*statusLine)["command"] = std::move(*earlier);
   } else {
     settings.erase(std::string(kStatusLine));
   }
   ClaudeSettingsFile::write(configURL, settings);
+}
+
+std::size_t ClaudeStatusLineInstaller::restoreGrowth(const JsonValue& settings) {
+  if (!settings.is_object()) return 0;
+  const auto statusLine = settings.find(std::string(kStatusLine));
+  if (statusLine == settings.end() || !statusLine->is_object()) return 0;
+  const std::string* command = commandText(*statusLine);
+  if (!command || !isOurCommand(*command)) return 0;
+  const std::optional<std::string> earlier = chainedCommand(*command);
+  if (!earlier) return 0;
+  // Escaped, a control character takes six bytes, against the four of every
+  // three bytes in the chain.
+  const std::size_t ours = ClaudeSettingsFile::serialise(JsonValue(*command)).size();
+  const std::size_t theirs = ClaudeSettingsFile::serialise(JsonValue(*earlier)).size();
+  return theirs > ours ? theirs - ours : 0;
 }
 
 bool ClaudeStatusLineInstaller::isInstalled() const {

@@ -4,10 +4,13 @@
 // person's own status-line command: it rides along Base64-encoded after
 // "--chain-b64", the hook program runs it and shows its output, and uninstall
 // puts it back.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "VantrelCore/Platform/Json.hpp"
 
 namespace vantrel {
 
@@ -33,6 +36,11 @@ class ClaudeStatusLineInstaller {
   static bool isOurCommand(std::string_view command);
   // The word after the first "--chain-b64" (words split at single spaces).
   static std::optional<std::string> chainArgument(std::string_view command);
+  // How many bytes longer `settings` get when uninstall puts the person's
+  // command back in place of ours (0 when it would not grow them). Every edit
+  // that adds to the file leaves this room below the reader's cap, so that
+  // the file can always be read again and restored.
+  static std::size_t restoreGrowth(const JsonValue& settings);
 };
 
 }  // namespace vantrel

@@ -232,6 +232,14 @@ void CodexHookInstaller::install(const std::string& hookBinaryPath) const {
   const auto blockStart = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   text += block(hookBinaryPath);
   text += '\n';
+  if (text.size() > configCap) {
+    // Past the cap, uninstall and status could no longer read the file and
+    // would leave the hooks running.
+    throw ConfigFileError("Codex's configuration file " + configURL.string() + " would be larger than " +
+                          std::to_string(configCap / (1024 * 1024)) +
+                          " MB with Vantrel's hooks added, too large for Vantrel to read again and remove them, "
+                          "so Vantrel left it unchanged.");
+  }
   requireValidToml(configURL, own, text, blockStart);
   ConfigFileWriter::replace(configURL, text);
 }

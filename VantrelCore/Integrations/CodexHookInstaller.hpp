@@ -34,8 +34,9 @@ class CodexHookInstaller final : public HookInstaller {
 
   std::string configPath() const override;
   // Replaces every managed block by one at the end. A missing file counts as
-  // empty; a file that cannot be read or is not UTF-8, or that would not be
-  // valid TOML with the block (Codex would not start), is left alone and
+  // empty; a file that cannot be read or is not UTF-8, that would not be
+  // valid TOML with the block (Codex would not start), or that would pass
+  // `configCap` with it (uninstall could not read it back), is left alone and
   // ConfigFileError is thrown.
   void install(const std::string& hookBinaryPath) const override;
   // `installed` with a start marker; `conflict` when the file runs the hook

@@ -1,6 +1,7 @@
 #include "VantrelCore/Policy/PolicyStore.hpp"
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include "VantrelCore/Platform/Crypto.hpp"
@@ -128,9 +129,19 @@ fs::path PolicyStore::editedFile(const std::optional<std::string>& projectRoot) 
 
 namespace {
 
+// People keep their policy files as links into a repository of dotfiles and
+// give them the mode they like: a write replaces the file the links lead to
+// and keeps its mode; a new file is private.
+void writePolicyFile(const fs::path& file, std::string_view text) {
+  AtomicFile::Options options;
+  options.followLinks = true;
+  options.keepMode = true;
+  AtomicFile::write(file, text, options);
+}
+
 void writeTemplate(const fs::path& file, bool global) {
   Files::createFolders(file.parent_path(), 0700);
-  AtomicFile::write(file, global ? PolicyStore::globalTemplate : PolicyStore::projectTemplate);
+  writePolicyFile(file, global ? PolicyStore::globalTemplate : PolicyStore::projectTemplate);
 }
 
 std::string readText(const fs::path& file) {
@@ -150,7 +161,14 @@ bool PolicyStore::add(std::string_view rule, PolicyRuleKind kind, const std::opt
   if (!Files::exists(file)) writeTemplate(file, !projectRoot);
   PolicyDocument document{readText(file)};
   if (!document.insert(rule, kind)) return false;
-  AtomicFile::write(file, document.text);
+  if (document.text.size() > PolicyFileCache::maximumFileSize) {
+    // A load refuses such a file whole: every rule in it, deny rules too, would stop counting.
+    throw std::system_error(EFBIG, std::generic_category(),
+                            file.string() + " would be larger than " +
+                                std::to_string(PolicyFileCache::maximumFileSize) +
+                                " bytes, the most Vantrel reads, with the rule added; it was left unchanged");
+  }
+  writePolicyFile(file, document.text);
   return true;
 }
 
@@ -164,7 +182,7 @@ bool PolicyStore::remove(std::string_view rule, PolicyRuleKind kind,
   if (!Files::exists(file)) return false;
   PolicyDocument document{readText(file)};
   if (!document.remove(rule, kind)) return false;
-  AtomicFile::write(file, document.text);
+  writePolicyFile(file, document.text);
   return true;
 }
 

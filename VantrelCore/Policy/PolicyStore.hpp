@@ -60,7 +60,10 @@ struct PolicyStore {
   // Edits of the per-project file (or the global file without a root). `add`
   // creates a missing file from its template first. They return whether the
   // file changed, and throw file-system errors (std::system_error) and
-  // PolicyDocument::UnwritableRule.
+  // PolicyDocument::UnwritableRule. A write replaces the file that symbolic
+  // links at the path lead to and keeps its permission bits; a new file is
+  // 0600. An `add` that would take the file past what a load reads
+  // (PolicyFileCache::maximumFileSize) throws EFBIG and writes nothing.
   bool add(std::string_view rule, PolicyRuleKind kind, const std::optional<std::string>& projectRoot) const;
   bool appendAllowRule(std::string_view rule, const std::optional<std::string>& projectRoot) const;
   bool remove(std::string_view rule, PolicyRuleKind kind, const std::optional<std::string>& projectRoot) const;

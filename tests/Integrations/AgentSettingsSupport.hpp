@@ -2,7 +2,7 @@
 // A temporary home folder for the tests of the agents' settings files: HOME
 // points into it for the test's length, files are read and written byte for
 // byte, and a stand-in hook program shows what a written command line really
-// runs when /bin/sh reads it.
+// runs when /bin/sh reads it. Settings files of a chosen size test the caps.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
+#include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Subprocess.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/HostileStore.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel::testing {
@@ -64,6 +67,35 @@ class TempHome : public ::testing::Test {
   ScopedEnv env;
   mode_t oldMask = 022;
 };
+
+// `settings` with a member "deep" (lists of zeros a hundred deep) and a text
+// "filler", so that the form the installers write is exactly `size` bytes.
+// Nearly all of it is indent, which is read and written many times faster
+// than a long text, and its compact form is about forty times smaller.
+inline JsonValue claudeSettingsOfSize(std::size_t size, const JsonValue& settings = JsonValue::object()) {
+  const auto withZeros = [&](std::size_t count) {
+    JsonValue deep = JsonValue::array();
+    for (std::size_t i = 0; i < count; ++i) deep.push_back(0);
+    for (int level = 0; level < 100; ++level) {
+      JsonValue outer = JsonValue::array();
+      outer.push_back(std::move(deep));
+      deep = std::move(outer);
+    }
+    JsonValue out = settings;
+    out["deep"] = std::move(deep);
+    out["filler"] = "";
+    return out;
+  };
+  const std::size_t one = ClaudeSettingsFile::serialise(withZeros(1)).size();
+  const std::size_t each = ClaudeSettingsFile::serialise(withZeros(2)).size() - one;
+  EXPECT_GE(size, one);
+  JsonValue out = withZeros(1 + (size - one) / each);
+  const std::size_t written = ClaudeSettingsFile::serialise(out).size();
+  EXPECT_LE(written, size);
+  out["filler"] = std::string(size - written, 'x');
+  EXPECT_EQ(ClaudeSettingsFile::serialise(out).size(), size);
+  return out;
+}
 
 // The same with a home folder named like "o'brien home".
 class AwkwardHome : public TempHome {

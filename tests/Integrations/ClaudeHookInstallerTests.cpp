@@ -174,6 +174,46 @@ TEST_F(ClaudeHookInstallerTest, UninstallOfOnlyManagedHooksRemovesTheHooksMember
   EXPECT_EQ(written(), Json::parse("{\"theme\": \"dark\"}"));
 }
 
+// The settings as written are indented: a compact file can grow well past
+// what the reader takes, and the app could then no longer remove its hooks.
+// Whatever an install writes, uninstall reads back.
+TEST_F(ClaudeHookInstallerTest, AnInstallIsWrittenOnlyWhenUninstallCanReadItBack) {
+  const std::size_t cap = ClaudeSettingsFile::fileCap;
+  struct Case {
+    std::string name;
+    std::size_t indentedSize;  // of the person's settings, before the hooks go in
+    bool installs;
+  };
+  const std::vector<Case> cases = {
+      {"compact, it grows past the cap once indented", cap + 2 * 1024 * 1024, false},
+      {"indented, it comes a few hundred bytes below the cap", cap - 400, false},
+      {"indented, it leaves room for the hooks", cap - 64 * 1024, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ConfigFileWriter::backupPath(claudeSettings()));
+    const JsonValue original = claudeSettingsOfSize(c.indentedSize, Json::parse("{\"theme\": \"dark\"}"));
+    const std::string bytes = Json::write(original);  // compact: about 400 KB
+    writeFile(claudeSettings(), bytes);
+    if (!c.installs) {
+      try {
+        installer.install(program());
+        ADD_FAILURE() << "wrote " << fs::file_size(claudeSettings()) << " bytes";
+      } catch (const ConfigFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("larger than 16 MB"), std::string::npos) << error.what();
+      }
+      EXPECT_TRUE(readFile(claudeSettings()) == bytes);
+      EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(claudeSettings())));
+      continue;
+    }
+    installer.install(program());
+    EXPECT_LE(fs::file_size(claudeSettings()), cap);
+    EXPECT_GT(fs::file_size(claudeSettings()), cap - 64 * 1024);
+    installer.uninstall();
+    EXPECT_TRUE(wholeFile(claudeSettings()) == ClaudeSettingsFile::serialise(original));
+  }
+}
+
 TEST_F(ClaudeHookInstallerTest, EarlierProductHooksCountAsInstalledButAreNotUpgraded) {
   writeFile(claudeSettings(), fixture("claude-earlier-only.json"));
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Integrations/AgentSettingsSupport.hpp"
+#include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ConfigFileWriter.hpp"
 #include "VantrelCore/Integrations/StatusLineBridge.hpp"
@@ -91,6 +92,29 @@ TEST_F(ClaudeStatusLineTest, InstallThenUninstallLeavesAFileInOurFormByteIdentic
   installer.install(program());
   installer.uninstall();
   EXPECT_EQ(readFile(claudeSettings()), bytes);
+}
+
+// Uninstall puts the person's command back in place of its chain. Escaped, a
+// command of control characters takes six bytes for each of them, the chain
+// four for every three: putting it back makes the file longer. Every install
+// leaves that room below the reader's cap, so that both uninstalls still
+// read the file back on a file near the cap.
+TEST_F(ClaudeStatusLineTest, InstallsLeaveRoomBelowTheReadCapForPuttingThePersonsCommandBack) {
+  const ClaudeHookInstaller hooks(claudeSettings());
+  const JsonValue original = claudeSettingsOfSize(
+      ClaudeSettingsFile::fileCap - 1000,
+      withStatusLine(Json::write(JsonValue{{"type", "command"}, {"command", std::string(6000, '\x01')}})));
+  writeFile(claudeSettings(), Json::write(original));
+
+  installer.install(program());
+  // The hooks would fit below the cap, but not with the command put back.
+  const std::string withOurs = wholeFile(claudeSettings());
+  EXPECT_THROW(hooks.install(program()), ConfigFileError);
+  EXPECT_TRUE(wholeFile(claudeSettings()) == withOurs);
+
+  installer.uninstall();
+  hooks.uninstall();
+  EXPECT_TRUE(wholeFile(claudeSettings()) == ClaudeSettingsFile::serialise(original));
 }
 
 TEST_F(ClaudeStatusLineTest, UninstallOfAStatusLineThatIsNotOursWritesNothing) {

@@ -351,6 +351,49 @@ TEST_F(CodexHookInstallerTest, AConfigThatCannotBeReadIsLeftAloneAndInstallFails
   EXPECT_TRUE(fs::is_directory(codexConfig() / "sub"));
 }
 
+// Past the cap, status and uninstall cannot read the file: the hooks would
+// stay, reported as not installed, with no way to remove them. An install
+// is written only when uninstall can read it back.
+TEST_F(CodexHookInstallerTest, AnInstallIsWrittenOnlyWhenUninstallCanReadItBack) {
+  const auto ofSize = [](std::size_t size) {
+    const std::string head = "model = \"o3\"\n# ";
+    return head + std::string(size - head.size() - 1, 'x') + "\n";
+  };
+  const std::size_t blockSize = CodexHookInstaller::block(program()).size();
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool installs;
+  };
+  const std::vector<Case> cases = {
+      {"no room for the block", ofSize(CodexHookInstaller::configCap - blockSize), false},
+      {"room for the block", ofSize(CodexHookInstaller::configCap - blockSize - 16), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(ConfigFileWriter::backupPath(codexConfig()));
+    writeFile(codexConfig(), c.bytes);
+    if (!c.installs) {
+      try {
+        installer.install(program());
+        ADD_FAILURE() << "wrote " << fs::file_size(codexConfig()) << " bytes";
+      } catch (const ConfigFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("larger than 16 MB"), std::string::npos) << error.what();
+      }
+      EXPECT_TRUE(wholeFile(codexConfig()) == c.bytes);
+      EXPECT_FALSE(fs::exists(ConfigFileWriter::backupPath(codexConfig())));
+      EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+      continue;
+    }
+    installer.install(program());
+    EXPECT_LE(fs::file_size(codexConfig()), CodexHookInstaller::configCap);
+    EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
+    installer.uninstall();
+    EXPECT_EQ(installer.status(), HookInstallStatus::NotInstalled{});
+    EXPECT_TRUE(wholeFile(codexConfig()) == c.bytes);
+  }
+}
+
 TEST_F(CodexHookInstallerTest, AConfigBehindALinkIsEditedWhereItLives) {
   const fs::path real = home / "dotfiles" / "codex.toml";
   writeFile(real, "model = \"o3\"\n");

@@ -2,6 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "PolicyTestSupport.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Log.hpp"
@@ -253,6 +259,104 @@ TEST_F(PolicyStoreTest, RemoveFromAMissingFileCreatesNothing) {
   EXPECT_TRUE(store.writeTemplateIfMissing(root()));
   EXPECT_EQ(readFile(store.projectFileURL(root())), PolicyStore::projectTemplate);
   EXPECT_FALSE(store.writeTemplateIfMissing(root()));
+}
+
+// People keep their policy files with the mode they chose, often as links
+// into a repository of dotfiles: an edit changes the file, not its mode,
+// and never turns a link into a plain file. A new file is private.
+TEST_F(PolicyStoreTest, EditsKeepTheModeAndWriteThroughLinks) {
+  namespace fs = std::filesystem;
+  const std::string own = "version: 1\nallow:\n  - Read\n";
+  struct Edit {
+    const char* name;
+    std::function<bool(const PolicyStore&, const std::optional<std::string>&)> run;
+  };
+  const std::vector<Edit> edits = {
+      {"add", [](const PolicyStore& s, const auto& r) { return s.add("Grep", PolicyRuleKind::allow, r); }},
+      {"remove", [](const PolicyStore& s, const auto& r) { return s.remove("Read", PolicyRuleKind::allow, r); }},
+  };
+  int n = 0;
+  for (const bool global : {true, false}) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(global ? "global " : "project ") + edit.name);
+      const PolicyStore at(home / ("case-" + std::to_string(++n)) / "policy.yaml");
+      const std::optional<std::string> scope = global ? std::nullopt : std::optional(root());
+      const fs::path file = global ? at.globalFileURL : at.projectFileURL(root());
+
+      // A plain file of mode 0644.
+      writeFile(file, own);
+      fs::permissions(file, fs::perms(0644));
+      ASSERT_TRUE(edit.run(at, scope));
+      EXPECT_NE(readFile(file), own);
+      EXPECT_EQ(modeOf(file), 0644u);
+      EXPECT_FALSE(testing::isLink(file));
+
+      // A relative link into a dotfiles folder: the link stays, its file gets the edit.
+      const fs::path real = home / ("dotfiles-" + std::to_string(n)) / "policy.yaml";
+      writeFile(real, own);
+      fs::permissions(real, fs::perms(0640));
+      fs::remove(file);
+      fs::create_symlink(fs::relative(real, file.parent_path()), file);
+      ASSERT_TRUE(edit.run(at, scope));
+      EXPECT_TRUE(testing::isLink(file));
+      EXPECT_EQ(fs::read_symlink(file), fs::relative(real, file.parent_path()));
+      EXPECT_NE(readFile(real), own);
+      EXPECT_EQ(modeOf(real), 0640u);
+      EXPECT_EQ(testing::namesIn(file.parent_path()), std::vector<std::string>{"policy.yaml"});
+    }
+  }
+
+  // None before: the template, private, also at the end of a link to a file not yet made.
+  for (const bool global : {true, false}) {
+    SCOPED_TRACE(global ? "new global" : "new project");
+    const PolicyStore fresh(home / (global ? "new-global" : "new-project") / "policy.yaml");
+    const std::optional<std::string> scope = global ? std::nullopt : std::optional(root());
+    const fs::path file = global ? fresh.globalFileURL : fresh.projectFileURL(root());
+    ASSERT_TRUE(fresh.add("Bash(make)", PolicyRuleKind::allow, scope));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_FALSE(testing::isLink(file));
+
+    const fs::path real = home / (global ? "later-global" : "later-project") / "policy.yaml";
+    fs::remove(file);
+    fs::create_symlink(real, file);
+    ASSERT_TRUE(fresh.writeTemplateIfMissing(scope));
+    EXPECT_TRUE(testing::isLink(file));
+    EXPECT_EQ(readFile(real), global ? PolicyStore::globalTemplate : PolicyStore::projectTemplate);
+    EXPECT_EQ(modeOf(real), 0600u);
+  }
+}
+
+// A load reads at most so much of a policy file and refuses a longer one
+// whole: an added rule that took the file past it would switch off every
+// rule in it, deny rules too.
+TEST_F(PolicyStoreTest, AnAddThatWouldTakeTheFilePastWhatALoadReadsWritesNothing) {
+  const std::string head = "version: 1\ndeny:\n  - Bash(rm *)\nallow:\n";
+  const auto padded = [&](std::size_t size) { return head + "#" + std::string(size - head.size() - 2, 'x') + "\n"; };
+  PolicyDocument probe{padded(4096)};
+  ASSERT_TRUE(probe.insert("Grep", PolicyRuleKind::allow));
+  const std::size_t added = probe.text.size() - 4096;
+  const std::size_t cap = PolicyFileCache::maximumFileSize;
+
+  for (const std::size_t size : {cap - added, cap - added + 1}) {
+    const bool fits = size + added <= cap;
+    SCOPED_TRACE(fits ? "fits" : "one byte too many");
+    writeFile(globalFile, padded(size));
+    if (fits) {
+      EXPECT_TRUE(store.add("Grep", PolicyRuleKind::allow, std::nullopt));
+      EXPECT_EQ(readFile(globalFile).size(), cap);
+    } else {
+      try {
+        store.add("Grep", PolicyRuleKind::allow, std::nullopt);
+        ADD_FAILURE() << "wrote " << readFile(globalFile).size() << " bytes";
+      } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), EFBIG);
+      }
+      EXPECT_TRUE(readFile(globalFile) == padded(size));
+    }
+    const PolicyStore::LoadResult loaded = store.load(std::nullopt);
+    EXPECT_TRUE(loaded.problems.empty()) << loaded.problems.front();
+    EXPECT_EQ(loaded.policy.deny, std::vector<PolicyRule>{PolicyRule::parse("Bash(rm *)")});
+  }
 }
 
 TEST_F(PolicyStoreTest, EditingAFolderThatCannotBeMadeThrows) {
