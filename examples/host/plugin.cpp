@@ -1,4 +1,4 @@
-// Loads the host's plugin (a shared library with the policy engine inside)
+// Calls the host's plugin (a shared library with the policy engine inside)
 // and judges three commands through it; links nothing of Vantrel itself.
 // Exit status 0 when each verdict is the expected one.
 #include <cstdlib>
