@@ -89,7 +89,8 @@ std::string usageText() {
   for (std::string_view title : TickTodoIntent::parameterTitles) tick += " <" + std::string(title) + ">";
   return "usage: vantrel-widgets --desk-shots <folder>\n" + tick +
          "\nusage: vantrel-widgets --timeline <kind> (call-todos, next-call, shelf, clips, agents or the full kind)"
-         "\nusage: vantrel-widgets\n";
+         "\nusage: vantrel-widgets (lists the widgets' kinds)"
+         "\nusage: vantrel-widgets --help\n";
 }
 
 }  // namespace
@@ -136,8 +137,12 @@ namespace WidgetMain {
 
 Command read(const std::vector<std::string>& arguments) {
   const auto shots = std::find(arguments.begin(), arguments.end(), "--desk-shots");
-  if (shots != arguments.end() && std::next(shots) != arguments.end()) return Pictures{*std::next(shots)};
+  if (shots != arguments.end()) {
+    if (std::next(shots) != arguments.end()) return Pictures{*std::next(shots)};
+    return Usage{"--desk-shots takes a folder."};
+  }
   if (arguments.size() < 2) return List{};
+  if (arguments[1] == "--help" || arguments[1] == "-h") return Help{};
   const std::span<const std::string> rest(arguments.begin() + 2, arguments.end());
   if (arguments[1] == "--tick") {
     auto tick = readTick(rest);
@@ -148,7 +153,7 @@ Command read(const std::vector<std::string>& arguments) {
     if (rest.size() != 1) return Usage{"--timeline takes one widget kind."};
     return Timeline{rest.front()};
   }
-  return List{};
+  return Usage{"Unknown argument \"" + arguments[1] + "\"."};
 }
 
 std::variant<TickTodoIntent, Usage> readTick(std::span<const std::string> values) {
@@ -209,6 +214,10 @@ int run(const Command& command, Date now, const Calendar& calendar, const DeskFo
     } else {
       out << "reload never\n";
     }
+    return 0;
+  }
+  if (std::holds_alternative<Help>(command)) {
+    out << usageText();
     return 0;
   }
   if (const auto* usage = std::get_if<Usage>(&command)) {

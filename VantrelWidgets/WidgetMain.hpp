@@ -10,14 +10,20 @@
 //       app-group folder now: each entry's date and what it shows, then the
 //       reload policy. The kind is the full one ("com.vantrel.next-call") or
 //       its last part, the name the pictures use ("next-call");
-//   vantrel-widgets [anything else]
-//       lists the kinds of the bundle's widgets.
+//   vantrel-widgets
+//       lists the kinds of the bundle's widgets (the service's stand-in);
+//   vantrel-widgets --help (or -h)
+//       prints the usage.
+//
+// Anything else, "--desk-shots" without a folder included, prints what was
+// wrong and the usage on standard error.
 //
 // Picture mode prints the count of pictures written and the folder, and each
 // picture it could not write on standard error.
 //
-// Exit status: 0 done, 1 failed (a tick that could not be recorded, a
-// picture that could not be written), 2 the arguments could not be read.
+// Exit status: 0 done (help included), 1 failed (a tick that could not be
+// recorded, a picture that could not be written), 2 the arguments could not
+// be read.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -79,17 +85,21 @@ struct Timeline {
 struct List {
   bool operator==(const List&) const = default;
 };
+struct Help {
+  bool operator==(const Help&) const = default;
+};
 struct Usage {
   std::string problem;
   bool operator==(const Usage&) const = default;
 };
-using Command = std::variant<Pictures, Tick, Timeline, List, Usage>;
+using Command = std::variant<Pictures, Tick, Timeline, List, Help, Usage>;
 
 // What the arguments ask for, the program path first. The first
 // "--desk-shots" anywhere (the program path included) with an argument after
-// it asks for pictures in that folder, whatever that argument is; otherwise
-// the argument after the program path picks "--tick" or "--timeline", and
-// anything else lists the widgets.
+// it asks for pictures in that folder, whatever that argument is; a last
+// "--desk-shots" with none is a usage error. Otherwise the argument after the
+// program path picks "--tick", "--timeline" or "--help" ("-h"); none lists
+// the widgets, and any other is a usage error.
 Command read(const std::vector<std::string>& arguments);
 
 // The tick intent of the five values after "--tick": the to-do's id, the call

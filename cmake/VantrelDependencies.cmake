@@ -1,8 +1,9 @@
 # The outside libraries of Vantrel, found the same way by the build (the top
 # CMakeLists.txt) and by the installed package (VantrelConfig.cmake, which sets
-# VANTREL_PACKAGE and tells whether its widget libraries need drawing). In the
-# build a missing one stops the configure; in the package it makes
-# find_package(Vantrel) fail with the reason.
+# VANTREL_PACKAGE). Both set VANTREL_DRAWS when the widget kit is built, the
+# only part that draws with Cairo and Pango. In the build a missing one stops
+# the configure; in the package it makes find_package(Vantrel) fail with the
+# reason.
 
 macro(vantrel_find_dependency)
   if(VANTREL_PACKAGE)
@@ -43,7 +44,7 @@ if(NOT TARGET CLD2::full)
 endif()
 
 # Drawing of the widget kit.
-if(NOT VANTREL_PACKAGE OR VANTREL_PACKAGE_DRAWS)
+if(VANTREL_DRAWS)
   vantrel_find_dependency(PkgConfig)
   if(NOT TARGET PkgConfig::Cairo)
     pkg_check_modules(Cairo IMPORTED_TARGET cairo)
@@ -52,6 +53,9 @@ if(NOT VANTREL_PACKAGE OR VANTREL_PACKAGE_DRAWS)
     pkg_check_modules(PangoCairo IMPORTED_TARGET pangocairo)
   endif()
   if(NOT TARGET PkgConfig::Cairo OR NOT TARGET PkgConfig::PangoCairo)
-    vantrel_missing_dependency("Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev) were not found.")
+    if(VANTREL_PACKAGE)
+      vantrel_missing_dependency("Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev), which this package's widget extension draws with, were not found.")
+    endif()
+    vantrel_missing_dependency("Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev) were not found. The widget extension draws with them; -DVANTREL_WIDGETS=OFF builds without it.")
   endif()
 endif()

@@ -1,7 +1,7 @@
 # `cmake --install` lays out what a host app builds against:
 #
 #   include/VantrelCore/…, include/VantrelWidgets/…   the headers, as included
-#   lib/libVantrel<Library>.a                         one archive per library
+#   lib/libVantrel<Library>.a                         one archive per library (position-independent)
 #   lib/cmake/Vantrel/                                the package: find_package(Vantrel CONFIG)
 #   bin/vantrel-hook, vantrel-hook-statusline, vantrel-widgets   the programs built
 #
@@ -20,18 +20,21 @@ install(TARGETS ${VANTREL_BUILT_TARGETS} EXPORT VantrelTargets
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${VANTREL_INSTALL_PACKAGE_DIR})
 
-# The package finds Cairo and Pango only when it holds the widget kit.
-set(VANTREL_PACKAGE_DRAWS OFF)
-if(TARGET VantrelWidgetKit)
-  set(VANTREL_PACKAGE_DRAWS ON)
-endif()
+# The package finds Cairo and Pango only when it holds the widget kit. Its
+# components are the names of its targets (Core, Policy, Widgets, …).
+set(VANTREL_PACKAGE_DRAWS ${VANTREL_DRAWS})
+set(VANTREL_PACKAGE_PARTS "")
+foreach(target ${VANTREL_BUILT_TARGETS})
+  get_target_property(part ${target} EXPORT_NAME)
+  list(APPEND VANTREL_PACKAGE_PARTS ${part})
+endforeach()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VantrelConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/VantrelConfig.cmake
                               INSTALL_DESTINATION ${VANTREL_INSTALL_PACKAGE_DIR})
-# The archives are built for one compiler and its flags: only the same version
-# of the package is taken.
+# While the version is 0.x, a minor version may change what a host calls:
+# find_package(Vantrel 0.1) takes 0.1 and its patch releases, not 0.2.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VantrelConfigVersion.cmake
-                                 VERSION ${PROJECT_VERSION} COMPATIBILITY ExactVersion)
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/VantrelConfig.cmake ${PROJECT_BINARY_DIR}/VantrelConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/VantrelDependencies.cmake
         DESTINATION ${VANTREL_INSTALL_PACKAGE_DIR})

@@ -119,19 +119,42 @@ function(vantrel_unity target)
   endforeach()
 endfunction()
 
-# Creates one static library per layer that has sources (honouring
-# VANTREL_ONLY), linked to its dependencies, and `VantrelCore`, an interface
-# library over those of VantrelCore/ (the widget extension is `VantrelWidgets`).
-# Each carries its headers as a file set, and is also known by the name a
-# host sees in the installed package: `Vantrel::Policy`, `Vantrel::Core`,
-# `Vantrel::Widgets`. The libraries share one precompiled header, made with
-# the first of them. VANTREL_BUILT_LAYERS is set to the layers built,
-# VANTREL_BUILT_TARGETS to their targets and VantrelCore.
-function(vantrel_build_layers)
+# The layers this build makes, bottom to top: all of them, or those that
+# VANTREL_ONLY names with what they reach; without the widget extension
+# (VANTREL_WIDGETS off) none of VantrelWidgets/.
+function(vantrel_wanted_layers out)
   set(wanted ${VANTREL_LAYERS})
   if(VANTREL_ONLY)
     vantrel_layer_closure(wanted ${VANTREL_ONLY})
   endif()
+  if(NOT VANTREL_WIDGETS)
+    foreach(layer ${wanted})
+      if(VANTREL_LAYER_${layer}_FOLDER MATCHES "^VantrelWidgets(/|$)")
+        if(VANTREL_ONLY)
+          message(FATAL_ERROR "VANTREL_ONLY (${VANTREL_ONLY}) reaches ${layer}, a library of the widget extension, "
+                              "which VANTREL_WIDGETS=OFF leaves out.")
+        endif()
+        list(REMOVE_ITEM wanted ${layer})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${wanted} PARENT_SCOPE)
+endfunction()
+
+# Creates one static library per layer that has sources (those of
+# vantrel_wanted_layers), linked to its dependencies, and `VantrelCore`, an
+# interface library over those of VantrelCore/ (the widget extension is
+# `VantrelWidgets`). Each carries its headers as a file set, and is also known
+# by the name a host sees in the installed package: `Vantrel::Policy`,
+# `Vantrel::Core`, `Vantrel::Widgets`. The archives are compiled
+# position-independent, so that a host's shared library (a plugin) can link
+# them; they stay archives whatever BUILD_SHARED_LIBS says, as the hook
+# program takes from them only the objects on its road. The libraries share
+# one precompiled header, made with the first of them. VANTREL_BUILT_LAYERS is
+# set to the layers built, VANTREL_BUILT_TARGETS to their targets and
+# VantrelCore.
+function(vantrel_build_layers)
+  vantrel_wanted_layers(wanted)
   set(built "")
   set(core "")
   foreach(layer ${VANTREL_LAYERS})
@@ -145,6 +168,7 @@ function(vantrel_build_layers)
     set(target Vantrel${layer})
     if(sources)
       add_library(${target} STATIC ${sources})
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       set(scope PUBLIC)
       vantrel_reaches_own_flags(own_flags ${layer})
       if(NOT pch_owner OR own_flags)

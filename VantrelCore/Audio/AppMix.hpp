@@ -19,9 +19,9 @@ namespace vantrel {
 
 // One app that takes part in the mix; its bundle id is its identity.
 struct AudibleApp {
-  std::string bundleID;
-  std::vector<std::int32_t> pids;  // always ascending
-  std::string name;                // the app's display name
+  std::string bundleID{};
+  std::vector<std::int32_t> pids{};  // always ascending
+  std::string name{};              // the app's display name
 
   AudibleApp(std::string bundleID, std::vector<std::int32_t> pids, std::string name);
   const std::string& id() const { return bundleID; }

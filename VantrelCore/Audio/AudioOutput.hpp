@@ -38,8 +38,8 @@ struct AudioOutputDevice {
   };
   static const std::array<Transport, 17> allTransports;  // in declared order
 
-  std::string uid;  // the device's unique id; its identity
-  std::string name;
+  std::string uid{};  // the device's unique id; its identity
+  std::string name{};
   Transport transport = Transport::unknown;
 
   const std::string& id() const { return uid; }

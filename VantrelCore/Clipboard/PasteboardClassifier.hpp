@@ -93,9 +93,9 @@ struct ClipboardDecision {
 
 struct PasteboardClassifier {
   // Type identifiers whose presence means: do not keep.
-  std::set<std::string> ignoredTypes;
+  std::set<std::string> ignoredTypes{};
   // Bundle identifiers of applications whose copies are never kept.
-  std::set<std::string> ignoredApps;
+  std::set<std::string> ignoredApps{};
 
   bool operator==(const PasteboardClassifier&) const = default;
 

@@ -20,11 +20,11 @@ namespace vantrel {
 
 struct DeskNextCall {
   struct Event {
-    std::string id;                   // the host app's calendar event id
-    std::string title;
+    std::string id{};                   // the host app's calendar event id
+    std::string title{};
     Date start = 0;
     Date end = 0;
-    std::optional<std::string> join;  // the join button's text; absent without a meeting link
+    std::optional<std::string> join{};  // the join button's text; absent without a meeting link
 
     bool operator==(const Event&) const = default;
     // "vantrel://join?event=" and the id; absent when `join` is.
@@ -61,9 +61,9 @@ struct DeskNextCall {
   static constexpr std::string_view joinHost = "join";
   static constexpr std::string_view notesHost = "call-notes";
 
-  std::vector<Event> events;  // earliest start first
-  std::optional<Notes> notes;
-  std::optional<DeskSurface> surface;
+  std::vector<Event> events{};  // earliest start first
+  std::optional<Notes> notes{};
+  std::optional<DeskSurface> surface{};
 
   bool operator==(const DeskNextCall&) const = default;
 

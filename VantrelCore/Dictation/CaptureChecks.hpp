@@ -62,13 +62,13 @@ std::optional<HoldKeyFault> fault(const EventTapHealth& health, bool isListenEve
 struct FocusTarget {
   // An accessibility snapshot of one element and, below it, its children.
   struct Snapshot {
-    std::string role;                       // "AXTextField", …
+    std::string role{};                      // "AXTextField", …
     bool isEnabled = false;
-    std::optional<bool> declaresEditable;   // none when the element says nothing
+    std::optional<bool> declaresEditable{};  // none when the element says nothing
     bool valueIsSettable = false;
     bool hasSelectedTextRange = false;
     bool isFocused = false;                 // on the path of focused elements
-    std::vector<Snapshot> children;         // in the order the host read them
+    std::vector<Snapshot> children{};        // in the order the host read them
     bool operator==(const Snapshot&) const = default;
   };
 
@@ -88,8 +88,8 @@ struct FocusTarget {
 
 // One microphone offered for choice (identified by `uid`).
 struct AudioInputDevice {
-  std::string uid;
-  std::string name;
+  std::string uid{};
+  std::string name{};
   int channels = 0;
   bool operator==(const AudioInputDevice&) const = default;
 };

@@ -24,8 +24,8 @@ struct Size {
 // An origin and a size. A negative width or height is kept as given; the
 // min/max accessors and `standardized` read it the way the platform does.
 struct Rect {
-  Point origin;
-  Size size;
+  Point origin{};
+  Size size{};
   bool operator==(const Rect&) const = default;
 
   static Rect make(double x, double y, double width, double height) { return {{x, y}, {width, height}}; }
@@ -109,14 +109,14 @@ class Path {
     bool operator==(const Line&) const = default;
   };
   struct Quad {
-    Point control;
-    Point to;
+    Point control{};
+    Point to{};
     bool operator==(const Quad&) const = default;
   };
   struct Cubic {
-    Point control1;
-    Point control2;
-    Point to;
+    Point control1{};
+    Point control2{};
+    Point to{};
     bool operator==(const Cubic&) const = default;
   };
   struct Close {

@@ -12,11 +12,11 @@
 namespace vantrel {
 
 struct SubprocessRequest {
-  std::string executable;               // a path; not looked up in PATH
-  std::vector<std::string> arguments;   // argv[1...]
-  std::optional<std::string> input;     // written to standard input, then closed; else /dev/null
-  double timeout = 5.0;                 // seconds
-  bool keepStderr = false;              // standard error to the null device unless set
+  std::string executable{};              // a path; not looked up in PATH
+  std::vector<std::string> arguments{};  // argv[1...]
+  std::optional<std::string> input{};    // written to standard input, then closed; else /dev/null
+  double timeout = 5.0;                  // seconds
+  bool keepStderr = false;               // standard error to the null device unless set
   std::size_t outputLimit = 16 * 1024 * 1024;  // bytes kept; the rest is read and dropped
 };
 

@@ -22,8 +22,8 @@ struct ProcessSnapshot {
   struct Entry {
     std::int32_t pid = 0;
     std::int32_t ppid = 0;
-    std::optional<std::string> tty;  // "/dev/" and the terminal column; nothing without a terminal
-    std::string command;             // the rest of the line, leading spaces removed, trailing ones kept
+    std::optional<std::string> tty{};  // "/dev/" and the terminal column; nothing without a terminal
+    std::string command{};           // the rest of the line, leading spaces removed, trailing ones kept
     bool operator==(const Entry&) const = default;
   };
 

@@ -24,15 +24,15 @@ struct WindowLayoutPicker {
   static constexpr double slack = 28;  // how far the pointer may stray before the strip closes
 
   struct Tile {
-    WindowLayout layout;
-    Rect frame;  // from the strip's bottom-left corner
+    WindowLayout layout{};
+    Rect frame{};  // from the strip's bottom-left corner
     bool operator==(const Tile&) const = default;
   };
 
-  Rect panel;          // the strip on the screen: centred under the notch, 6 points below it
-  Rect screen;         // the screen's full frame
-  double notchHeight;  // the notch at the top of that screen
-  std::vector<Tile> tiles;
+  Rect panel{};          // the strip on the screen: centred under the notch, 6 points below it
+  Rect screen{};         // the screen's full frame
+  double notchHeight{};  // the notch at the top of that screen
+  std::vector<Tile> tiles{};
 
   WindowLayoutPicker(const Rect& screen, double notchHeight);
 
@@ -108,14 +108,14 @@ struct WindowButtonPicker {
   static const std::vector<std::vector<Pick>>& rows();
 
   struct Tile {
-    Pick pick;
-    Rect frame;  // from the panel's top-left corner, y growing downward
+    Pick pick{};
+    Rect frame{};  // from the panel's top-left corner, y growing downward
     bool operator==(const Tile&) const = default;
   };
 
-  Rect panel;   // placed by `place`
-  Rect button;  // the window button it belongs to
-  std::vector<Tile> tiles;  // in row order
+  Rect panel{}; // placed by `place`
+  Rect button{};  // the window button it belongs to
+  std::vector<Tile> tiles{};  // in row order
 
   WindowButtonPicker(const Rect& button, const Rect& visible, const std::vector<Rect>& avoiding);
 

@@ -37,8 +37,8 @@ struct UsageValue {
 };
 
 struct UsageEvent {
-  std::string name;
-  std::map<std::string, UsageValue> properties;
+  std::string name{};
+  std::map<std::string, UsageValue> properties{};
 
   bool operator==(const UsageEvent&) const = default;
 

@@ -95,11 +95,11 @@ struct UsageQueue {
 
 // The facts about this Mac and app that go with every upload, each a word.
 struct UsageContext {
-  std::string app;
-  std::string build;
-  std::string os;
-  std::string model;
-  std::string language;  // the language code alone
+  std::string app{};
+  std::string build{};
+  std::string os{};
+  std::string model{};
+  std::string language{};  // the language code alone
 
   UsageContext() = default;
   // Each through the word rule; `language` first reduced to the language

@@ -28,6 +28,8 @@
 #include "VantrelCore/Bridge/BridgeServer.hpp"
 #include "VantrelCore/Desk/DeskShelf.hpp"
 #include "VantrelCore/Desk/DeskTodos.hpp"
+#include "VantrelCore/Integrations/AgentRegistry.hpp"
+#include "VantrelCore/Integrations/HookContext.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Meetings/Store/CallsCard.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
@@ -109,9 +111,19 @@ void bridgeRoad(const fs::path& folder) {
   AtomicFile::write(policyFile, "version: 1\nallow:\n  - Bash(git status)\ndeny:\n  - WebFetch\n");
   const std::string socket = (folder / "bridge.sock").string();
 
+  const std::string session = "5f1c2a9e-0b7d-4e4a-9a51-2d0c8e6b7f10";
+
+  // A recorded hook the host reads itself, with no bridge between: the
+  // integration of its source turns it into the session's events. The host
+  // names the facts it has and leaves the others out.
+  const HookContext context{.source = "claude-code", .cwd = project.string(), .receivedAt = currentDate()};
+  const std::vector<AgentEvent> recorded =
+      AgentRegistry::shared().integration(context.source)->decodeEvents(preToolUse(session, "ls", project), context);
+  for (const AgentEvent& event : recorded) printEvent(event);
+  expect(!recorded.empty(), "a recorded PreToolUse hook reads as events");
+
   BridgeServer bridge(AgentRegistry::shared(), socket, PolicyEngine(PolicyStore(policyFile)), BridgeServer::longestHold);
   bridge.start();
-  const std::string session = "5f1c2a9e-0b7d-4e4a-9a51-2d0c8e6b7f10";
 
   // A request a rule allows is answered at once.
   const auto allowed = callHook(socket, preToolUse(session, "git status", project), project);

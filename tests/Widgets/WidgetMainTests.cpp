@@ -17,6 +17,7 @@ namespace vantrel {
 namespace widget_main_tests {
 
 using WidgetMain::Command;
+using WidgetMain::Help;
 using WidgetMain::List;
 using WidgetMain::Pictures;
 using WidgetMain::Tick;
@@ -35,7 +36,7 @@ TEST(WidgetMain, ArgumentTable) {
   const Case cases[] = {
       {{"vantrel-widgets"}, List{}},
       {{}, List{}},
-      {{"vantrel-widgets", "--desk-shots"}, List{}},
+      {{"vantrel-widgets", "--desk-shots"}, Usage{"--desk-shots takes a folder."}},
       {{"vantrel-widgets", "--desk-shots", "out"}, Pictures{"out"}},
       {{"vantrel-widgets", "--desk-shots", "--desk-shots", "b"}, Pictures{"--desk-shots"}},
       {{"vantrel-widgets", "-v", "--desk-shots", "/tmp/shots", "x"}, Pictures{"/tmp/shots"}},
@@ -44,8 +45,11 @@ TEST(WidgetMain, ArgumentTable) {
       {{"vantrel-widgets", "--tick", "d#0", "d", "0", "Book the room", "true"}, Tick{tick}},
       {{"vantrel-widgets", "--tick", "F#-3", "F", "-3", "", "false"}, Tick{{"F#-3", "F", -3, "", false}}},
       {{"vantrel-widgets", "--timeline", "com.vantrel.agents"}, Timeline{"com.vantrel.agents"}},
-      {{"vantrel-widgets", "--list"}, List{}},
-      {{"vantrel-widgets", "x", "--tick", "d#0", "d", "0", "Book the room", "true"}, List{}},
+      {{"vantrel-widgets", "--list"}, Usage{"Unknown argument \"--list\"."}},
+      {{"vantrel-widgets", "--help"}, Help{}},
+      {{"vantrel-widgets", "-h", "--tick"}, Help{}},
+      {{"vantrel-widgets", "--help", "--desk-shots", "out"}, Pictures{"out"}},
+      {{"vantrel-widgets", "x", "--tick", "d#0", "d", "0", "Book the room", "true"}, Usage{"Unknown argument \"x\"."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -83,6 +87,51 @@ TEST(WidgetMain, BadTickAndTimelineArgumentsAreUsageErrors) {
   }
   EXPECT_EQ(WidgetMain::read({"p", "--tick", "a", "b", "9223372036854775807", "c", "true"}),
             Command(Tick{{"a", "b", INT64_MAX, "c", true}}));
+}
+
+// What a person types at the program: help on standard output with success;
+// an argument it does not know, or the pictures' option without its folder,
+// is a usage error. The program path alone still lists the widgets.
+TEST(WidgetMain, HelpAndArgumentsItDoesNotKnow) {
+  struct Case {
+    std::vector<std::string> arguments;  // after the program path
+    int status;
+    std::string problem;  // the first line on standard error; empty for none
+  };
+  const std::string kinds =
+      "com.vantrel.call-todos\ncom.vantrel.next-call\ncom.vantrel.shelf\ncom.vantrel.clips\ncom.vantrel.agents\n";
+  const Case cases[] = {
+      {{"--help"}, 0, ""},
+      {{"-h"}, 0, ""},
+      {{"--help", "extra"}, 0, ""},
+      {{}, 0, ""},
+      {{"--list"}, 2, "vantrel-widgets: Unknown argument \"--list\"."},
+      {{"--HELP"}, 2, "vantrel-widgets: Unknown argument \"--HELP\"."},
+      {{"help"}, 2, "vantrel-widgets: Unknown argument \"help\"."},
+      {{"--desk-shot", "out"}, 2, "vantrel-widgets: Unknown argument \"--desk-shot\"."},
+      {{"--desk-shots"}, 2, "vantrel-widgets: --desk-shots takes a folder."},
+      {{"-v", "--desk-shots"}, 2, "vantrel-widgets: --desk-shots takes a folder."},
+      {{"--timeline", "--desk-shots"}, 2, "vantrel-widgets: --desk-shots takes a folder."},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "vantrel-widgets");
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    std::ostringstream out, err;
+    EXPECT_EQ(WidgetMain::run(WidgetMain::read(arguments), kNow, kMadrid, {}, out, err), c.status);
+    const std::string usage = "usage: vantrel-widgets --desk-shots <folder>\n";
+    if (c.arguments.empty()) {
+      EXPECT_EQ(out.str(), kinds);
+      EXPECT_EQ(err.str(), "");
+    } else if (c.status == 0) {
+      EXPECT_TRUE(out.str().starts_with(usage)) << out.str();
+      EXPECT_NE(out.str().find("usage: vantrel-widgets --help\n"), std::string::npos) << out.str();
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(out.str(), "");
+      EXPECT_TRUE(err.str().starts_with(c.problem + "\n" + usage)) << err.str();
+    }
+  }
 }
 
 TEST(WidgetMain, TickRunsTheIntentAndFailsWithoutAFolder) {

@@ -20,7 +20,7 @@ struct DiagnosticsReport {
   enum class PermissionState { allowed, notAllowed, notAsked, restricted, asksOnFirstUse, notWorking };
 
   struct Permission {
-    std::string name;  // as shown, for example the System Settings name
+    std::string name{};  // as shown, for example the System Settings name
     PermissionState state = PermissionState::notAsked;
     bool operator==(const Permission&) const = default;
   };
@@ -28,7 +28,7 @@ struct DiagnosticsReport {
   enum class HookState { installed, notInstalled, conflict };
 
   struct Hook {
-    std::string agent;  // the agent's display name
+    std::string agent{};  // the agent's display name
     HookState state = HookState::notInstalled;
     bool operator==(const Hook&) const = default;
   };
@@ -57,7 +57,7 @@ struct DiagnosticsReport {
   };
 
   struct WidgetState {
-    std::string name;
+    std::string name{};
     bool isEnabled = false;
     bool operator==(const WidgetState&) const = default;
   };
@@ -80,16 +80,16 @@ struct DiagnosticsReport {
     bool operator==(const SecureInputState&) const = default;
   };
 
-  std::string version;
-  std::string macOS;
-  std::string hardware;
+  std::string version{};
+  std::string macOS{};
+  std::string hardware{};
   bool hasNotch = false;
   int displayCount = 0;
-  std::vector<Permission> permissions;  // in the order the host app shows them
-  std::vector<Hook> hooks;              // one per coding agent
-  UpdaterState updater;
-  std::vector<WidgetState> widgets;     // one per desktop widget kind
-  SecureInputState secureInput;
+  std::vector<Permission> permissions{};  // in the order the host app shows them
+  std::vector<Hook> hooks{};              // one per coding agent
+  UpdaterState updater{};
+  std::vector<WidgetState> widgets{};     // one per desktop widget kind
+  SecureInputState secureInput{};
 
   bool operator==(const DiagnosticsReport&) const = default;
 
