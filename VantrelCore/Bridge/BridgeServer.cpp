@@ -246,17 +246,21 @@ struct BridgeServer::Actor {
     reply(connection, BridgeEnvelope::ack());
   }
 
-  // Publishes a payload's events in order. A session's held gates are handed
-  // back before its `sessionEnded`, which is the last of it that is published.
+  // Publishes a payload's events in order, then hands back the held gates of
+  // each session that ended in it. The end comes first: the host app reads a
+  // question still waiting then as one its agent exited before, not as one
+  // it asked in its terminal instead.
   void publish(std::vector<AgentEvent> list, Date receivedAt) {
+    std::vector<std::string> ended;
     for (AgentEvent& event : list) {
       if (AgentEvent::endsTheSession(event.kind)) {
-        handBackSession(event.sessionID);
-        Date& ended = endedAt[event.sessionID];
-        ended = std::max(ended, receivedAt);
+        ended.push_back(event.sessionID);
+        Date& at = endedAt[event.sessionID];
+        at = std::max(at, receivedAt);
       }
       emit(std::move(event));
     }
+    for (const std::string& sessionID : ended) handBackSession(sessionID);
   }
 
   void permissionRoad(const HookPayload& payload, const Connection& connection, std::vector<AgentEvent> list) {

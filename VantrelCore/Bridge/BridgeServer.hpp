@@ -14,9 +14,11 @@
 // it. A payload too large to read is answered "ask"; one that the hook
 // program cut to fit is held for the person, never allowed by a rule.
 //
-// The events of a session are published in the order its agent sent them;
-// its held gates are handed back before its `sessionEnded`, and nothing the
-// agent sent before that end but that is read after it is published.
+// The events of a session are published in the order its agent sent them.
+// Its `sessionEnded` is published first and its held gates are handed back
+// after it, so a question still waiting reads as one its agent exited
+// before; nothing the agent sent before that end but that is read after it
+// is published.
 //
 // All state belongs to one serial executor (the server's actor); the public
 // calls run on it and wait for it. One thread feeds it the socket's events;
