@@ -213,6 +213,16 @@ struct BridgeServer::Actor {
       return ended != endedAt.end() && payload.receivedAt <= ended->second;
     });
 
+    const bool asks = payload.wantsDirective && !list.empty() && permissionRequestOf(list.back());
+    if (asks && abandoned) {
+      // Neither the request nor where its agent waits is shown: that hook is
+      // gone, and its agent decided in its own terminal.
+      list.pop_back();
+      publish(std::move(list), payload.receivedAt);
+      connection->close();
+      return;
+    }
+
     const bool hasTTY = payload.terminal && payload.terminal->tty;
     if (!list.empty() && (payload.agentPID || hasTTY)) {
       const AgentEvent& first = list.front();
@@ -231,13 +241,7 @@ struct BridgeServer::Actor {
       list.insert(list.begin(), std::move(jump));
     }
 
-    if (payload.wantsDirective && !list.empty() && permissionRequestOf(list.back())) {
-      if (abandoned) {
-        list.pop_back();
-        publish(std::move(list), payload.receivedAt);
-        connection->close();
-        return;
-      }
+    if (asks) {
       permissionRoad(payload, connection, std::move(list));
       return;
     }
@@ -409,6 +413,21 @@ struct BridgeServer::Actor {
     return release(sessionID, [&requestID](const Gate& g) { return g.request.id == requestID; });
   }
 
+  // Sends a gate (already out of the table) its answer. False when its hook
+  // is gone (it gave up while the host app was stopped, and its agent went
+  // its own way) or the answer could not be written: the gate is then handed
+  // back, so the host app shows what the agent did, once; the later end of
+  // its connection finds no gate.
+  bool answerGate(Gate gate, const std::string& sessionID, HookDirective directive) {
+    const Connection connection = gate.connection;
+    if (connection->isAbandoned() || !connection->send(BridgeEnvelope::directive(std::move(directive)))) {
+      handBack(std::move(gate), sessionID);
+      return false;
+    }
+    connection->close();
+    return true;
+  }
+
   // Hands a gate (already out of the table) back to the agent's terminal.
   void handBack(Gate gate, const std::string& sessionID) {
     gate.timeout.reset();
@@ -467,10 +486,13 @@ struct BridgeServer::Actor {
       if (held.cut) continue;  // nobody has seen all of it
       auto gate = release(sessionID, held.requestID);
       if (!gate) continue;
-      replyDirective(gate->connection, HookDirective::approved(allow->rule));
-      emitResolved(sessionID, gate->agent, gate->request.id, PermissionDecision::allowOnce);
-      tellAutoDecision(gate->request, GateOutcome::autoAllowed, std::string(AgentKinds::rawValue(gate->agent)),
-                       gate->projectRoot, allow->rule);
+      const AgentKind agent = gate->agent;
+      const PermissionRequest request = gate->request;
+      const std::optional<std::string> projectRoot = gate->projectRoot;
+      if (!answerGate(std::move(*gate), sessionID, HookDirective::approved(allow->rule))) continue;
+      emitResolved(sessionID, agent, request.id, PermissionDecision::allowOnce);
+      tellAutoDecision(request, GateOutcome::autoAllowed, std::string(AgentKinds::rawValue(agent)), projectRoot,
+                       allow->rule);
     }
   }
 
@@ -528,8 +550,7 @@ bool BridgeServer::answer(const std::string& sessionID, const std::string& reque
   return actor_->onActor([&] {
     auto gate = actor_->release(sessionID, requestID);
     if (!gate) return false;
-    replyDirective(gate->connection, HookDirective::answered(answers, choice));
-    return true;
+    return actor_->answerGate(std::move(*gate), sessionID, HookDirective::answered(answers, choice));
   });
 }
 
@@ -541,10 +562,11 @@ bool BridgeServer::resolve(const std::string& sessionID, const std::string& requ
     // What was allowed was not all of the request: the agent shows it whole
     // and asks there.
     if (gate->cut && directive.action == HookDirective::Action::allow) directive = HookDirective::tooLarge();
-    replyDirective(gate->connection, std::move(directive));
+    const bool delivered = actor_->answerGate(std::move(*gate), sessionID, std::move(directive));
     gate.reset();
+    // The person's rule holds for the session's other gates all the same.
     if (decision == PermissionDecision::alwaysAllow) actor_->settleByPolicy(sessionID);
-    return true;
+    return delivered;
   });
 }
 

@@ -80,12 +80,14 @@ class BridgeServer {
 
   // The person answered a question: the held gate gets "allow" with the
   // answers (or "deny" carrying the reply when there are none). False when no
-  // such gate is held.
+  // such gate is held, or when its hook is gone (it gave up waiting) and the
+  // answer reached nobody: that gate is then handed back, its `deferred`
+  // published once, whether the answer or the hook's end is seen first.
   bool answer(const std::string& sessionID, const std::string& requestID, const std::string& choice,
               const std::map<std::string, std::string>& answers);
   // The person decided a permission request. After `alwaysAllow` every other
   // held gate of the session that the policy now allows is approved too.
-  // False when no such gate is held.
+  // False when no such gate is held, or when its hook is gone (as `answer`).
   bool resolve(const std::string& sessionID, const std::string& requestID, PermissionDecision decision);
 
   // Hand every gate of the session back to the agent's terminal.

@@ -67,12 +67,12 @@ std::optional<std::string> lineOf(const BridgeEnvelope& envelope) {
 }
 }  // namespace
 
-void ClientConnection::send(const BridgeEnvelope& envelope) {
+bool ClientConnection::send(const BridgeEnvelope& envelope) {
   const std::optional<std::string> line = lineOf(envelope);
-  if (!line) return;
+  if (!line) return false;
   std::lock_guard lock(writeLock_);
-  if (closed_) return;
-  (void)writeAll(fd_, *line);
+  if (closed_) return false;
+  return writeAll(fd_, *line);
 }
 
 void ClientConnection::sendIfReading(const BridgeEnvelope& envelope) {

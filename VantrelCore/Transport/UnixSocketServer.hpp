@@ -46,9 +46,10 @@ class ClientConnection {
   std::int64_t id() const { return id_; }
   int fd() const { return fd_; }
 
-  // Writes the envelope as one line unless the connection is closed. Encoding
-  // and write failures are swallowed; it never closes the connection.
-  void send(const BridgeEnvelope& envelope);
+  // Writes the envelope as one line unless the connection is closed; true
+  // when the whole line was written, false after an encoding or write
+  // failure. It never closes the connection.
+  bool send(const BridgeEnvelope& envelope);
   // Writes the envelope's line only if it can go at once and the peer has
   // read what was sent before; else nothing. For signs of life, which must
   // never hold up their sender nor fill a stopped peer's buffer.
