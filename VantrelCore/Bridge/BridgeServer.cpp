@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
@@ -112,7 +113,7 @@ struct BridgeServer::Actor {
   std::jthread ingestThread;
 
   // Last, so it is destroyed first: its queued jobs still see everything above.
-  SerialExecutor executor;
+  SerialExecutor executor{LogCategory::bridge};
 
   // Runs `job` on the executor and waits; inline when already on it (the
   // auto-decision handler calling back in).
@@ -202,10 +203,15 @@ struct BridgeServer::Actor {
     }
     const HookContext context{payload.source, payload.cwd, payload.terminal, payload.agentPID, payload.receivedAt};
     std::vector<AgentEvent> list;
+    // An unreadable payload is acknowledged without events.
     try {
       list = integration->decodeEvents(payload.payload, context);
+    } catch (const std::exception& error) {
+      list.clear();
+      Log::bridge().error("cannot read a %{public}s hook payload: %{private}s", {payload.source, error.what()});
     } catch (...) {
-      list.clear();  // an unreadable payload is acknowledged without events
+      list.clear();
+      Log::bridge().error("cannot read a %{public}s hook payload", {payload.source});
     }
     // Received before its session ended, but read after: too late to show.
     std::erase_if(list, [&](const AgentEvent& event) {
@@ -345,8 +351,10 @@ struct BridgeServer::Actor {
       signOfLife = std::make_unique<CancellableTimer>(clock, next, [this, next] {
         executor.post([this, next] { showSignOfLife(next); });
       });
-    } catch (const std::system_error&) {
-      signOfLife.reset();  // no thread: the held hooks give up after a few seconds, as with a stopped host
+    } catch (const std::system_error& error) {
+      // No thread: the held hooks give up after a few seconds, as with a stopped host.
+      signOfLife.reset();
+      Log::bridge().error("no thread for the held hooks' signs of life: %{public}s", {error.what()});
     }
   }
 
@@ -376,10 +384,11 @@ struct BridgeServer::Actor {
       gate.timeout = std::make_unique<CancellableTimer>(clock, deadline, [this, sessionID, token] {
         executor.post([this, sessionID, token] { timerFired(sessionID, token); });
       });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
       // No thread for a timer: the gate stays held until it is answered, its
       // hook goes away, its session ends or the server stops.
       gate.timeout.reset();
+      Log::bridge().error("no timer thread for a held gate: %{public}s", {error.what()});
     }
   }
 
@@ -528,10 +537,14 @@ void BridgeServer::start() {
       if (stop.stop_requested()) break;
       // Handed over in order; the executor runs them one after another.
       const bool posted = actor.executor.post([&actor, event = std::move(*event)] {
+        // Never leave the hook hanging on a payload that could not be handled.
         try {
           actor.handle(event);
+        } catch (const std::exception& error) {
+          Log::bridge().error("cannot handle what a hook sent: %{private}s", {error.what()});
+          if (const auto* envelope = event.envelope()) envelope->connection->close();
         } catch (...) {
-          // Never leave the hook hanging on a payload that could not be handled.
+          Log::bridge().error("cannot handle what a hook sent");
           if (const auto* envelope = event.envelope()) envelope->connection->close();
         }
       });

@@ -20,6 +20,10 @@
 // before; nothing the agent sent before that end but that is read after it
 // is published.
 //
+// Failures that reach neither the agent nor the host app (a payload that
+// cannot be read, a reply that cannot be written, a thread that cannot be
+// started, a job that throws) are logged, category `bridge`, paths private.
+//
 // All state belongs to one serial executor (the server's actor); the public
 // calls run on it and wait for it. One thread feeds it the socket's events;
 // each held gate has a timer thread that enters it only to hand its gate back,

@@ -24,6 +24,9 @@
 // while. Every thread holds the server's shared state, so none outlives what
 // it reads; the threads meet only under the state's lock and a connection's
 // write lock, and only through the event stream do they reach the caller.
+// Failures that end a connection or a thread, or turn a peer away, are
+// logged (category `bridge`, paths private); what the peer receives is the
+// same.
 //
 // Destruction: `stop` (the destructor calls it) marks the state stopping,
 // shuts the listening socket and every connection down, finishes the event
@@ -61,8 +64,8 @@ class ClientConnection {
   int fd() const { return fd_; }
 
   // Writes the envelope as one line unless the connection is closed; true
-  // when the whole line was written, false after an encoding or write
-  // failure. It never closes the connection.
+  // when the whole line was written. An encoding or write failure is logged
+  // and gives false; it never closes the connection.
   bool send(const BridgeEnvelope& envelope);
   // Writes the envelope's line only if it can go at once and the peer has
   // read what was sent before; else nothing. For signs of life, which must
