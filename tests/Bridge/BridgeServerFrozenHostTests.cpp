@@ -230,6 +230,54 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneHookCase{"AnswerAfterTheBridgeSawTheHookGo", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same for a gate that an always-allow answer's new rule approves: with
+// its hook gone, it is handed back, not published as approved, and no
+// decision is recorded for it.
+TEST_F(BridgeFrozenHost, AGateWhoseHookIsGoneIsNotApprovedByTheRuleOfAnAlwaysAllowAnswer) {
+  startBridge();
+  const auto write = [&](const char* callID) {
+    return payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_use_id", callID}}), clock.now());
+  };
+  auto answered = send(write("w1"));
+  const auto first = nextRequest();
+  ASSERT_TRUE(first.has_value());
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(write("w2")))));
+  const auto second = nextRequest();
+  ASSERT_TRUE(second.has_value());
+
+  // As above, the bridge is held still while the second hook goes, and the
+  // person's answer to the first comes next.
+  writePolicy("version: 1\nask_timeout: 300\nallow:\n  - Read\n  - Write\ndeny:\n  - WebFetch\n");
+  std::promise<void> gone;
+  std::shared_future<void> hookGone = gone.get_future().share();
+  std::optional<bool> decided;
+  std::vector<std::string> recorded;  // touched only on the bridge's executor
+  bridge->setAutoDecisionHandler([&, hookGone](const GateRecord& record) {
+    recorded.push_back(record.toolName);
+    if (decided || record.toolName != "Read") return;
+    hookGone.wait();
+    decided = bridge->resolve(kSessionID, requestOf(*first).id, PermissionDecision::alwaysAllow);
+  });
+  auto other = send(payload(fixtureWith("claude-code/PreToolUse-Read.json", {{"session_id", "other"}}), clock.now()));
+  ASSERT_EQ(other.get().value_or(deferDirective()).action, HookDirective::Action::allow);
+  ::close(fd);
+  gone.set_value();
+  EXPECT_EQ(bridge->heldGateCount(), 0u);  // the handler has run
+  EXPECT_EQ(decided, std::optional<bool>(true));
+  EXPECT_EQ(answered.get(), (HookDirective{HookDirective::Action::allow, {}, {}}));
+
+  std::vector<std::string> settled;
+  while (auto event = bridge->events()->tryReceive()) {
+    if (const auto* resolved = std::get_if<AgentEvent::PermissionResolved>(&event->kind)) {
+      settled.push_back(resolved->requestID + " " + std::string(PermissionDecisions::rawValue(resolved->decision)));
+    }
+  }
+  EXPECT_EQ(settled, (std::vector<std::string>{requestOf(*second).id + " deferred"}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"Read"}));  // the other session's read alone
+}
+
 TEST_F(BridgeFrozenHost, AHookThatGaveUpBeforeItsPayloadWasReadShowsNoWhereItsAgentWaits) {
   FreezableClock frozen(clock);
   startBridge(BridgeServer::longestHold, &frozen);
