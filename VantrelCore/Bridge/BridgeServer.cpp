@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/BridgeEnvelope.hpp"
@@ -112,7 +113,7 @@ struct BridgeServer::Actor {
   std::jthread ingestThread;
 
   // Last, so it is destroyed first: its queued jobs still see everything above.
-  SerialExecutor executor;
+  SerialExecutor executor{LogCategory::bridge};
 
   // Runs `job` on the executor and waits; inline when already on it (the
   // auto-decision handler calling back in).
@@ -202,16 +203,31 @@ struct BridgeServer::Actor {
     }
     const HookContext context{payload.source, payload.cwd, payload.terminal, payload.agentPID, payload.receivedAt};
     std::vector<AgentEvent> list;
+    // An unreadable payload is acknowledged without events.
     try {
       list = integration->decodeEvents(payload.payload, context);
+    } catch (const std::exception& error) {
+      list.clear();
+      Log::bridge().error("cannot read a %{public}s hook payload: %{private}s", {payload.source, error.what()});
     } catch (...) {
-      list.clear();  // an unreadable payload is acknowledged without events
+      list.clear();
+      Log::bridge().error("cannot read a %{public}s hook payload", {payload.source});
     }
     // Received before its session ended, but read after: too late to show.
     std::erase_if(list, [&](const AgentEvent& event) {
       const auto ended = endedAt.find(event.sessionID);
       return ended != endedAt.end() && payload.receivedAt <= ended->second;
     });
+
+    const bool asks = payload.wantsDirective && !list.empty() && permissionRequestOf(list.back());
+    if (asks && abandoned) {
+      // Neither the request nor where its agent waits is shown: that hook is
+      // gone, and its agent decided in its own terminal.
+      list.pop_back();
+      publish(std::move(list), payload.receivedAt);
+      connection->close();
+      return;
+    }
 
     const bool hasTTY = payload.terminal && payload.terminal->tty;
     if (!list.empty() && (payload.agentPID || hasTTY)) {
@@ -231,13 +247,7 @@ struct BridgeServer::Actor {
       list.insert(list.begin(), std::move(jump));
     }
 
-    if (payload.wantsDirective && !list.empty() && permissionRequestOf(list.back())) {
-      if (abandoned) {
-        list.pop_back();
-        publish(std::move(list), payload.receivedAt);
-        connection->close();
-        return;
-      }
+    if (asks) {
       permissionRoad(payload, connection, std::move(list));
       return;
     }
@@ -246,17 +256,21 @@ struct BridgeServer::Actor {
     reply(connection, BridgeEnvelope::ack());
   }
 
-  // Publishes a payload's events in order. A session's held gates are handed
-  // back before its `sessionEnded`, which is the last of it that is published.
+  // Publishes a payload's events in order, then hands back the held gates of
+  // each session that ended in it. The end comes first: the host app reads a
+  // question still waiting then as one its agent exited before, not as one
+  // it asked in its terminal instead.
   void publish(std::vector<AgentEvent> list, Date receivedAt) {
+    std::vector<std::string> ended;
     for (AgentEvent& event : list) {
       if (AgentEvent::endsTheSession(event.kind)) {
-        handBackSession(event.sessionID);
-        Date& ended = endedAt[event.sessionID];
-        ended = std::max(ended, receivedAt);
+        ended.push_back(event.sessionID);
+        Date& at = endedAt[event.sessionID];
+        at = std::max(at, receivedAt);
       }
       emit(std::move(event));
     }
+    for (const std::string& sessionID : ended) handBackSession(sessionID);
   }
 
   void permissionRoad(const HookPayload& payload, const Connection& connection, std::vector<AgentEvent> list) {
@@ -337,8 +351,10 @@ struct BridgeServer::Actor {
       signOfLife = std::make_unique<CancellableTimer>(clock, next, [this, next] {
         executor.post([this, next] { showSignOfLife(next); });
       });
-    } catch (const std::system_error&) {
-      signOfLife.reset();  // no thread: the held hooks give up after a few seconds, as with a stopped host
+    } catch (const std::system_error& error) {
+      // No thread: the held hooks give up after a few seconds, as with a stopped host.
+      signOfLife.reset();
+      Log::bridge().error("no thread for the held hooks' signs of life: %{public}s", {error.what()});
     }
   }
 
@@ -368,10 +384,11 @@ struct BridgeServer::Actor {
       gate.timeout = std::make_unique<CancellableTimer>(clock, deadline, [this, sessionID, token] {
         executor.post([this, sessionID, token] { timerFired(sessionID, token); });
       });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
       // No thread for a timer: the gate stays held until it is answered, its
       // hook goes away, its session ends or the server stops.
       gate.timeout.reset();
+      Log::bridge().error("no timer thread for a held gate: %{public}s", {error.what()});
     }
   }
 
@@ -403,6 +420,21 @@ struct BridgeServer::Actor {
 
   std::optional<Gate> release(const std::string& sessionID, const std::string& requestID) {
     return release(sessionID, [&requestID](const Gate& g) { return g.request.id == requestID; });
+  }
+
+  // Sends a gate (already out of the table) its answer. False when its hook
+  // is gone (it gave up while the host app was stopped, and its agent went
+  // its own way) or the answer could not be written: the gate is then handed
+  // back, so the host app shows what the agent did, once; the later end of
+  // its connection finds no gate.
+  bool answerGate(Gate gate, const std::string& sessionID, HookDirective directive) {
+    const Connection connection = gate.connection;
+    if (connection->isAbandoned() || !connection->send(BridgeEnvelope::directive(std::move(directive)))) {
+      handBack(std::move(gate), sessionID);
+      return false;
+    }
+    connection->close();
+    return true;
   }
 
   // Hands a gate (already out of the table) back to the agent's terminal.
@@ -463,10 +495,13 @@ struct BridgeServer::Actor {
       if (held.cut) continue;  // nobody has seen all of it
       auto gate = release(sessionID, held.requestID);
       if (!gate) continue;
-      replyDirective(gate->connection, HookDirective::approved(allow->rule));
-      emitResolved(sessionID, gate->agent, gate->request.id, PermissionDecision::allowOnce);
-      tellAutoDecision(gate->request, GateOutcome::autoAllowed, std::string(AgentKinds::rawValue(gate->agent)),
-                       gate->projectRoot, allow->rule);
+      const AgentKind agent = gate->agent;
+      const PermissionRequest request = gate->request;
+      const std::optional<std::string> projectRoot = gate->projectRoot;
+      if (!answerGate(std::move(*gate), sessionID, HookDirective::approved(allow->rule))) continue;
+      emitResolved(sessionID, agent, request.id, PermissionDecision::allowOnce);
+      tellAutoDecision(request, GateOutcome::autoAllowed, std::string(AgentKinds::rawValue(agent)), projectRoot,
+                       allow->rule);
     }
   }
 
@@ -502,10 +537,14 @@ void BridgeServer::start() {
       if (stop.stop_requested()) break;
       // Handed over in order; the executor runs them one after another.
       const bool posted = actor.executor.post([&actor, event = std::move(*event)] {
+        // Never leave the hook hanging on a payload that could not be handled.
         try {
           actor.handle(event);
+        } catch (const std::exception& error) {
+          Log::bridge().error("cannot handle what a hook sent: %{private}s", {error.what()});
+          if (const auto* envelope = event.envelope()) envelope->connection->close();
         } catch (...) {
-          // Never leave the hook hanging on a payload that could not be handled.
+          Log::bridge().error("cannot handle what a hook sent");
           if (const auto* envelope = event.envelope()) envelope->connection->close();
         }
       });
@@ -524,8 +563,7 @@ bool BridgeServer::answer(const std::string& sessionID, const std::string& reque
   return actor_->onActor([&] {
     auto gate = actor_->release(sessionID, requestID);
     if (!gate) return false;
-    replyDirective(gate->connection, HookDirective::answered(answers, choice));
-    return true;
+    return actor_->answerGate(std::move(*gate), sessionID, HookDirective::answered(answers, choice));
   });
 }
 
@@ -537,10 +575,11 @@ bool BridgeServer::resolve(const std::string& sessionID, const std::string& requ
     // What was allowed was not all of the request: the agent shows it whole
     // and asks there.
     if (gate->cut && directive.action == HookDirective::Action::allow) directive = HookDirective::tooLarge();
-    replyDirective(gate->connection, std::move(directive));
+    const bool delivered = actor_->answerGate(std::move(*gate), sessionID, std::move(directive));
     gate.reset();
+    // The person's rule holds for the session's other gates all the same.
     if (decision == PermissionDecision::alwaysAllow) actor_->settleByPolicy(sessionID);
-    return true;
+    return delivered;
   });
 }
 

@@ -14,9 +14,15 @@
 // it. A payload too large to read is answered "ask"; one that the hook
 // program cut to fit is held for the person, never allowed by a rule.
 //
-// The events of a session are published in the order its agent sent them;
-// its held gates are handed back before its `sessionEnded`, and nothing the
-// agent sent before that end but that is read after it is published.
+// The events of a session are published in the order its agent sent them.
+// Its `sessionEnded` is published first and its held gates are handed back
+// after it, so a question still waiting reads as one its agent exited
+// before; nothing the agent sent before that end but that is read after it
+// is published.
+//
+// Failures that reach neither the agent nor the host app (a payload that
+// cannot be read, a reply that cannot be written, a thread that cannot be
+// started, a job that throws) are logged, category `bridge`, paths private.
 //
 // All state belongs to one serial executor (the server's actor); the public
 // calls run on it and wait for it. One thread feeds it the socket's events;
@@ -78,12 +84,14 @@ class BridgeServer {
 
   // The person answered a question: the held gate gets "allow" with the
   // answers (or "deny" carrying the reply when there are none). False when no
-  // such gate is held.
+  // such gate is held, or when its hook is gone (it gave up waiting) and the
+  // answer reached nobody: that gate is then handed back, its `deferred`
+  // published once, whether the answer or the hook's end is seen first.
   bool answer(const std::string& sessionID, const std::string& requestID, const std::string& choice,
               const std::map<std::string, std::string>& answers);
   // The person decided a permission request. After `alwaysAllow` every other
   // held gate of the session that the policy now allows is approved too.
-  // False when no such gate is held.
+  // False when no such gate is held, or when its hook is gone (as `answer`).
   bool resolve(const std::string& sessionID, const std::string& requestID, PermissionDecision decision);
 
   // Hand every gate of the session back to the agent's terminal.

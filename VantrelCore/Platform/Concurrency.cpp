@@ -8,7 +8,7 @@ namespace vantrel {
 
 // ---- SerialExecutor ---------------------------------------------------------
 
-SerialExecutor::SerialExecutor() {
+SerialExecutor::SerialExecutor(LogCategory failures) : failures_(failures) {
   thread_ = std::thread([this] {
     std::unique_lock lock(mutex_);
     threadId_ = std::this_thread::get_id();
@@ -18,10 +18,13 @@ SerialExecutor::SerialExecutor() {
       std::function<void()> job = std::move(jobs_.front());
       jobs_.pop_front();
       lock.unlock();
+      // A posted job has no one to report to; sync() carries its own.
       try {
         job();
+      } catch (const std::exception& error) {
+        Log::error(failures_, "a queued job failed: %{private}s", {error.what()});
       } catch (...) {
-        // A posted job has no one to report to; sync() carries its own.
+        Log::error(failures_, "a queued job failed");
       }
       job = nullptr;  // captured state dies off the lock, like the job itself
       lock.lock();

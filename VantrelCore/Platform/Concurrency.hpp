@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "VantrelCore/Platform/Date.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 namespace vantrel {
 
@@ -84,10 +85,11 @@ class Channel {
 
 // Runs posted jobs one after another on its own thread, in posting order.
 // Jobs posted after shutdown are dropped. The destructor runs what is queued,
-// then joins.
+// then joins. What a posted job throws has nobody to go to: it is logged in
+// the owner's category (its text private) and the next job runs.
 class SerialExecutor {
  public:
-  SerialExecutor();
+  explicit SerialExecutor(LogCategory failures = LogCategory::app);
   ~SerialExecutor();
   SerialExecutor(const SerialExecutor&) = delete;
   SerialExecutor& operator=(const SerialExecutor&) = delete;
@@ -111,6 +113,7 @@ class SerialExecutor {
   void shutdown();
 
  private:
+  const LogCategory failures_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;

@@ -19,11 +19,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/Log.hpp"
+#include "VantrelCore/Platform/Numbers.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
 
@@ -58,26 +61,33 @@ ClientConnection::ClientConnection(std::int64_t id, int fd) : id_(id), fd_(fd) {
 
 namespace {
 // The envelope's line, or nothing when it cannot be encoded (then nothing is sent).
-std::optional<std::string> lineOf(const BridgeEnvelope& envelope) {
+std::optional<std::string> lineOf(const BridgeEnvelope& envelope, std::int64_t connection) {
   try {
     return BridgeCodec::encodeLine(envelope);
+  } catch (const std::exception& error) {
+    Log::bridge().error("cannot encode a line for connection %{public}s: %{private}s",
+                        {std::to_string(connection), error.what()});
   } catch (...) {
-    return std::nullopt;
+    Log::bridge().error("cannot encode a line for connection %{public}s", {std::to_string(connection)});
   }
+  return std::nullopt;
 }
 }  // namespace
 
-void ClientConnection::send(const BridgeEnvelope& envelope) {
-  const std::optional<std::string> line = lineOf(envelope);
-  if (!line) return;
+bool ClientConnection::send(const BridgeEnvelope& envelope) {
+  const std::optional<std::string> line = lineOf(envelope, id_);
+  if (!line) return false;
   std::lock_guard lock(writeLock_);
-  if (closed_) return;
-  (void)writeAll(fd_, *line);
+  if (closed_) return false;
+  if (writeAll(fd_, *line)) return true;
+  Log::bridge().error("cannot write to connection %{public}s: %{public}s",
+                      {std::to_string(id_), std::generic_category().message(errno)});
+  return false;
 }
 
 void ClientConnection::sendIfReading(const BridgeEnvelope& envelope) {
   constexpr int kUnreadAllowed = 1024;
-  const std::optional<std::string> encoded = lineOf(envelope);
+  const std::optional<std::string> encoded = lineOf(envelope, id_);
   if (!encoded) return;
   const std::string_view line = *encoded;
   std::lock_guard lock(writeLock_);
@@ -260,19 +270,36 @@ void UnixSocketServer::start() {
 
 void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int listenFD) {
   const uid_t me = ::getuid();
+  bool failing = false;  // logged once for a run of failures, not every back-off
   for (;;) {
     const int accepted = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
     if (accepted < 0) {
       const int error = errno;
       if (error == EINTR) continue;
-      if (!isTransientAcceptFailure(error)) break;  // stop shut the socket down (EINVAL), or worse
+      if (!isTransientAcceptFailure(error)) {
+        // Stop shuts the socket down (EINVAL); anything else ends listening for good.
+        std::lock_guard guard(state->lock);
+        if (!state->stopping) {
+          Log::bridge().error("stopped accepting connections on %{private}s: %{public}s",
+                              {state->path, std::generic_category().message(error)});
+        }
+        break;
+      }
+      if (!failing) {
+        Log::bridge().error("cannot accept a connection on %{private}s: %{public}s",
+                            {state->path, std::generic_category().message(error)});
+      }
+      failing = true;
       std::unique_lock guard(state->lock);
       if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
       continue;
     }
+    failing = false;
     const auto peer = SocketSupport::peerUser(accepted);
     if (!peer || *peer != me) {
       ::close(accepted);
+      Log::bridge().error("turned away a peer that is not this user (%{public}s)",
+                          {peer ? std::to_string(*peer) : std::string("unknown")});
       continue;
     }
     // No SO_NOSIGPIPE on Linux: every write on the connection passes MSG_NOSIGNAL.
@@ -288,6 +315,7 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
         // Full: turned away at once, so its hook goes its own way now rather
         // than after its wait for a sign of life.
         ::close(accepted);
+        Log::bridge().error("turned away a connection: %{public}s are open", {std::to_string(state->maxConnections)});
         continue;
       }
       connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
@@ -308,8 +336,10 @@ void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int liste
     if (handedOver) continue;
     try {
       std::thread(readerThread, state, connection).detach();
-    } catch (...) {
+    } catch (const std::exception& error) {
       // No thread to read it: the peer is turned away as if it had hung up.
+      Log::bridge().error("turned away connection %{public}s: no reader thread: %{public}s",
+                          {std::to_string(connection->id()), error.what()});
       {
         std::lock_guard guard(state->lock);
         state->connections.erase(connection->id());
@@ -355,7 +385,12 @@ void UnixSocketServer::watchdogLoop(const std::shared_ptr<State>& state, std::st
     }
     // Closed outside the server's lock: no code holds it and a write lock at once.
     guard.unlock();
-    for (const auto& connection : silent) connection->close();
+    for (const auto& connection : silent) {
+      if (connection->isClosed()) continue;  // ended on its own meanwhile
+      Log::bridge().error("closed connection %{public}s: no hook payload within %{public}s seconds",
+                          {std::to_string(connection->id()), Numbers::fixed(state->limits.firstPayloadWait, 1)});
+      connection->close();
+    }
     silent.clear();
     guard.lock();
   }
@@ -364,10 +399,185 @@ void UnixSocketServer::watchdogLoop(const std::shared_ptr<State>& state, std::st
   state->changed.notify_all();
 }
 
+// Reads one connection for its reader thread, from its first byte to its
+// end, and reports what it sent: each line in order, a line too large to hold
+// once it has ended, and at last the end itself. Its first report waits for
+// its turn among the connections (see the header).
+struct UnixSocketServer::Reader {
+  Reader(State& s, const std::shared_ptr<ClientConnection>& c) : state(s), connection(c), scratch(kReadChunk) {}
+
+  // Until the peer hangs up, the connection is closed, or it is turned away.
+  void run() {
+    for (;;) {
+      if (inLine) stepAsideIfNothingWaits();
+      const ssize_t count = ::read(connection->fd(), scratch.data(), scratch.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) noteReadFailure(errno);
+      if (count <= 0) break;  // the peer hung up, the connection was closed, or the read failed
+      if (!take(std::string_view(scratch.data(), static_cast<std::size_t>(count)))) break;
+    }
+    finish();
+  }
+
+ private:
+  // --- Turns among the connections ---------------------------------------------
+
+  // Nothing to read now: whatever this peer sends later was written after the
+  // hooks that connected behind it, so it holds none of them back.
+  void stepAsideIfNothingWaits() {
+    pollfd waiting{connection->fd(), POLLIN, 0};
+    if (::poll(&waiting, 1, 0) == 0) leaveTheLine();
+  }
+
+  // This connection no longer holds back the reports of later ones.
+  void leaveTheLine() {
+    if (!inLine) return;
+    inLine = false;
+    {
+      std::lock_guard guard(state.lock);
+      state.unreported.erase(connection->id());
+    }
+    state.turn.notify_all();
+  }
+
+  // Before this connection's first report: every earlier connection has made
+  // its own, or has nothing more to read for now. Also when this one has left
+  // the line because its bytes were not there yet: it is then ahead of nobody,
+  // but still behind every earlier connection whose bytes wait to be read (the
+  // hook that connects first after a stopped host app resumes reaches a reader
+  // at once, before it has written, while the hooks queued while the app was
+  // stopped still wait for theirs).
+  void awaitTurn() {
+    if (hadTurn) return;
+    hadTurn = true;
+    std::unique_lock guard(state.lock);
+    state.turn.wait(guard, [&] {
+      return state.stopping || state.unreported.empty() || *state.unreported.begin() >= connection->id();
+    });
+  }
+
+  // --- Lines ---------------------------------------------------------------------
+
+  // One chunk as read; false when the connection is to end.
+  bool take(std::string_view chunk) {
+    if (skipping) {
+      const std::size_t end = chunk.find('\n');
+      if (end == std::string_view::npos) return true;
+      lineSkipped();
+      chunk.remove_prefix(end + 1);
+    }
+    if (!state.hold(chunk.size())) {
+      // All readers together may hold only so much, and other peers hold it:
+      // this one is turned away like a peer beyond the connection cap, so its
+      // hook goes its own way. Nothing is wrong with what it sent.
+      Log::bridge().error("turned away connection %{public}s: the connections hold %{public}s bytes of unfinished lines",
+                          {std::to_string(connection->id()), std::to_string(state.limits.maxBufferedBytes)});
+      return false;
+    }
+    held += chunk.size();
+    buffer.append(chunk);
+    return reportLines();
+  }
+
+  // Reports every whole line of the buffer; false when one cannot be decoded.
+  bool reportLines() {
+    std::vector<BridgeEnvelope> envelopes;
+    bool overCap = false;
+    try {
+      envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
+    } catch (const BridgeCodec::CodecError&) {
+      // A line over the cap: it has ended and is gone from the buffer, or its
+      // start is all the buffer holds and the rest is still to come.
+      overCap = true;
+    } catch (const std::exception& error) {
+      // An undecodable line ends the connection.
+      Log::bridge().error("closed connection %{public}s: a line cannot be read: %{private}s",
+                          {std::to_string(connection->id()), error.what()});
+      return false;
+    } catch (...) {
+      Log::bridge().error("closed connection %{public}s: a line cannot be read", {std::to_string(connection->id())});
+      return false;
+    }
+    settle();
+    for (auto& envelope : envelopes) report(std::move(envelope));
+    if (overCap) {
+      if (buffer.size() > BridgeCodec::maxLineBytes) {
+        startSkipping();
+      } else {
+        lineSkipped();
+      }
+    }
+    return true;
+  }
+
+  void report(BridgeEnvelope envelope) {
+    const bool isReport = envelope.payload() != nullptr;
+    if (isReport) {
+      connection->spoke_ = true;
+      awaitTurn();
+    }
+    state.events->send(TransportEvent{TransportEvent::Envelope{std::move(envelope), connection}});
+    if (isReport) leaveTheLine();
+  }
+
+  void startSkipping() {
+    buffer = std::string();  // gives the memory back, not just the length
+    settle();
+    skipping = true;
+  }
+
+  // The line being skipped has ended: the bridge may answer now that the hook
+  // has written all of it and reads.
+  void lineSkipped() {
+    skipping = false;
+    connection->spoke_ = true;
+    awaitTurn();
+    state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
+    leaveTheLine();
+  }
+
+  // Gives back what the buffer no longer holds of its count.
+  void settle() {
+    if (buffer.size() < held) state.letGo(held - buffer.size());
+    held = std::min(held, buffer.size());
+  }
+
+  // --- The end -------------------------------------------------------------------
+
+  // A peer's hang-up is no failure; closing it ourselves reads as one.
+  void noteReadFailure(int error) {
+    if (error == ECONNRESET) return;
+    Log::bridge().error("cannot read connection %{public}s: %{public}s",
+                        {std::to_string(connection->id()), std::generic_category().message(error)});
+  }
+
+  // Releases the connection and reports its end, after all of its lines.
+  void finish() {
+    buffer = std::string();
+    settle();
+    leaveTheLine();
+    {
+      std::lock_guard guard(state.lock);
+      state.connections.erase(connection->id());
+    }
+    connection->release();
+    state.events->send(TransportEvent{TransportEvent::Disconnected{connection}});
+  }
+
+  State& state;
+  const std::shared_ptr<ClientConnection> connection;
+  std::string buffer;        // the unfinished line
+  std::size_t held = 0;      // what of it is counted in state.bufferedBytes
+  bool skipping = false;     // reading past a line too large to hold, up to its line feed
+  bool inLine = true;        // in state.unreported: later connections wait for it
+  bool hadTurn = false;      // its first report has waited for the earlier connections
+  std::vector<char> scratch;
+};
+
 void UnixSocketServer::readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection) {
   std::unique_lock guard(state->lock, std::defer_lock);
   for (;;) {
-    readLoop(*state, connection);
+    Reader(*state, connection).run();
     connection.reset();
     guard.lock();
     if (state->stopping || state->parked.size() >= kMaxParked) break;
@@ -387,129 +597,6 @@ void UnixSocketServer::readerThread(const std::shared_ptr<State>& state, std::sh
   --state->runningThreads;
   guard.unlock();
   state->changed.notify_all();
-}
-
-void UnixSocketServer::readLoop(State& state, const std::shared_ptr<ClientConnection>& connection) {
-  std::string buffer;          // the unfinished line
-  std::size_t held = 0;        // what of it is counted in state.bufferedBytes
-  bool skipping = false;       // reading past a line too large to hold, up to its line feed
-  std::vector<char> scratch(kReadChunk);
-  bool inLine = true;          // in state.unreported: later connections wait for it
-  bool hadTurn = false;        // its first report has waited for the earlier connections
-
-  // This connection no longer holds back the reports of later ones.
-  const auto leaveTheLine = [&] {
-    if (!inLine) return;
-    inLine = false;
-    {
-      std::lock_guard guard(state.lock);
-      state.unreported.erase(connection->id());
-    }
-    state.turn.notify_all();
-  };
-  // Before this connection's first report: every earlier connection has made
-  // its own, or has nothing more to read for now. Also when this one has left
-  // the line because its bytes were not there yet: it is then ahead of nobody,
-  // but still behind every earlier connection whose bytes wait to be read (the
-  // hook that connects first after a stopped host app resumes reaches a reader
-  // at once, before it has written, while the hooks queued while the app was
-  // stopped still wait for theirs).
-  const auto awaitTurn = [&] {
-    if (hadTurn) return;
-    hadTurn = true;
-    std::unique_lock guard(state.lock);
-    state.turn.wait(guard, [&] {
-      return state.stopping || state.unreported.empty() || *state.unreported.begin() >= connection->id();
-    });
-  };
-
-  const auto settle = [&] {
-    if (buffer.size() < held) state.letGo(held - buffer.size());
-    held = std::min(held, buffer.size());
-  };
-  const auto startSkipping = [&] {
-    buffer = std::string();  // gives the memory back, not just the length
-    settle();
-    skipping = true;
-  };
-  // The line being skipped has ended: the bridge may answer now that the hook
-  // has written all of it and reads.
-  const auto lineSkipped = [&] {
-    skipping = false;
-    connection->spoke_ = true;
-    awaitTurn();
-    state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
-    leaveTheLine();
-  };
-
-  for (;;) {
-    if (inLine) {
-      // Nothing to read now: whatever this peer sends later was written after
-      // the hooks that connected behind it, so it holds none of them back.
-      pollfd waiting{connection->fd(), POLLIN, 0};
-      if (::poll(&waiting, 1, 0) == 0) leaveTheLine();
-    }
-    const ssize_t count = ::read(connection->fd(), scratch.data(), scratch.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;  // the peer hung up, the connection was closed, or the read failed
-    std::string_view chunk(scratch.data(), static_cast<std::size_t>(count));
-
-    if (skipping) {
-      const std::size_t end = chunk.find('\n');
-      if (end == std::string_view::npos) continue;
-      lineSkipped();
-      chunk.remove_prefix(end + 1);
-    }
-    if (!state.hold(chunk.size())) {
-      // All readers together may hold only so much, and other peers hold it:
-      // this one is turned away like a peer beyond the connection cap, so its
-      // hook goes its own way. Nothing is wrong with what it sent.
-      break;
-    }
-    held += chunk.size();
-    buffer.append(chunk);
-    std::vector<BridgeEnvelope> envelopes;
-    bool overCap = false;
-    try {
-      envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
-    } catch (const BridgeCodec::CodecError&) {
-      // A line over the cap: it has ended and is gone from the buffer, or its
-      // start is all the buffer holds and the rest is still to come.
-      overCap = true;
-    } catch (...) {
-      break;  // an undecodable line ends the connection
-    }
-    settle();
-    for (auto& envelope : envelopes) {
-      const bool isReport = envelope.payload() != nullptr;
-      if (isReport) {
-        connection->spoke_ = true;
-        awaitTurn();
-      }
-      state.events->send(TransportEvent{TransportEvent::Envelope{std::move(envelope), connection}});
-      if (isReport) leaveTheLine();
-    }
-    if (overCap) {
-      if (buffer.size() > BridgeCodec::maxLineBytes) {
-        startSkipping();
-      } else {
-        lineSkipped();
-      }
-    }
-  }
-  buffer = std::string();
-  settle();
-  leaveTheLine();
-  drop(state, connection);
-}
-
-void UnixSocketServer::drop(State& state, const std::shared_ptr<ClientConnection>& connection) {
-  {
-    std::lock_guard guard(state.lock);
-    state.connections.erase(connection->id());
-  }
-  connection->release();
-  state.events->send(TransportEvent{TransportEvent::Disconnected{connection}});
 }
 
 void UnixSocketServer::stop() {

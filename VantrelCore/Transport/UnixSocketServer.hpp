@@ -17,6 +17,23 @@
 // another, and the bridge must see them in that order. A connection whose
 // bytes come only after its reader looked holds back no later one, but its
 // own report still comes after those of the earlier connections.
+//
+// Threads: `start` starts the accept thread and the watchdog. The accept
+// thread admits a connection and hands it to a parked reader thread, or
+// starts one; a reader reads its connection to the end and then parks for a
+// while. Every thread holds the server's shared state, so none outlives what
+// it reads; the threads meet only under the state's lock and a connection's
+// write lock, and only through the event stream do they reach the caller.
+// Failures that end a connection or a thread, or turn a peer away, are
+// logged (category `bridge`, paths private); what the peer receives is the
+// same.
+//
+// Destruction: `stop` (the destructor calls it) marks the state stopping,
+// shuts the listening socket and every connection down, finishes the event
+// stream, and returns only once every thread has ended. Only a connection's
+// reader closes its descriptor, so a number is never reused under a thread
+// that still uses it; the listening descriptor is closed by the accept thread
+// under the state's lock.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +63,10 @@ class ClientConnection {
   std::int64_t id() const { return id_; }
   int fd() const { return fd_; }
 
-  // Writes the envelope as one line unless the connection is closed. Encoding
-  // and write failures are swallowed; it never closes the connection.
-  void send(const BridgeEnvelope& envelope);
+  // Writes the envelope as one line unless the connection is closed; true
+  // when the whole line was written. An encoding or write failure is logged
+  // and gives false; it never closes the connection.
+  bool send(const BridgeEnvelope& envelope);
   // Writes the envelope's line only if it can go at once and the peer has
   // read what was sent before; else nothing. For signs of life, which must
   // never hold up their sender nor fill a stopped peer's buffer.
@@ -148,8 +166,9 @@ class UnixSocketServer {
   // One thread per connection at a time: it serves its connection, then may
   // wait a while to serve a later one instead of ending.
   static void readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection);
-  static void readLoop(State& state, const std::shared_ptr<ClientConnection>& connection);
-  static void drop(State& state, const std::shared_ptr<ClientConnection>& connection);
+  // What a reader thread does with one connection: reads it to its end in
+  // named steps, reports its lines in their turn, then releases it.
+  struct Reader;
   // Closes the connections that have not spoken by their deadline.
   static void watchdogLoop(const std::shared_ptr<State>& state, std::stop_token stop);
 

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace vantrel {
 namespace {
 
 using testing::BridgeFixture;
+using testing::deferDirective;
 using testing::FreezableClock;
 using testing::fixtureWith;
 using testing::kSessionID;
@@ -141,6 +144,163 @@ TEST_F(BridgeFrozenHost, WhatASessionSentBeforeItsEndButArrivesAfterItIsNotPubli
     if (event->sessionID == kSessionID && kindName(*event) != "other") kinds.push_back(kindName(*event));
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"sessionEnded", "promptSubmitted"}));
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+// A hook that gave up while its gate was held (the host app was stopped) and
+// the person's answer, seen in either order once the host resumes: the answer
+// reaches nobody, so it is reported undelivered, and the gate's hand-back is
+// published exactly once.
+struct GoneHookCase {
+  const char* name;
+  bool question;     // answered with `answer`, else decided with `resolve`
+  bool answerFirst;  // the answer runs before the bridge has seen the hook go
+};
+
+class BridgeGoneHook : public BridgeFixture, public ::testing::WithParamInterface<GoneHookCase> {};
+
+TEST_P(BridgeGoneHook, TheAnswerIsNotDeliveredAndTheGateIsHandedBackOnce) {
+  const GoneHookCase& c = GetParam();
+  startBridge();
+  const std::string fixture =
+      c.question ? "claude-style/PreToolUse-AskUserQuestion.json" : "claude-code/PreToolUse-Bash.json";
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(payload(readFixture(fixture), clock.now())))));
+  const auto request = nextRequest();
+  ASSERT_TRUE(request.has_value());
+  const std::string sessionID = request->sessionID;
+  const std::string requestID = requestOf(*request).id;
+  const auto decide = [&] {
+    return c.question ? bridge->answer(sessionID, requestID, "Postgres", {{"Which database should we use?", "Postgres"}})
+                      : bridge->resolve(sessionID, requestID, PermissionDecision::allowOnce);
+  };
+
+  std::optional<bool> decided;
+  if (c.answerFirst) {
+    // The bridge is held still on its executor (in the middle of another
+    // hook's automatic decision) while the hook goes; the answer comes next,
+    // ahead of the news that the hook went.
+    std::promise<void> gone;
+    std::shared_future<void> hookGone = gone.get_future().share();
+    bridge->setAutoDecisionHandler([&, hookGone](const GateRecord&) {
+      hookGone.wait();
+      decided = decide();
+    });
+    auto other = send(payload(fixtureWith("claude-code/PreToolUse-Read.json", {{"session_id", "other"}}), clock.now()));
+    ASSERT_EQ(other.get().value_or(deferDirective()).action, HookDirective::Action::allow);
+    ::close(fd);
+    gone.set_value();
+    bridge->heldGateCount();  // the handler has run
+  } else {
+    ::close(fd);
+    // The bridge sees the hook go and hands its gate back before the answer.
+    std::optional<AgentEvent> handedBack;
+    do {
+      handedBack = nextEvent();
+    } while (handedBack && handedBack->sessionID != sessionID);
+    ASSERT_TRUE(handedBack.has_value());
+    ASSERT_TRUE(std::holds_alternative<AgentEvent::PermissionResolved>(handedBack->kind));
+    decided = decide();
+    EXPECT_FALSE(decide());
+  }
+  ASSERT_TRUE(decided.has_value());
+  EXPECT_FALSE(*decided);
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+
+  // Whatever the bridge learns later changes nothing: one hand-back in all.
+  bridge->stop();
+  int handBacks = c.answerFirst ? 0 : 1;
+  while (auto event = bridge->events()->tryReceive()) {
+    if (event->sessionID != sessionID) continue;
+    const auto* resolved = std::get_if<AgentEvent::PermissionResolved>(&event->kind);
+    ASSERT_NE(resolved, nullptr) << kindName(*event);
+    EXPECT_EQ(resolved->requestID, requestID);
+    EXPECT_EQ(resolved->decision, PermissionDecision::deferred);
+    ++handBacks;
+  }
+  EXPECT_EQ(handBacks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BridgeFrozenHost, BridgeGoneHook,
+    ::testing::Values(GoneHookCase{"ResolveBeforeTheBridgeSeesTheHookGo", false, true},
+                      GoneHookCase{"AnswerBeforeTheBridgeSeesTheHookGo", true, true},
+                      GoneHookCase{"ResolveAfterTheBridgeSawTheHookGo", false, false},
+                      GoneHookCase{"AnswerAfterTheBridgeSawTheHookGo", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same for a gate that an always-allow answer's new rule approves: with
+// its hook gone, it is handed back, not published as approved, and no
+// decision is recorded for it.
+TEST_F(BridgeFrozenHost, AGateWhoseHookIsGoneIsNotApprovedByTheRuleOfAnAlwaysAllowAnswer) {
+  startBridge();
+  const auto write = [&](const char* callID) {
+    return payload(fixtureWith("claude-code/PreToolUse-Write.json", {{"tool_use_id", callID}}), clock.now());
+  };
+  auto answered = send(write("w1"));
+  const auto first = nextRequest();
+  ASSERT_TRUE(first.has_value());
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(write("w2")))));
+  const auto second = nextRequest();
+  ASSERT_TRUE(second.has_value());
+
+  // As above, the bridge is held still while the second hook goes, and the
+  // person's answer to the first comes next.
+  writePolicy("version: 1\nask_timeout: 300\nallow:\n  - Read\n  - Write\ndeny:\n  - WebFetch\n");
+  std::promise<void> gone;
+  std::shared_future<void> hookGone = gone.get_future().share();
+  std::optional<bool> decided;
+  std::vector<std::string> recorded;  // touched only on the bridge's executor
+  bridge->setAutoDecisionHandler([&, hookGone](const GateRecord& record) {
+    recorded.push_back(record.toolName);
+    if (decided || record.toolName != "Read") return;
+    hookGone.wait();
+    decided = bridge->resolve(kSessionID, requestOf(*first).id, PermissionDecision::alwaysAllow);
+  });
+  auto other = send(payload(fixtureWith("claude-code/PreToolUse-Read.json", {{"session_id", "other"}}), clock.now()));
+  ASSERT_EQ(other.get().value_or(deferDirective()).action, HookDirective::Action::allow);
+  ::close(fd);
+  gone.set_value();
+  EXPECT_EQ(bridge->heldGateCount(), 0u);  // the handler has run
+  EXPECT_EQ(decided, std::optional<bool>(true));
+  EXPECT_EQ(answered.get(), (HookDirective{HookDirective::Action::allow, {}, {}}));
+
+  std::vector<std::string> settled;
+  while (auto event = bridge->events()->tryReceive()) {
+    if (const auto* resolved = std::get_if<AgentEvent::PermissionResolved>(&event->kind)) {
+      settled.push_back(resolved->requestID + " " + std::string(PermissionDecisions::rawValue(resolved->decision)));
+    }
+  }
+  EXPECT_EQ(settled, (std::vector<std::string>{requestOf(*second).id + " deferred"}));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"Read"}));  // the other session's read alone
+}
+
+TEST_F(BridgeFrozenHost, AHookThatGaveUpBeforeItsPayloadWasReadShowsNoWhereItsAgentWaits) {
+  FreezableClock frozen(clock);
+  startBridge(BridgeServer::longestHold, &frozen);
+  frozen.freeze();
+  // The agent is located (a process and a terminal), but its hook gives up
+  // while the host app is stopped.
+  HookPayload located = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
+  located.agentPID = 4242;
+  located.terminal = TerminalInfo{};
+  located.terminal->tty = "/dev/ttys004";
+  EXPECT_EQ(send(located, 1e6, kLiveness).get(), std::nullopt);
+  frozen.thaw();
+
+  // A hook of another session after the resume: once it is answered, the
+  // bridge has read everything before it.
+  EXPECT_EQ(sendAndWait(payload(fixtureWith("claude-code/UserPromptSubmit.json", {{"session_id", "later"}}),
+                                clock.now() + 1, "claude-code", false)),
+            std::nullopt);
+  std::string published;
+  while (auto event = bridge->events()->tryReceive()) {
+    if (event->sessionID == kSessionID && kindName(*event) != "other") published += kindName(*event) + "\n";
+  }
+  EXPECT_EQ(published, "");
   EXPECT_EQ(bridge->heldGateCount(), 0u);
 }
 

@@ -177,12 +177,14 @@ TEST_F(BridgeGates, SessionEndPayloadHandsBackItsGatesBeforeTheAck) {
   EXPECT_FALSE(sendAndWait(payload(readFixture("claude-code/SessionEnd.json"), clock.now(), "claude-code", false)));
   EXPECT_EQ(hook1.get(), deferDirective());
   EXPECT_EQ(hook2.get(), deferDirective());
-  // The session's end is the last of it that the host app sees.
-  expectHandedBack(nextEvent(), kSessionID, requestOf(*request1).id);
-  expectHandedBack(nextEvent(), kSessionID, requestOf(*request2).id);
+  // The session's end first, then its gates, oldest first: the host app
+  // reads them as requests its agent exited before, not ones it asked in
+  // its terminal instead.
   auto ended = nextEvent();
   ASSERT_TRUE(ended.has_value());
   EXPECT_TRUE(std::holds_alternative<AgentEvent::SessionEnded>(ended->kind));
+  expectHandedBack(nextEvent(), kSessionID, requestOf(*request1).id);
+  expectHandedBack(nextEvent(), kSessionID, requestOf(*request2).id);
   EXPECT_FALSE(isReady(other));
   EXPECT_EQ(bridge->heldGateCount(), 1u);
 }

@@ -9,6 +9,7 @@
 
 #include "Bridge/BridgeServerTestSupport.hpp"
 #include "VantrelCore/Integrations/ClaudeCodeIntegration.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Sessions/SessionState.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 
@@ -47,6 +48,31 @@ TEST_F(BridgeIngest, UndecodablePayloadIsAcknowledgedWithoutEvents) {
   EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(p)}),
             "{\"hello\":{\"protocolVersion\":1}}\n{\"ack\":{}}\n");
   EXPECT_FALSE(bridge->events()->tryReceive().has_value());
+}
+
+// What reaches neither the agent nor the host app is logged, its text
+// private; the hooks are answered as they would be without it.
+TEST_F(BridgeIngest, FailuresThatReachNobodyAreLoggedAndTheHooksAreAnsweredAsBefore) {
+  Log::Capture capture;
+  startBridge();
+  const auto unreadable = payload("{not json", clock.now(), "claude-code", false);
+  EXPECT_EQ(rawExchange(socketPath(), {BridgeEnvelope::hookPayload(unreadable)}), "{\"ack\":{}}\n");
+  bridge->setAutoDecisionHandler([](const GateRecord&) { throw std::runtime_error("cannot write /home/ana/gates.json"); });
+  const auto allowed = sendAndWait(payload(readFixture("claude-code/PreToolUse-Read.json"), clock.now()));
+  ASSERT_TRUE(allowed.has_value());
+  EXPECT_EQ(allowed->action, HookDirective::Action::allow);
+  bridge->heldGateCount();  // the handler has run
+
+  std::vector<std::string> redacted;
+  for (const LogEntry& entry : capture.entries()) {
+    EXPECT_EQ(entry.category, LogCategory::bridge);
+    EXPECT_EQ(entry.redacted.find("/home/ana"), std::string::npos) << entry.redacted;
+    redacted.push_back(entry.redacted);
+  }
+  EXPECT_EQ(redacted, (std::vector<std::string>{"cannot read a claude-code hook payload: <private>",
+                                                "cannot handle what a hook sent: <private>"}));
+  ASSERT_EQ(capture.entries().size(), 2u);
+  EXPECT_EQ(capture.entries()[1].message, "cannot handle what a hook sent: cannot write /home/ana/gates.json");
 }
 
 TEST_F(BridgeIngest, HelloGetsNoReplyAndThePayloadAfterItIsHandled) {

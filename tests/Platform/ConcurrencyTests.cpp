@@ -1,4 +1,5 @@
 #include "VantrelCore/Platform/Concurrency.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,27 @@ TEST(SerialExecutor, SyncReturnsValuesAndRethrows) {
   EXPECT_EQ(executor.sync([] { return std::string("still running"); }), "still running");
   // Waiting on itself would hang; it fails instead.
   EXPECT_THROW(executor.sync([&] { executor.sync([] {}); }), std::logic_error);
+}
+
+TEST(SerialExecutor, WhatAPostedJobThrowsIsLoggedInItsOwnersCategoryTextPrivate) {
+  Log::Capture capture;
+  {
+    SerialExecutor executor(LogCategory::bridge);
+    executor.post([] { throw std::runtime_error("cannot open /home/ana/notes.txt"); });
+    executor.post([] { throw 7; });
+    // What sync runs goes back to its caller, who handles it: not logged.
+    EXPECT_THROW(executor.sync([]() -> int { throw std::invalid_argument("bad"); }), std::invalid_argument);
+    EXPECT_EQ(executor.sync([] { return 1; }), 1);
+  }
+  const std::vector<LogEntry> entries = capture.entries();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const LogEntry& entry : entries) {
+    EXPECT_EQ(entry.category, LogCategory::bridge);
+    EXPECT_EQ(entry.level, LogLevel::error);
+  }
+  EXPECT_EQ(entries[0].message, "a queued job failed: cannot open /home/ana/notes.txt");
+  EXPECT_EQ(entries[0].redacted, "a queued job failed: <private>");
+  EXPECT_EQ(entries[1].message, "a queued job failed");
 }
 
 TEST(SerialExecutor, ShutdownRunsWhatIsQueuedThenRefuses) {

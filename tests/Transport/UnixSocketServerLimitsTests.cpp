@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Sockets.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -100,6 +102,43 @@ TEST(TransportSocketLimits, PeersThatSendNoHookPayloadInTimeAreClosedAndOthersSt
   answer(speaker);
   EXPECT_EQ(testing::readUntilClosed(fds[3]), BridgeCodec::encodeLine(BridgeEnvelope::directive(HookDirective::tooLarge())));
   for (int fd : fds) ::close(fd);
+}
+
+// Every peer that the server closes or turns away on its own leaves a line in
+// the log (its hook went its agent's own way); the peers see only the close.
+TEST(TransportSocketLimits, EveryPeerClosedOrTurnedAwayIsLogged) {
+  Log::Capture capture;
+  Server s(Limits{.firstPayloadWait = 5, .maxConnections = 2});
+  const int garbled = testing::rawConnect(s.path);
+  ASSERT_GE(garbled, 0);
+  ASSERT_TRUE(writeAll(garbled, "this is not json\n"));
+  EXPECT_TRUE(testing::peerClosed(garbled));
+  ASSERT_NE(nextEvent(s.server).disconnected(), nullptr);
+
+  std::vector<int> silent;
+  for (int i = 0; i < 2; ++i) {
+    silent.push_back(testing::rawConnect(s.path));
+    ASSERT_GE(silent.back(), 0);
+  }
+  const int turnedAway = testing::rawConnect(s.path);
+  ASSERT_GE(turnedAway, 0);
+  EXPECT_TRUE(testing::peerClosed(turnedAway));
+  ASSERT_TRUE(s.clock.waitForSleepers(1));
+  s.clock.advance(5);
+  for (int fd : silent) EXPECT_TRUE(testing::peerClosed(fd));
+  for (int i = 0; i < 2; ++i) ASSERT_NE(nextEvent(s.server).disconnected(), nullptr);
+
+  std::vector<std::string> messages;
+  for (const LogEntry& entry : capture.entries()) {
+    EXPECT_EQ(entry.category, LogCategory::bridge) << entry.message;
+    EXPECT_EQ(entry.redacted.find("this is not json"), std::string::npos) << entry.redacted;
+    messages.push_back(entry.message.substr(0, entry.message.find(':')));
+  }
+  std::sort(messages.begin(), messages.end());
+  EXPECT_EQ(messages, (std::vector<std::string>{"closed connection 0", "closed connection 1", "closed connection 2",
+                                                "turned away a connection"}));
+  for (int fd : silent) ::close(fd);
+  for (int fd : {garbled, turnedAway}) ::close(fd);
 }
 
 TEST(TransportSocketLimits, BeyondTheConnectionCapANewPeerIsTurnedAwayAtOnce) {
