@@ -24,8 +24,8 @@ struct DictationWords {
   // A heard-to-written replacement. JSON: {"heard":…,"written":…} in that
   // order, both required strings; DecodingError names the key.
   struct Replacement {
-    std::string heard;    // the form the recogniser writes
-    std::string written;  // the form the user wants instead
+    std::string heard{};    // the form the recogniser writes
+    std::string written{};  // the form the user wants instead
     bool operator==(const Replacement&) const = default;
 
     OrderedJsonValue toJson() const;

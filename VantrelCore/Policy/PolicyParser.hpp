@@ -16,10 +16,10 @@
 namespace vantrel {
 
 struct Policy {
-  std::optional<std::int64_t> version;
-  std::optional<double> askTimeout;  // seconds
-  std::vector<PolicyRule> allow;     // in file order
-  std::vector<PolicyRule> deny;      // in file order
+  std::optional<std::int64_t> version{};
+  std::optional<double> askTimeout{};  // seconds
+  std::vector<PolicyRule> allow{};     // in file order
+  std::vector<PolicyRule> deny{};      // in file order
 
   bool operator==(const Policy&) const = default;
 

@@ -16,20 +16,20 @@ namespace vantrel {
 
 // What the hook program reports for one hook call of an agent.
 struct HookPayload {
-  std::string source;                    // the integration's hook source word, e.g. "claude-code"
-  std::optional<std::string> eventName;  // the agent's hook event name, e.g. "PreToolUse"
+  std::string source{};                  // the integration's hook source word, e.g. "claude-code"
+  std::optional<std::string> eventName{};  // the agent's hook event name, e.g. "PreToolUse"
   bool wantsDirective = false;           // the hook program waits for a directive
-  std::optional<std::string> cwd;         // the agent's working folder; moves with its `cd`
+  std::optional<std::string> cwd{};       // the agent's working folder; moves with its `cd`
   // The agent's project folder when the agent names one to its hooks (Claude
   // Code's CLAUDE_PROJECT_DIR); absent in older payloads.
-  std::optional<std::string> projectDir;
-  std::optional<TerminalInfo> terminal;
-  std::optional<std::int32_t> agentPID;
-  std::string payload;                   // the agent's own hook JSON, unparsed bytes (Base64 on the wire)
+  std::optional<std::string> projectDir{};
+  std::optional<TerminalInfo> terminal{};
+  std::optional<std::int32_t> agentPID{};
+  std::string payload{};                 // the agent's own hook JSON, unparsed bytes (Base64 on the wire)
   Date receivedAt = 0;                   // milliseconds since 1970 on the wire
   // True when the hook program cut the agent's longest texts short so that
   // the payload fits on one line; absent otherwise (and in older payloads).
-  std::optional<bool> cut;
+  std::optional<bool> cut{};
 
   bool operator==(const HookPayload&) const = default;
 
