@@ -328,9 +328,7 @@ void forEachCharacter(std::string_view text, const std::function<void(std::strin
   }
 }
 
-bool isCharacterBoundary(char32_t before, char32_t after) {
-  // Of ASCII only CR LF holds together.
-  if (before < 0x80 && after < 0x80) return !(before == U'\r' && after == U'\n');
+bool detail::isCharacterBoundaryBeyondAscii(char32_t before, char32_t after) {
   const auto kind = [](char32_t c) {
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
   };

@@ -29,7 +29,15 @@ void forEachCharacter(std::string_view text, const std::function<void(std::strin
 // prepended scalar the one after it. For scalar-by-scalar rules that ask it
 // at a scalar which is neither a pictograph nor a regional indicator, where
 // no rule looks further back, the answer holds inside any text.
-bool isCharacterBoundary(char32_t before, char32_t after);
+namespace detail {
+bool isCharacterBoundaryBeyondAscii(char32_t before, char32_t after);
+}
+// Of ASCII only CR LF holds together; answered inline, as a scan over a long
+// copied text asks this at every separator.
+inline bool isCharacterBoundary(char32_t before, char32_t after) {
+  if (before < 0x80 && after < 0x80) return !(before == U'\r' && after == U'\n');
+  return detail::isCharacterBoundaryBeyondAscii(before, after);
+}
 // Length in UTF-16 code units.
 std::size_t utf16Length(std::string_view text);
 // The first `units` UTF-16 units, never splitting a surrogate pair.
