@@ -1,6 +1,8 @@
 // Any bytes through the secret check: it answers without failing, a text
 // holding a private key block anywhere stays secret whatever surrounds it,
-// and a blank text never is.
+// and a blank text never is. A link with a password in its user
+// information, on a line after any text, makes it secret; an ordinary link
+// there never makes a shown text secret.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Text::trimWhitespace(text).empty() && secret) std::abort();
   const std::string block = std::string(5, '-') + "BEGIN " + "PRIVATE" + " KEY";
   if (!DeskSecretCheck::looksSecret(text + " " + block)) std::abort();
+  // A line break is a character of its own whatever comes before it, so the
+  // link after it is read alone.
+  if (!DeskSecretCheck::looksSecret(text + "\nredis://app:pw@cache/0")) std::abort();
+  if (!secret && DeskSecretCheck::looksSecret(text + "\nhttps://ana@example.com/a?at=10:30@x")) std::abort();
   (void)DeskSecretCheck::isPasswordLike(text);
   (void)DeskSecretCheck::isRandom(text);
   (void)DeskSecretCheck::isWebToken(text);

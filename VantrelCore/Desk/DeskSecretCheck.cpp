@@ -22,10 +22,9 @@ const std::string kPrivateKey = std::string("PRIVATE") + " KEY";
 
 constexpr std::u32string_view kPunctuationSeparators = U"=:\"'`,;()[]{}<>";
 constexpr std::string_view kWebTokenHead = "eyJ";  // Base64 of {"
-
-// A character joined to the scalar before it (a combining mark or a zero-width
-// joiner), so that scalar does not stand alone. No mark comes before U+0300.
-bool joinsPrevious(char32_t scalar) { return scalar >= 0x300 && (scalar == 0x200D || Text::isMark(scalar)); }
+// What ends a link's authority besides white space: the path, the query,
+// the fragment, and the ASCII characters that no authority holds.
+constexpr std::string_view kAuthorityEnds = "/?#\"<>\\^`{|}";
 
 // What a scalar is to the word scan: white space (Unicode White_Space), one
 // of the punctuation separators (all ASCII), or part of a word. ASCII goes by
@@ -126,30 +125,85 @@ bool wordIsSecret(const std::string& word) {
 // when it is all ASCII (each byte one scalar, so no scalar copy is built);
 // `word` turns a run of units back into text. Sets `hasWhitespace`.
 template <typename Units, typename Word>
-bool anyWordIsSecret(Units units, const Word& word, bool& hasWhitespace) {
+bool scanWords(Units units, const Word& word, bool& hasWhitespace) {
   const std::size_t n = units.size();
-  // A separator splits words; a punctuation mark joined by what follows it
-  // does not.
-  const auto separates = [&](std::size_t i, Role role) {
-    return role == Role::white ||
-           (role == Role::punctuation && !(i + 1 < n && joinsPrevious(static_cast<char32_t>(units[i + 1]))));
+  const auto scalar = [&](std::size_t i) { return static_cast<char32_t>(units[i]); };
+  const auto begins = [&](std::size_t i) {
+    return i == 0 || i == n || Text::isCharacterBoundary(scalar(i - 1), scalar(i));
+  };
+  // Words are cut at separator characters: one that begins with a white-space
+  // scalar (a character is white space by its first scalar), or a punctuation
+  // mark that is a character by itself; one joined by an extender after it,
+  // or to a prepended scalar before it, is part of a word. Asked of each
+  // scalar in order: `inSeparator` says whether the character that the scalar
+  // before belongs to is a separator.
+  bool inSeparator = false;
+  const auto separates = [&](std::size_t i) {
+    const Role role = roleOf(scalar(i));
+    if (role == Role::word && !inSeparator) return false;
+    if (!begins(i)) return inSeparator;
+    hasWhitespace = hasWhitespace || role == Role::white;
+    inSeparator = role == Role::white || (role == Role::punctuation && begins(i + 1));
+    return inSeparator;
   };
   // A word of fewer than 20 scalars has fewer than 20 characters: no rule
   // can catch it. So the scan only counts, and reads a word once it reaches
   // 20 scalars.
   std::size_t length = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Role role = roleOf(static_cast<char32_t>(units[i]));
-    hasWhitespace = hasWhitespace || role == Role::white;
-    length = separates(i, role) ? 0 : length + 1;
+    length = separates(i) ? 0 : length + 1;
     if (length < 20) continue;
     const std::size_t start = i + 1 - length;
     std::size_t end = i + 1;
-    while (end < n && !separates(end, roleOf(static_cast<char32_t>(units[end])))) ++end;
+    while (end < n && !separates(end)) ++end;
     if (wordIsSecret(word(units.substr(start, end - start)))) return true;
-    // The separator at `end` is read by the loop, which resets the length.
-    i = end - 1;
+    // The separator at `end` has been read: the next word begins after it.
+    i = end;
     length = 0;
+  }
+  return false;
+}
+
+bool anyWordIsSecret(std::string_view text, bool& hasWhitespace) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return scanWords(text, [](std::string_view units) { return std::string(units); }, hasWhitespace);
+  }
+  const std::u32string scalars = Text::toScalars(text);
+  return scanWords(std::u32string_view(scalars), Text::fromScalars, hasWhitespace);
+}
+
+// Whether the byte at `i` ends the authority of a link (its user
+// information, host and port): the path, the query or the fragment begins
+// there, or white space or a character that no authority holds stands there.
+bool endsAuthority(std::string_view text, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte >= 0xC0) return Text::isWhitespace(*Text::firstScalar(text.substr(i)));
+  if (byte >= 0x80) return false;
+  return byte <= 0x20 || byte == 0x7F || kAuthorityEnds.find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// A password (anything after the first ":", so "user:@" has none), or a
+// piece that a word rule flags, such as a token given as the user name.
+bool holdsCredentials(std::string_view userInformation) {
+  const std::size_t colon = userInformation.find(':');
+  if (colon != std::string_view::npos && colon + 1 < userInformation.size()) return true;
+  bool hasWhitespace = false;
+  return anyWordIsSecret(userInformation, hasWhitespace);
+}
+
+// The user information of a link lies between its "://" and the last "@" of
+// the authority that follows; an "@" in a path, a query or a fragment is not
+// one, nor is one without "://" before it (an e-mail address, "mailto:",
+// "git@host:path").
+bool anyLinkHoldsCredentials(std::string_view text) {
+  constexpr std::string_view kSchemeEnd = "://";
+  for (std::size_t mark = text.find(kSchemeEnd); mark != std::string_view::npos;
+       mark = text.find(kSchemeEnd, mark + kSchemeEnd.size())) {
+    const std::size_t start = mark + kSchemeEnd.size();
+    std::size_t end = start;
+    while (end < text.size() && !endsAuthority(text, end)) ++end;
+    const std::size_t at = text.substr(start, end - start).rfind('@');
+    if (at != std::string_view::npos && holdsCredentials(text.substr(start, at))) return true;
   }
   return false;
 }
@@ -162,13 +216,8 @@ bool looksSecret(std::string_view text) {
   if (Text::contains(trimmed, kBeginLine) && Text::contains(trimmed, kPrivateKey)) return true;
 
   bool hasWhitespace = false;
-  if (std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    const auto word = [](std::string_view units) { return std::string(units); };
-    if (anyWordIsSecret(std::string_view(trimmed), word, hasWhitespace)) return true;
-  } else {
-    const std::u32string scalars = Text::toScalars(trimmed);
-    if (anyWordIsSecret(std::u32string_view(scalars), Text::fromScalars, hasWhitespace)) return true;
-  }
+  if (anyWordIsSecret(trimmed, hasWhitespace)) return true;
+  if (anyLinkHoldsCredentials(trimmed)) return true;
   return !hasWhitespace && isPasswordLike(trimmed);
 }
 

@@ -40,8 +40,20 @@ inline constexpr std::array<std::string_view, 32> prefixes = {
 
 // The check: a private key block anywhere; else a word (split at white space
 // and = : " ' ` , ; ( ) [ ] { } < >) that is a prefixed token, a web token or
-// random-looking; else, for a text without white space, a password-like one.
-// Empty or blank text is not secret.
+// random-looking; else a link whose user information holds credentials;
+// else, for a text without white space, a password-like one. Empty or blank
+// text is not secret.
+//
+// A separator is a character: one joined into a wider character (a bracket
+// with a skin tone or a zero-width non-joiner after it) splits nothing.
+//
+// A link's user information lies between its "://" and the last "@" of the
+// authority after it, which ends at "/", "?", "#", white space or an ASCII
+// character no authority holds (" < > \ ^ ` { | }). It holds credentials
+// when it holds a password (anything after its first ":"; "user:@" has none)
+// or a piece that the word rules flag, such as a token as the user name. A
+// user name alone is shown; an "@" in a path or a query, an e-mail address,
+// "mailto:" and "git@host:path" are no link's user information.
 bool looksSecret(std::string_view text);
 
 // Three dot-separated Base64url parts of at least 8 characters each, the

@@ -328,6 +328,24 @@ void forEachCharacter(std::string_view text, const std::function<void(std::strin
   }
 }
 
+bool detail::isCharacterBoundaryBeyondAscii(char32_t before, char32_t after) {
+  const auto kind = [](char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+  };
+  const int32_t a = kind(before);
+  const int32_t b = kind(after);
+  const auto control = [](int32_t k) { return k == U_GCB_CONTROL || k == U_GCB_CR || k == U_GCB_LF; };
+  if (a == U_GCB_CR && b == U_GCB_LF) return false;
+  if (control(a) || control(b)) return true;
+  if (a == U_GCB_L && (b == U_GCB_L || b == U_GCB_V || b == U_GCB_LV || b == U_GCB_LVT)) return false;
+  if ((a == U_GCB_LV || a == U_GCB_V) && (b == U_GCB_V || b == U_GCB_T)) return false;
+  if ((a == U_GCB_LVT || a == U_GCB_T) && b == U_GCB_T) return false;
+  if (b == U_GCB_EXTEND || b == U_GCB_ZWJ || b == U_GCB_SPACING_MARK || a == U_GCB_PREPEND) return false;
+  // Two regional indicators alone are one flag; a joiner followed by a
+  // pictograph joins only after a pictograph, which two scalars cannot hold.
+  return !(a == U_GCB_REGIONAL_INDICATOR && b == U_GCB_REGIONAL_INDICATOR);
+}
+
 std::vector<std::string> characters(std::string_view text) {
   std::vector<std::string> out;
   if (isAscii(text)) out.reserve(text.size());

@@ -22,6 +22,22 @@ std::string characterSuffix(std::string_view text, std::size_t count);
 std::vector<std::string> characters(std::string_view text);
 // Hands every character, in order, to `visit` as a view of the text: no copies.
 void forEachCharacter(std::string_view text, const std::function<void(std::string_view)>& visit);
+namespace detail {
+bool isCharacterBoundaryBeyondAscii(char32_t before, char32_t after);
+}
+// Whether a character boundary lies between two scalars that stand side by
+// side, as the segmenter answers for those two scalars alone: CR LF and
+// Hangul syllables stay whole, a control stands alone, an extender, a
+// zero-width joiner or a spacing mark joins the scalar before it and a
+// prepended scalar the one after it. For scalar-by-scalar rules that ask it
+// at a scalar which is neither a pictograph nor a regional indicator, where
+// no rule looks further back, the answer holds inside any text. Of ASCII only
+// CR LF holds together, answered inline: a scan over a long copied text asks
+// this at every separator.
+inline bool isCharacterBoundary(char32_t before, char32_t after) {
+  if (before < 0x80 && after < 0x80) return !(before == U'\r' && after == U'\n');
+  return detail::isCharacterBoundaryBeyondAscii(before, after);
+}
 // Length in UTF-16 code units.
 std::size_t utf16Length(std::string_view text);
 // The first `units` UTF-16 units, never splitting a surrogate pair.

@@ -120,6 +120,75 @@ TEST(DeskSecretCheck, PasswordsAreSingleRunsOfThreeClasses) {
   for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
 }
 
+// A link's user information (after "://", up to the last "@" before the
+// host) is no hiding place: a password there, or a token as the user name,
+// makes the text secret. A user name alone, and an "@" anywhere else, do not.
+TEST(DeskSecretCheck, CredentialsInsideLinks) {
+  const std::string alphabet = "aB3xK9mQ2pL7vR4tY8wZ1nC6dF5gH0jS";
+  const std::string gitHubToken = std::string("gh") + "p_" + cycled(alphabet, 36);
+  const std::string appToken = std::string("gh") + "s_" + cycled(alphabet, 36);
+  const std::string commit = cycled("0123456789abcdef", 40);
+  struct Case {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Case> cases = {
+      {"https://" + gitHubToken + "@github.com/acme/shop.git", true},
+      {"git clone https://" + gitHubToken + "@github.com/acme/shop.git then build", true},
+      {"remote (https://" + gitHubToken + "@github.com/acme/shop.git)", true},
+      {"https://" + gitHubToken + ":@github.com/acme/shop.git", true},  // a token as the user, no password
+      {"https://x-access-token:" + appToken + "@github.com/a/b", true},
+      {"postgres://app:S3cr3t!Pass@db.internal:5432/shop", true},
+      {"DATABASE_URL=postgres://app:S3cr3t!Pass@db.internal:5432/shop", true},
+      {"redis://:hunter2xyz@cache:6379/0", true},
+      {"ftp://ana:x@files.example.com", true},          // a password however short
+      {"https://ana@home:pw@example.com/", true},       // the last "@" ends the user information
+      {"Klon: https://" + gitHubToken + "@github.com/acme/shop.git — schön", true},
+      {"https://github.com/acme/shop/pull/12", false},
+      {"https://github.com/acme/shop/commit/" + commit, false},
+      {"https://ana@example.com/x", false},             // a user, no password
+      {"ssh://git@github.com/acme/shop.git", false},
+      {"https://ana:@example.com/x", false},            // an empty password
+      {"redis://:@cache:6379/0", false},
+      {"https://example.com:8443/x", false},            // a port, no user information
+      {"mailto:ana@example.com", false},
+      {"git@github.com:acme/shop.git", false},
+      {"Send it to note:ana@example.com today", false},  // no link
+      {"note:ana@example.com", false},
+      {"Standup 10:30@room4", false},
+      {"https://cal.example.com/standup?at=10:30@room4", false},  // the "@" is in the query
+      {"https://example.com/@ana:10", false},                     // in the path
+      {"https://example.com#ana:1@x", false},                     // in the fragment
+      {"https://example.com then ana:x@y", false},                // white space ends the link
+      {"https://example.com\u3000ana:x@y", false},
+      {R"({"url":"https://example.com:8080","mail":"ana@example.com"})", false},  // so does a quote
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
+}
+
+// Words are cut at separator characters: a separator with an extender after
+// it, or a prepended scalar before it, is one character with it and no
+// separator, so the word goes on through it; a line break or a tab stays one.
+TEST(DeskSecretCheck, ASeparatorJoinedIntoACharacterDoesNotSplitTheWord) {
+  const std::string lead = std::string("gh") + "p_" + std::string(15, 'a');  // 19 characters
+  const std::string shorter = lead.substr(0, 18);
+  struct Case {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Case> cases = {
+      {"x " + lead + ")\U0001F3FB y", true},  // 20 characters from the prefix
+      {"x " + lead + ")\u200C y", true},
+      {"x " + lead + ")\u0301 y", true},
+      {"x " + lead + ",\U0001F3FB", true},
+      {"x " + lead + ") y", false},            // 19
+      {"x " + lead + " \u0301y", false},       // white space stays white space with a mark on it
+      {"x " + shorter + "\u0600)b y", true},   // the prepended scalar takes the bracket in
+      {"x " + shorter + "\u0600\tb y", false}, // but not a tab
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
+}
+
 TEST(DeskSecretCheck, OrdinaryProseIsNotSecret) {
   for (const char* text : {"Send the deck to Ana before Friday.", "Meeting notes: see https://example.com/a/b/c/d/e/f/g",
                            "Run make test, then make tsan", "\u00bfQu\u00e9 tal? Nos vemos ma\u00f1ana."}) {

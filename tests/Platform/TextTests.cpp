@@ -100,6 +100,38 @@ TEST(TextGraphemes, AsciiCharactersAndPrefixesKeepCrLfWhole) {
   EXPECT_EQ(Text::characterPrefix("\r\n", 1), "\r\n");
 }
 
+// The boundary between two scalars is the segmenter's for those two alone:
+// every pair of scalars from each cluster-break class, and every scalar of
+// the Basic Multilingual Plane beside a punctuation mark and a space.
+TEST(TextGraphemes, BoundaryBetweenTwoScalarsIsTheSegmentersForThePair) {
+  const auto segmenterBreaks = [](char32_t before, char32_t after) {
+    return Text::characterCount(Text::fromScalars(std::u32string{before, after})) == 2;
+  };
+  const std::u32string kinds = {
+      U'a', U')', U' ', U'\t', U'\r', U'\n', U'\u0085', U'\u00A0', U'\u2028', U'\u200B',  // others, controls
+      U'\u0301', U'\u200C', U'\U0001F3FB', U'\uFE0F', U'\u200D',                          // extenders, joiner
+      U'\u0903', U'\u0600', U'\U000110BD',                                                // spacing mark, prepended
+      U'\u1100', U'\u1161', U'\u11A8', U'\uAC00', U'\uAC01',                              // Hangul L V T LV LVT
+      U'\U0001F1EA', U'\U0001F600', U'\u4E00', U'\uFFFD'};
+  for (const char32_t before : kinds) {
+    for (const char32_t after : kinds) {
+      EXPECT_EQ(Text::isCharacterBoundary(before, after), segmenterBreaks(before, after))
+          << std::hex << static_cast<std::uint32_t>(before) << " " << static_cast<std::uint32_t>(after);
+    }
+  }
+  EXPECT_FALSE(Text::isCharacterBoundary(U')', U'\U0001F3FB'));  // a skin tone joins even a bracket
+  EXPECT_FALSE(Text::isCharacterBoundary(U'\u0600', U')'));       // a prepended scalar joins what follows
+  EXPECT_TRUE(Text::isCharacterBoundary(U'\u0600', U'\n'));       // but never a line break
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    for (const char32_t separator : {U')', U' '}) {
+      const auto scalar = static_cast<std::uint32_t>(c);
+      ASSERT_EQ(Text::isCharacterBoundary(separator, c), segmenterBreaks(separator, c)) << std::hex << scalar;
+      ASSERT_EQ(Text::isCharacterBoundary(c, separator), segmenterBreaks(c, separator)) << std::hex << scalar;
+    }
+  }
+}
+
 TEST(TextGraphemes, IllFormedBytesDoNotBreakCounting) {
   EXPECT_EQ(Text::characterCount("\xFF\xFE"), 2u);
   EXPECT_EQ(Text::characterPrefix("\xFF" "abc", 2), "\xFF" "a");
