@@ -272,8 +272,9 @@ std::string largeWrite(std::size_t contentBytes) {
 
 const std::vector<std::string> kPreToolUse = {"--source", "claude-code", "--event", "PreToolUse"};
 
-// The built hook program, staged into the temporary home folder and run with
-// the commands the installers wrote, through /bin/sh as the agents run them.
+// The built hook program, staged into the temporary home folder and run as
+// the agents run it: with the commands the installers wrote, through /bin/sh,
+// or with a hook's JSON written into a pipe.
 class StagedHookProgramTest : public TempHome {
  protected:
   fs::path state = temp.path() / "state";
@@ -285,19 +286,21 @@ class StagedHookProgramTest : public TempHome {
 // write succeeds) but never held: the program's peak memory stays well below
 // the payload's size, whatever that size.
 TEST_F(StagedHookProgramTest, WithNoBridgeALargePayloadIsReadButNeverHeld) {
+  const fs::path staged = HookBinaryStager::stage(VANTREL_HOOK_PROGRAM, HookBinaryStager::defaultStagedURL());
   const std::string input = largeWrite(64u << 20);
-  const MeasuredRun run = runMeasured(VANTREL_HOOK_PROGRAM, kPreToolUse, input);
+  const MeasuredRun run = runMeasured(staged, kPreToolUse, input);
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(run.inputTaken);
   EXPECT_GT(run.peakKiB, 0);
-  EXPECT_LT(run.peakKiB, static_cast<long>(input.size() >> 10)) << "peak " << run.peakKiB / 1024 << " MiB for a " << (input.size() >> 20)
-                                   << " MiB payload";
+  EXPECT_LT(run.peakKiB, static_cast<long>(input.size() >> 10))
+      << "peak " << run.peakKiB / 1024 << " MiB for a " << (input.size() >> 20) << " MiB payload";
 }
 
-// With a bridge there, the same payload still reaches it cut to fit, and the
+// With a bridge there, a large payload still reaches it, cut to fit, and the
 // bridge's answer is printed.
 TEST_F(StagedHookProgramTest, WithABridgeALargePayloadArrivesCutToFitAndItsAnswerIsPrinted) {
+  const fs::path staged = HookBinaryStager::stage(VANTREL_HOOK_PROGRAM, HookBinaryStager::defaultStagedURL());
   UnixSocketServer server(SocketPath::defaultPath());
   server.start();
   std::optional<HookPayload> received;
@@ -311,7 +314,7 @@ TEST_F(StagedHookProgramTest, WithABridgeALargePayloadArrivesCutToFitAndItsAnswe
       return;
     }
   });
-  const MeasuredRun run = runMeasured(VANTREL_HOOK_PROGRAM, kPreToolUse, largeWrite(3u << 20));
+  const MeasuredRun run = runMeasured(staged, kPreToolUse, largeWrite(3u << 20));
   bridge.join();
   server.stop();
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
