@@ -1,14 +1,23 @@
 // The hook program's cost to its agent: the program is started for every
-// tool call, and the agent waits for it. Each iteration starts it for a
-// harmless Bash PreToolUse ("git status", allowed by policy) against a
-// running bridge and waits for its answer, then starts /bin/true the same way;
-// the counters give both times and their ratio (goal: at most 1.5).
+// tool call, and the agent waits for it.
+//
+// BM_HookProgramAgainstTrue starts it for a harmless Bash PreToolUse ("git
+// status", allowed by policy) against a running bridge and waits for its
+// answer, then starts /bin/true the same way; the counters give both times
+// and their ratio (goal: at most 1.5).
+//
+// BM_HookProgramWithNoBridge starts it for a Write PreToolUse of the argument's
+// size (1 KB, 10 MB, 50 MB) with no bridge listening, beside `wc -c` reading
+// the same input: `hook_ms` should stay close to `read_ms`, and `peak_MiB`
+// (the program's peak resident size) flat at a few MiB whatever the size,
+// since nothing of a payload that nobody will receive is kept.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -32,10 +41,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts `program` with `input` on its standard input and waits for it;
-// returns what it printed and how long the start-to-end took.
-std::pair<std::string, double> runOnce(const char* program, const std::vector<std::string>& arguments,
-                                       const std::string& input) {
+struct Run {
+  std::string output;  // what the program printed
+  double micros = 0;   // from its start to its end
+  double peakMiB = 0;  // with `measurePeak`: its peak resident size over the run
+};
+
+// The peak resident size of process `pid` so far, in MiB; 0 when unreadable
+// or ended. Its own since it started the program, unlike a child's rusage,
+// which counts the pages of the process it was spawned from (this one, with
+// every input it has held).
+double peakMiBOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// Starts `program` with `input` on its standard input and waits for it. With
+// `measurePeak` its peak is read every millisecond after the input's end (the
+// time then counts the readings too).
+Run runOnce(const char* program, const std::vector<std::string>& arguments, const std::string& input,
+            bool measurePeak = false) {
   int in[2];
   int out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -54,15 +82,27 @@ std::pair<std::string, double> runOnce(const char* program, const std::vector<st
   ::close(in[0]);
   ::close(out[1]);
   if (error != 0) throw std::runtime_error(std::string("cannot start ") + program);
+  Run run;
+  // Every program here prints only once its input has ended.
   (void)writeAll(in[1], input);  // /bin/true never reads it: the write may fail (EPIPE), as for an agent
+  // The peak only grows: its last reading before the program ends is (within
+  // a millisecond's work) the peak of the whole run. The first is taken while
+  // the input's end is still to come, since a program may end at once after.
+  if (measurePeak) run.peakMiB = peakMiBOf(child);
   ::close(in[1]);
-  std::string output;
+  for (double seen; measurePeak && (seen = peakMiBOf(child)) > 0;) {
+    run.peakMiB = seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   char buffer[4096];
-  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    run.output.append(buffer, static_cast<std::size_t>(got));
+  }
   ::close(out[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  return {output, std::chrono::duration<double, std::micro>(Clock::now() - started).count()};
+  run.micros = std::chrono::duration<double, std::micro>(Clock::now() - started).count();
+  return run;
 }
 
 void BM_HookProgramAgainstTrue(benchmark::State& state) {
@@ -92,15 +132,15 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
       }
     });
 
-    const std::string first = runOnce(VANTREL_HOOK_PROGRAM, arguments, input).first;
+    const std::string first = runOnce(VANTREL_HOOK_PROGRAM, arguments, input).output;
     if (first.find("\"permissionDecision\":\"allow\"") == std::string::npos) {
       state.SkipWithError(("the hook program did not print an allow: " + first).c_str());
     } else {
       double hookTotal = 0;
       double trueTotal = 0;
       for (auto _ : state) {
-        hookTotal += runOnce(VANTREL_HOOK_PROGRAM, arguments, input).second;
-        trueTotal += runOnce("/bin/true", arguments, input).second;
+        hookTotal += runOnce(VANTREL_HOOK_PROGRAM, arguments, input).micros;
+        trueTotal += runOnce("/bin/true", arguments, input).micros;
       }
       const double runs = static_cast<double>(state.iterations());
       state.counters["hook_us"] = hookTotal / runs;
@@ -115,6 +155,46 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
   std::signal(SIGPIPE, previous);
 }
 BENCHMARK(BM_HookProgramAgainstTrue)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_HookProgramWithNoBridge(benchmark::State& state) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  char pattern[] = "/tmp/vhb-XXXXXX";
+  if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
+  const std::filesystem::path root = pattern;
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);  // no socket there
+  const std::string head = R"({"cwd":"/home/dev/shop","hook_event_name":"PreToolUse",)"
+                           R"("session_id":"627c38cf-07ac-4993-adb8-7f1b9301909d","tool_input":{"content":")";
+  const std::string tail =
+      R"(","file_path":"/home/dev/shop/big.txt"},"tool_name":"Write","tool_use_id":"toolu_bench"})";
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::string input = head + std::string(size - std::min(size, head.size() + tail.size()), 'x') + tail;
+  const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
+
+  const Run measured = runOnce(VANTREL_HOOK_PROGRAM, arguments, input, true);
+  if (!measured.output.empty()) {
+    state.SkipWithError(("the hook program printed with no bridge: " + measured.output).c_str());
+  } else {
+    double hookTotal = 0;
+    double readTotal = 0;
+    for (auto _ : state) {
+      hookTotal += runOnce(VANTREL_HOOK_PROGRAM, arguments, input).micros;
+      readTotal += runOnce("/usr/bin/wc", {"-c"}, input).micros;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["hook_ms"] = hookTotal / runs / 1000;
+    state.counters["read_ms"] = readTotal / runs / 1000;
+    state.counters["peak_MiB"] = measured.peakMiB;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  std::signal(SIGPIPE, previous);
+}
+BENCHMARK(BM_HookProgramWithNoBridge)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1'000)
+    ->Arg(10'000'000)
+    ->Arg(50'000'000)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace vantrel

@@ -25,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 8'192;
+constexpr std::size_t kInputChunk = 65'536;  // a pipe's whole buffer at a time
 
 // Milliseconds left until the deadline, cut toward zero, 0 when past.
 int millisecondsLeft(Clock::time_point deadline) {
@@ -55,6 +56,40 @@ void connectWithin(int fd, const sockaddr_un& address, double seconds) {
   (void)::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     throw SocketError::connect(errno);
+  }
+}
+
+// A socket connected to the bridge at `path`, whose peer runs as this user.
+Descriptor connectToBridge(const std::string& path, double liveness) {
+  const int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (raw < 0) throw SocketError::create(errno);
+  Descriptor fd(raw);
+  connectWithin(fd.get(), SocketSupport::address(path), liveness);
+  // The payload carries the agent's tool input: hand it only to a bridge that
+  // runs as this same user, never to whoever put a socket at the path.
+  const auto server = SocketSupport::peerUser(fd.get());
+  if (!server || *server != ::getuid()) throw SocketError::connect(EPERM);
+  return fd;
+}
+
+// Whether a bridge of this user takes connections at `path`: connected to,
+// checked and hung up on without a word.
+bool reachable(const std::string& path, double liveness) {
+  if (path.empty()) return false;
+  try {
+    (void)connectToBridge(path, liveness);
+    return true;
+  } catch (const SocketError&) {
+    return false;
+  }
+}
+
+// Reads `fd` to its end (or to a read that fails), keeping nothing.
+void drain(int fd) {
+  char chunk[kInputChunk];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0 || (got < 0 && errno != EINTR)) return;
   }
 }
 
@@ -187,6 +222,29 @@ HookPayload cutToFit(HookPayload payload) {
   return payload;
 }
 
+std::optional<std::string> readInput(int fd, const std::string& path, double liveness) {
+  std::string input;
+  bool bridgeThere = false;
+  char chunk[kInputChunk];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return input;
+    const auto count = static_cast<std::size_t>(got);
+    if (!bridgeThere && input.size() + count > BridgeCodec::maxLineBytes) {
+      // Only asked once the input is long: every ordinary hook would pay a
+      // second connection for it, and a stopped host app's backlog would
+      // fill twice as fast.
+      if (!reachable(path, liveness)) {
+        drain(fd);
+        return std::nullopt;
+      }
+      bridgeThere = true;
+    }
+    input.append(chunk, count);
+  }
+}
+
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
                                   bool awaitDirective, double timeout, double liveness) {
   std::vector<std::string> lines;
@@ -205,16 +263,7 @@ std::optional<HookDirective> send(const std::string& path, const std::vector<Bri
   }
 
   const Clock::time_point alive = after(Clock::now(), liveness);
-  const int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (raw < 0) throw SocketError::create(errno);
-  Descriptor fd(raw);
-
-  connectWithin(fd.get(), SocketSupport::address(path), liveness);
-  // The payload carries the agent's tool input: hand it only to a bridge that
-  // runs as this same user, never to whoever put a socket at the path.
-  const auto server = SocketSupport::peerUser(fd.get());
-  if (!server || *server != ::getuid()) throw SocketError::connect(EPERM);
-
+  const Descriptor fd = connectToBridge(path, liveness);
   for (const std::string& line : lines) {
     if (!writeBefore(fd.get(), line, alive)) return std::nullopt;
   }

@@ -44,6 +44,19 @@ inline constexpr double livenessWait = 3;
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
                                   bool awaitDirective, double timeout, double liveness = livenessWait);
 
+// The hook's input, read from `fd` to its end (or to a read that fails).
+//
+// An input longer than BridgeCodec::maxLineBytes can only go cut to fit, at a
+// cost in time and memory that grows with its size. So once the input passes
+// that length, the bridge at `path` is reached first: connected to and its
+// peer checked as `send` does, then hung up on without a word. When it is not
+// there (nothing listens, the socket is another user's, or its backlog stays
+// full for `liveness` seconds), the rest is read and dropped, so that the
+// agent's write still succeeds, and nothing is returned: there is nobody to
+// send it to. A shorter input is returned without touching the socket. An
+// empty `path` names no bridge.
+std::optional<std::string> readInput(int fd, const std::string& path, double liveness = livenessWait);
+
 // The payload, marked `cut`, with the agent's longest texts (a file's new
 // content, a long command, a tool's output) shortened to their first bytes
 // and "…", longest first, until its line fits BridgeCodec::maxLineBytes; what

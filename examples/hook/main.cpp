@@ -8,7 +8,8 @@
 // waits, prints the bridge's directive in the agent's own hook format. It
 // never holds up or breaks its agent: with no bridge, a bridge that shows no
 // life within a few seconds, or anything else amiss, it prints nothing and
-// exits 0, and the agent goes its own way.
+// exits 0, and the agent goes its own way. Its standard input is always read
+// to the end, but a long one is held only when a bridge is there to take it.
 //
 // It runs once per tool call, so its start-up is the agent's waiting time: it
 // links only the wire's side of the library (no ICU, no OpenSSL) and no C++
@@ -166,6 +167,16 @@ int main(int argc, char** argv) {
   const Arguments arguments = parse(argc, argv);
   if (arguments.statusLine) return handOverStatusLine(argv);
   if (!arguments.source) return 0;
+  // Without a home folder there is no socket to look for, hence no bridge.
+  std::string bridge;
+  try {
+    bridge = SocketPath::defaultPath();
+  } catch (const std::exception&) {
+  }
+  // First, since a long input may show there is no bridge to tell: then
+  // nothing else is worth finding out.
+  std::optional<std::string> input = UnixSocketClient::readInput(STDIN_FILENO, bridge);
+  if (!input || bridge.empty()) return 0;  // no bridge: the agent asks in its own way
 
   HookPayload payload;
   payload.source = *arguments.source;
@@ -178,12 +189,12 @@ int main(int argc, char** argv) {
   const std::optional<pid_t> agent = agentProcess();
   if (agent) payload.agentPID = static_cast<std::int32_t>(*agent);
   payload.terminal = terminalOf(agent);
-  payload.payload = readAll(STDIN_FILENO);
+  payload.payload = std::move(*input);
   payload.receivedAt = receivedAt;
 
   std::optional<HookDirective> directive;
   try {
-    directive = UnixSocketClient::send(SocketPath::defaultPath(), {BridgeEnvelope::hookPayload(payload)},
+    directive = UnixSocketClient::send(bridge, {BridgeEnvelope::hookPayload(payload)},
                                        payload.wantsDirective, HookDirective::blockingWait);
   } catch (const std::exception&) {
     return 0;  // no bridge: the agent asks in its own way

@@ -5,18 +5,30 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "Integrations/AgentSettingsSupport.hpp"
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeSettingsFile.hpp"
 #include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
+#include "VantrelCore/Transport/BridgeCodec.hpp"
+#include "VantrelCore/Transport/UnixSocketServer.hpp"
+
+extern char** environ;
 
 namespace vantrel {
 namespace {
@@ -180,14 +192,140 @@ TEST_F(HookProgramStagingTest, RefreshReplacesOnlyAnOutdatedStagedCopy) {
 }
 
 #ifdef VANTREL_HOOK_PROGRAM
-// The built hook program, staged into the temporary home folder and run with
-// the commands the installers wrote, through /bin/sh as the agents run them.
+// What one run of a program gave: its exit status, what it printed, whether
+// all of the input could be written to it, and its peak resident size once it
+// had read all of the input but not yet its end.
+struct MeasuredRun {
+  int status = -1;
+  std::string output;
+  bool inputTaken = false;
+  long peakKiB = -1;
+};
+
+// The peak resident size of process `pid` so far, in KiB; -1 when unreadable.
+// Its own figure since it started the program, unlike the rusage of a child,
+// which counts the pages of the test process it was spawned from.
+long peakKiBOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Runs `program` with `arguments`, writing `input` through a pipe as an agent
+// does. The program's peak is taken once it has taken every byte of the input
+// out of the pipe and waits for more: by then it has read all of it, and
+// whatever it keeps of the input it holds.
+MeasuredRun runMeasured(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& input) {
+  int in[2];
+  int out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  if (::pipe2(out, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int failed = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  Descriptor writing(in[1]);
+  const Descriptor printed(out[0]);
+  if (failed != 0) throw std::system_error(failed, std::generic_category(), "posix_spawn " + program);
+
+  MeasuredRun run;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(printed.get(), buffer, sizeof buffer)) > 0;) {
+      run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  // A program that stops reading early must fail the write, not end the test.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  run.inputTaken = writing.writeAll(input) == 0;
+  std::signal(SIGPIPE, previous);
+  const auto givingUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (int unread = 1; run.inputTaken && std::chrono::steady_clock::now() < givingUp;) {
+    if (::ioctl(writing.get(), FIONREAD, &unread) != 0 || unread == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.peakKiB = peakKiBOf(child);
+  writing.reset();  // the input ends
+  reader.join();
+  ::waitpid(child, &run.status, 0);
+  return run;
+}
+
+// A Claude Code PreToolUse for a Write of `contentBytes` bytes.
+std::string largeWrite(std::size_t contentBytes) {
+  return R"({"cwd":"/home/dev/shop","hook_event_name":"PreToolUse","session_id":"0f6c1d2e-5b7a",)"
+         R"("tool_input":{"content":")" +
+         std::string(contentBytes, 'x') + R"(","file_path":"/home/dev/shop/big.txt"},)"
+         R"("tool_name":"Write","tool_use_id":"toolu_large"})";
+}
+
+const std::vector<std::string> kPreToolUse = {"--source", "claude-code", "--event", "PreToolUse"};
+
+// The built hook program, staged into the temporary home folder and run as
+// the agents run it: with the commands the installers wrote, through /bin/sh,
+// or with a hook's JSON written into a pipe.
 class StagedHookProgramTest : public TempHome {
  protected:
   fs::path state = temp.path() / "state";
   ScopedEnv stateHome{"VANTREL_STATE_HOME", state.string()};
   ScopedEnv dataHome{"XDG_DATA_HOME", (temp.path() / "data").string()};  // the bridge's socket: none there
 };
+
+// With nobody to send it to, a large payload is read to its end (the agent's
+// write succeeds) but never held: the program's peak memory stays well below
+// the payload's size, whatever that size.
+TEST_F(StagedHookProgramTest, WithNoBridgeALargePayloadIsReadButNeverHeld) {
+  const fs::path staged = HookBinaryStager::stage(VANTREL_HOOK_PROGRAM, HookBinaryStager::defaultStagedURL());
+  const std::string input = largeWrite(64u << 20);
+  const MeasuredRun run = runMeasured(staged, kPreToolUse, input);
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(run.inputTaken);
+  EXPECT_GT(run.peakKiB, 0);
+  EXPECT_LT(run.peakKiB, static_cast<long>(input.size() >> 10))
+      << "peak " << run.peakKiB / 1024 << " MiB for a " << (input.size() >> 20) << " MiB payload";
+}
+
+// With a bridge there, a large payload still reaches it, cut to fit, and the
+// bridge's answer is printed.
+TEST_F(StagedHookProgramTest, WithABridgeALargePayloadArrivesCutToFitAndItsAnswerIsPrinted) {
+  const fs::path staged = HookBinaryStager::stage(VANTREL_HOOK_PROGRAM, HookBinaryStager::defaultStagedURL());
+  UnixSocketServer server(SocketPath::defaultPath());
+  server.start();
+  std::optional<HookPayload> received;
+  std::thread bridge([&] {
+    while (auto event = server.events()->receive(60)) {
+      const auto* got = event->envelope();
+      if (!got || !got->envelope.payload()) continue;
+      received = *got->envelope.payload();
+      got->connection->send(BridgeEnvelope::directive(HookDirective::approved("Write(big.txt)")));
+      got->connection->close();
+      return;
+    }
+  });
+  const MeasuredRun run = runMeasured(staged, kPreToolUse, largeWrite(3u << 20));
+  bridge.join();
+  server.stop();
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  EXPECT_TRUE(run.inputTaken);
+  EXPECT_NE(run.output.find("\"permissionDecision\":\"allow\""), std::string::npos) << run.output;
+  ASSERT_TRUE(received);
+  EXPECT_TRUE(received->cut);
+  const JsonValue kept = Json::parse(received->payload);
+  EXPECT_EQ(kept["tool_use_id"], "toolu_large");
+  EXPECT_EQ(kept["tool_input"]["file_path"], "/home/dev/shop/big.txt");
+}
 
 TEST_F(StagedHookProgramTest, TheStagedStatusLineShowsThePersonsOwnLineAndKeepsTheUsage) {
   const fs::path built = VANTREL_HOOK_PROGRAM;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Sockets.hpp"
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
@@ -222,6 +224,85 @@ TEST(TransportClient, APayloadTooLargeForTheWireIsSentCutToFitAndWithNoBridgeNot
   EXPECT_LT(kept["tool_input"]["content"].get<std::string>().size(), 1000u);
 }
 
+// The hook's input fed through a pipe as an agent writes it, while
+// readInput reads it; whether the whole input could be written is kept.
+struct PipedInput {
+  std::optional<std::string> read;
+  bool allWritten = false;
+};
+
+PipedInput readThroughAPipe(const std::string& input, const std::string& path, double liveness) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  Descriptor reading(ends[0]);
+  // A reader that stops early must fail the write, not end the test.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  PipedInput result;
+  std::thread agent([&, writing = Descriptor(ends[1])] { result.allWritten = writing.writeAll(input) == 0; });
+  result.read = UnixSocketClient::readInput(reading.get(), path, liveness);
+  reading.reset();
+  agent.join();
+  std::signal(SIGPIPE, previous);
+  return result;
+}
+
+// An input too long for a line is kept only when a bridge takes connections;
+// with none it is read to its end and dropped. A shorter one never touches
+// the socket, bridge or not.
+TEST(TransportClient, ALongInputIsKeptOnlyWhenABridgeIsThere) {
+  enum class Bridge { noPath, none, staleFile, fullBacklog, listening };
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    Bridge bridge;
+    bool kept;
+    int probes;  // connections the bridge was left with, each closed without a byte
+  };
+  constexpr std::size_t kLine = BridgeCodec::maxLineBytes;
+  const std::vector<Case> cases = {
+      {"shortWithNoBridge", kLine, Bridge::none, true, 0},
+      {"shortWithABridge", kLine, Bridge::listening, true, 0},
+      {"longWithNoBridge", kLine + 1, Bridge::none, false, 0},
+      {"longWithNoPath", kLine + 1, Bridge::noPath, false, 0},
+      {"longWithTheSocketOfAStoppedBridge", 3 * kLine, Bridge::staleFile, false, 0},
+      {"longWithABridgeThatStoppedAccepting", 3 * kLine, Bridge::fullBacklog, false, 0},
+      {"longWithABridge", kLine + 1, Bridge::listening, true, 1},
+      {"veryLongWithABridge", 20 * kLine, Bridge::listening, true, 1},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = c.bridge == Bridge::noPath ? "" : folder.file("b.sock");
+    Descriptor listener;
+    Descriptor filler;
+    if (c.bridge != Bridge::none && c.bridge != Bridge::noPath) {
+      listener = Descriptor(listeningAt(path, c.bridge == Bridge::fullBacklog ? 0 : 4));
+      ASSERT_TRUE(listener) << c.name;
+    }
+    if (c.bridge == Bridge::staleFile) listener.reset();  // the file stays, nothing listens
+    if (c.bridge == Bridge::fullBacklog) filler = Descriptor(testing::rawConnect(path));
+
+    std::string input(c.bytes, 'x');
+    input.front() = '{';
+    const PipedInput got = readThroughAPipe(input, path, 0.2);
+    EXPECT_TRUE(got.allWritten) << c.name;
+    EXPECT_EQ(got.read.has_value(), c.kept) << c.name;
+    if (got.read) {
+      EXPECT_TRUE(*got.read == input) << c.name << ": " << got.read->size() << " bytes";
+    }
+
+    if (c.bridge != Bridge::listening) continue;
+    int probes = 0;
+    ASSERT_EQ(::fcntl(listener.get(), F_SETFL, O_NONBLOCK), 0);
+    for (int fd; (fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+      const Descriptor probe(fd);
+      char byte;
+      EXPECT_EQ(::read(probe.get(), &byte, 1), 0) << c.name;
+      ++probes;
+    }
+    EXPECT_EQ(probes, c.probes) << c.name;
+  }
+}
+
 TEST(TransportClient, CutToFitKeepsWhatNamesTheHookWhateverTheInput) {
   struct Case {
     const char* name;
@@ -383,6 +464,10 @@ TEST(TransportClient, RefusesABridgeSocketOwnedByAnotherUser) {
   } catch (const SocketError& error) {
     EXPECT_EQ(error.reason, SocketError::Reason(SocketError::Connect{EPERM}));
   }
+  // Nor is a long input kept for it.
+  const PipedInput input = readThroughAPipe(std::string(3 * BridgeCodec::maxLineBytes, 'x'), path, 5);
+  EXPECT_EQ(input.read, std::nullopt);
+  EXPECT_TRUE(input.allWritten);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
 }
