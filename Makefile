@@ -62,14 +62,20 @@ fuzz:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TESTS=OFF -DVANTREL_FUZZ=ON \
 	  -DVANTREL_DEMO=OFF
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
-	mkdir -p build/fuzz/corpus
+	mkdir -p build/fuzz/corpus build/fuzz/findings
 	# Each target grows its corpus under build/ and starts from the inputs kept
-	# in fuzz/corpus/NAME (findings that once failed), which it only reads.
-	set -e; for target in $(FUZZ_TARGETS); do \
+	# in fuzz/corpus/NAME (findings that once failed), which it only reads. Every
+	# target runs whatever the ones before it found; a failing input is written to
+	# build/fuzz/findings/NAME-*, and the failing targets are listed at the end.
+	failed=""; for target in $(FUZZ_TARGETS); do \
 	  name=fuzz-$$target; mkdir -p build/fuzz/corpus/$$name; \
 	  seeds=""; if [ -d fuzz/corpus/$$target ]; then seeds=fuzz/corpus/$$target; fi; \
-	  echo "== $$name"; build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 build/fuzz/corpus/$$name $$seeds; \
-	done
+	  echo "== $$name"; \
+	  build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	    -artifact_prefix=build/fuzz/findings/$$target- build/fuzz/corpus/$$name $$seeds || failed="$$failed $$target"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "== failing fuzz targets (inputs in build/fuzz/findings):$$failed"; exit 1; fi; \
+	echo "== every fuzz target ran without a finding"
 
 clean:
 	rm -rf build

@@ -1,11 +1,12 @@
 // Any bytes as a link opened in the host app: every reader answers without
 // failing, a link is never both a route's plain link and one of its item
-// links, a name a reader gives passes the name guard where it must; and the
-// bytes used as an id, event, folder or file name build links that read back
-// to them.
+// links, a name a reader gives is safe to join to its folder; and the bytes
+// used as an id, event, folder or file name build links that read back to
+// them exactly when the reader's rule accepts them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,18 @@ namespace {
 void check(bool holds) {
   if (!holds) std::abort();
 }
+
+// What a shelf row's file name promises the host, which joins it to the
+// shelf's folder: one path component (not empty, not "." or "..", no "/")
+// with no NUL or other control character. A leading full stop and ":" are
+// allowed, as the shelf holds such files (".env", "Q3: plan.txt").
+bool isShelfFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
+  for (const char32_t scalar : Text::toScalars(name)) {
+    if (Text::isControl(scalar)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!(DeskAgents::isOpenURL(text) && DeskAgents::sessionID(text)));
   check(!(DeskClips::isOpenURL(text) && DeskClips::clipID(text)));
   check(!(DeskShelfFiles::isOpenURL(text) && DeskShelfFiles::fileName(text)));
-  if (const auto name = DeskShelfFiles::fileName(text)) check(DeskShelfFiles::isPlainName(*name));
+  if (const auto name = DeskShelfFiles::fileName(text)) check(isShelfFileName(*name));
+  // A thumbnail name is also a name a row may open.
+  check(!DeskShelfFiles::isPlainName(text) || isShelfFileName(text));
   if (const auto folder = DeskNextCall::callFolder(text)) check(DeskShelf::isPlainComponent(*folder));
   (void)DeskNextCall::eventID(text);
 
@@ -42,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                                            : std::nullopt));
     DeskShelfFiles::File file{text, 0, 0, false, std::nullopt, false};
     check(DeskShelfFiles::fileName(*file.openURL()) ==
-          (DeskShelfFiles::isPlainName(text) ? std::optional(text) : std::nullopt));
+          (isShelfFileName(text) ? std::optional(text) : std::nullopt));
     DeskAgents::Agent row;
     row.id = text;
     if (Text::characterCount(text) <= 200) check(DeskAgents::sessionID(row.openURL()) == text);
