@@ -305,6 +305,31 @@ JsonValue parse(std::string_view text) {
   }
 }
 
+JsonValue parse(std::string_view text, std::size_t mostValues) {
+  if (nestedTooDeeply(text)) {
+    throw DecodingError("The data couldn't be read because it is nested too deeply.");
+  }
+  std::size_t values = 0;
+  // Called as each value begins (a list or an object) or ends (the others),
+  // before the tree takes it.
+  const auto counting = [&](int, JsonValue::parse_event_t event, JsonValue&) {
+    if (event == JsonValue::parse_event_t::value || event == JsonValue::parse_event_t::object_start ||
+        event == JsonValue::parse_event_t::array_start) {
+      if (++values > mostValues) {
+        throw DecodingError("The data couldn't be read because it holds more than " + std::to_string(mostValues) +
+                            " values.");
+      }
+    }
+    return true;
+  };
+  try {
+    return JsonValue::parse(text.begin(), text.end(), counting, /*allow_exceptions=*/true,
+                            /*ignore_comments=*/false);
+  } catch (const JsonValue::exception& e) {
+    throw DecodingError(std::string("The data couldn't be read because it isn't valid JSON: ") + e.what());
+  }
+}
+
 std::optional<JsonValue> tryParse(std::string_view text) {
   try {
     return parse(text);
