@@ -94,7 +94,7 @@ ClipboardHistory ClipboardStore::load() const {
 
 void ClipboardStore::save(const ClipboardHistory& history) const {
   // Not JsonFileStore::save: a picture folder that cannot be made fails the save before the write.
-  const std::string bytes = JsonFileStore::encode(history.toJson(), JsonFileStore::Style{});
+  const std::string bytes = JsonFileStore::encodeWithin(fileURL, history.toJson(), fileCap);
   Files::createFolders(fileURL.parent_path());
   Files::createFolders(imagesURL);
   AtomicFile::write(fileURL, bytes, 0600);
