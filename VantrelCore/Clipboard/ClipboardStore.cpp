@@ -84,7 +84,9 @@ bool ClipboardStore::isStoreImageName(std::string_view name) {
 
 ClipboardHistory ClipboardStore::load() const {
   JsonFileStore::Loaded<ClipboardHistory> loaded = JsonFileStore::load(fileURL, fileCap, ClipboardHistory::fromJson, kCorruptLog);
-  if (loaded.found == JsonFileStore::Found::corrupt) noteCorrupt(fileURL);
+  if (loaded.found == JsonFileStore::Found::corrupt || loaded.found == JsonFileStore::Found::unreadable) {
+    noteCorrupt(fileURL);
+  }
   if (!loaded.value) return ClipboardHistory();
   return loaded.value->dropping([&](const ClipboardItem& item) {
     const auto* image = std::get_if<ClipboardItem::Image>(&item.payload);

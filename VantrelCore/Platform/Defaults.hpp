@@ -61,7 +61,8 @@ class MemoryDefaults : public Defaults {
 // larger file is set aside like one that is not an object, and a change that
 // would make the file larger throws std::system_error (EFBIG) and changes
 // nothing, neither the file nor what this object holds. Any failed save
-// throws and leaves both as they were.
+// throws and leaves both as they were. A load of a suite at the cap holds
+// about 35 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.

@@ -42,12 +42,14 @@ namespace JsonFileStore {
 enum class Found { missing, unreadable, corrupt, loaded };
 
 // The most values a store's file holds (each number, text, true, false,
-// null, list and object counts one): far more than any store keeps (the
-// largest, a clipboard history of 1,000 items or the sessions, hold tens of
-// thousands). At this cap the parsed tree takes about 50 MiB whatever the
-// file's bytes, so that no load of a file a store accepts passes about 200
-// MiB (bench/StoreLoadBench.cpp).
-inline constexpr std::size_t valueCap = 500'000;
+// null, list and object counts one): ten times what the fullest store keeps
+// (a clipboard history of 1,000 items, the sessions, 500 gates: a few tens
+// of thousands at most). A file of tiny values costs its parse up to about 80
+// bytes a value; at this cap its tree takes about 20 MiB whatever the file's
+// bytes, so that a load takes about three times the store's byte cap plus
+// 20 MiB at most (bench/StoreLoadBench.cpp), far from the 20 MiB per MB of
+// file that tiny values cost without it.
+inline constexpr std::size_t valueCap = 250'000;
 
 // What a load found, and the decoded document when it was `loaded`.
 template <class T>
