@@ -517,12 +517,19 @@ std::optional<fs::path> setAside(const fs::path& path, std::string_view why) {
     hold(path, why);
     throwSystemError(error, "cannot set aside", path);
   }
+  // Appended piece by piece, as in hiddenPrefix (GCC 12's false alarm).
+  std::string suffix(1, '.');
+  suffix.append(why);
   fs::path first = path;
-  first += "." + std::string(why);
+  first += suffix;
   int error = EEXIST;
   for (int number = 1; number <= 99; ++number) {
     fs::path aside = first;
-    if (number > 1) aside += "-" + std::to_string(number);
+    if (number > 1) {
+      std::string numbered(1, '-');
+      numbered.append(std::to_string(number));
+      aside += numbered;
+    }
     // An earlier copy (a file, or a link set aside itself) is replaced;
     // anything else under the name is someone's and is passed over.
     struct stat there {};

@@ -43,7 +43,7 @@ JsonValue parse(std::string_view text);
 // than `mostValues` values (each number, text, true, false, null, list and
 // object counts one; keys do not) throws DecodingError as soon as the parse
 // passes it, so that a file of tiny values never fills memory with a tree
-// (a parsed value costs up to about 100 bytes).
+// (a parsed value costs up to about 100 bytes). Time: as `parse`.
 JsonValue parse(std::string_view text, std::size_t mostValues);
 // Parses text; nothing on any error.
 std::optional<JsonValue> tryParse(std::string_view text);
