@@ -3,6 +3,11 @@
 // memory that the load adds, each load in a child of its own (its peak
 // counted from the child's start). "WholeParse" is what every store paid for
 // the 50 MB file while it read any file whole and parsed it.
+// "TinyValuesUnderCap" is a file of empty objects (the dearest value a parse
+// keeps, about 80 bytes each) one byte under the store's own cap, and
+// "MostValuesUnderCap" one a store's parse still takes: JsonFileStore::valueCap
+// values, the last a text that fills the file to its cap. Neither may cost a
+// load more than about 200 MiB.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -27,6 +32,7 @@
 #include "VantrelCore/Platform/Defaults.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
 #include "VantrelCore/Sessions/SessionRegistry.hpp"
@@ -72,11 +78,32 @@ struct Cost {
   double peakMiB = 0;
 };
 
-enum class Input { large, fifo, device, corrupt };
+enum class Input { large, fifo, device, corrupt, tinyValuesUnderCap, mostValuesUnderCap };
 
-// Puts `input` at `place`; false when it could not.
-bool put(Input input, const fs::path& place) {
+// A list of `values` values in `size` bytes: empty objects, then one text
+// that takes the bytes left.
+std::string valuesIn(std::size_t size, std::size_t values) {
+  std::string text = "[";
+  text.reserve(size);
+  for (std::size_t i = 1; i + 1 < values && text.size() + 6 < size; ++i) text += "{},";
+  const std::size_t left = size - 1 - text.size();  // the bytes before the closing "]"
+  text += '"';
+  text.append(left - 2, 'a');
+  text += "\"]";
+  return text;
+}
+
+// Puts `input` at `place`, sized for a store of `cap` bytes; false when it
+// could not.
+bool put(Input input, const fs::path& place, std::size_t cap) {
   switch (input) {
+    case Input::tinyValuesUnderCap:
+    case Input::mostValuesUnderCap: {
+      const std::size_t values =
+          input == Input::tinyValuesUnderCap ? std::numeric_limits<std::size_t>::max() : JsonFileStore::valueCap;
+      std::ofstream(place, std::ios::binary) << valuesIn(cap - 1, values);
+      return true;
+    }
     case Input::large: return ::link(largeFile().c_str(), place.c_str()) == 0;
     case Input::fifo: return ::mkfifo(place.c_str(), 0600) == 0;
     case Input::device: return ::symlink("/dev/zero", place.c_str()) == 0;
@@ -90,13 +117,13 @@ bool put(Input input, const fs::path& place) {
 
 // `load` run in a child on `input` at a fresh name (a load may move it
 // aside): its time and the memory it added at its peak.
-Cost measure(Input input, const std::function<void(const fs::path&)>& load) {
+Cost measure(Input input, std::size_t cap, const std::function<void(const fs::path&)>& load) {
   const fs::path place = largeFile().parent_path() / ("store-" + std::to_string(::getpid()) + ".json");
   fs::path aside = place;
   aside += ".corrupt";
   ::unlink(place.c_str());
   ::unlink(aside.c_str());
-  if (!put(input, place)) return {};
+  if (!put(input, place, cap)) return {};
   int channel[2];
   if (::pipe(channel) != 0) return {};
   const pid_t child = ::fork();
@@ -127,10 +154,10 @@ Cost measure(Input input, const std::function<void(const fs::path&)>& load) {
   return cost;
 }
 
-void run(benchmark::State& state, Input input, const std::function<void(const fs::path&)>& load) {
+void run(benchmark::State& state, Input input, std::size_t cap, const std::function<void(const fs::path&)>& load) {
   double peak = 0;
   for (auto _ : state) {
-    const Cost cost = measure(input, load);
+    const Cost cost = measure(input, cap, load);
     state.SetIterationTime(cost.seconds);
     peak = std::max(peak, cost.peakMiB);
   }
@@ -139,45 +166,57 @@ void run(benchmark::State& state, Input input, const std::function<void(const fs
 
 using Load = std::function<void(const fs::path&)>;
 
-const std::vector<std::pair<std::string, Load>>& stores() {
-  static const std::vector<std::pair<std::string, Load>> all = {
+struct Store {
+  std::string name;
+  std::size_t cap = 0;  // none for what is no store
+  Load load;
+};
+
+const std::vector<Store>& stores() {
+  static const std::vector<Store> all = {
       // What every store did before: read the file whole, then parse it (a
       // pipe blocked this for ever, a link to /dev/zero read until memory
       // ran out; neither is measured here).
-      {"WholeParse",
+      {"WholeParse", 0,
        [](const fs::path& file) {
          if (auto text = Files::readOutside(file, std::numeric_limits<std::size_t>::max())) {
            benchmark::DoNotOptimize(Json::parse(*text));
          }
        }},
-      {"GateLog", [](const fs::path& file) { benchmark::DoNotOptimize(GateLogStore(file).load()); }},
-      {"Sessions", [](const fs::path& file) { benchmark::DoNotOptimize(SessionRegistry(file).load()); }},
-      {"SessionNames", [](const fs::path& file) { benchmark::DoNotOptimize(SessionNameCache::load(file)); }},
-      {"DefaultsSuite", [](const fs::path& file) { benchmark::DoNotOptimize(FileDefaults(file).all()); }},
-      {"UsageCache", [](const fs::path& file) { benchmark::DoNotOptimize(UsageSnapshot::load(file)); }},
-      {"ClaudeSettings", [](const fs::path& file) { benchmark::DoNotOptimize(ClaudeSettingsFile::read(file)); }},
-      {"WordMemory", [](const fs::path& file) { benchmark::DoNotOptimize(MeetingWordMemory::load(file)); }},
-      {"CallSnapshot",
+      {"GateLog", GateLogStore::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(GateLogStore(file).load()); }},
+      {"Sessions", SessionRegistry::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(SessionRegistry(file).load()); }},
+      {"SessionNames", SessionNameCache::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(SessionNameCache::load(file)); }},
+      {"DefaultsSuite", FileDefaults::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(FileDefaults(file).all()); }},
+      {"UsageCache", UsageSnapshot::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(UsageSnapshot::load(file)); }},
+      {"ClaudeSettings", ClaudeSettingsFile::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(ClaudeSettingsFile::read(file)); }},
+      {"WordMemory", MeetingWordMemory::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(MeetingWordMemory::load(file)); }},
+      {"CallSnapshot", CallSnapshot::fileCap,
        [](const fs::path& file) { benchmark::DoNotOptimize(CallSnapshot::load(file, Json::DateStyle::milliseconds)); }},
-      {"SavedTexts", [](const fs::path& file) { benchmark::DoNotOptimize(SavedText::load(file)); }},
-      {"DictationHistory",
+      {"SavedTexts", SavedText::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(SavedText::load(file)); }},
+      {"DictationHistory", DictationHistory::fileCap,
        [](const fs::path& file) {
          benchmark::DoNotOptimize(DictationHistory::load(file, Json::DateStyle::milliseconds));
        }},
-      {"Replacements", [](const fs::path& file) { benchmark::DoNotOptimize(DictationWords::loadReplacements(file)); }},
-      {"Clipboard", [](const fs::path& file) { benchmark::DoNotOptimize(ClipboardStore(file).load()); }},
+      {"Replacements", DictationWords::replacementsCap, [](const fs::path& file) { benchmark::DoNotOptimize(DictationWords::loadReplacements(file)); }},
+      {"Clipboard", ClipboardStore::fileCap, [](const fs::path& file) { benchmark::DoNotOptimize(ClipboardStore(file).load()); }},
   };
   return all;
 }
 
 const bool registered = [] {
   const std::pair<const char*, Input> inputs[] = {
-      {"50MB", Input::large}, {"Fifo", Input::fifo}, {"LinkToDevice", Input::device}, {"Corrupt", Input::corrupt}};
+      {"50MB", Input::large},           {"Fifo", Input::fifo},
+      {"LinkToDevice", Input::device},  {"Corrupt", Input::corrupt},
+      {"TinyValuesUnderCap", Input::tinyValuesUnderCap}, {"MostValuesUnderCap", Input::mostValuesUnderCap}};
   for (const auto& [inputName, input] : inputs) {
-    for (const auto& [storeName, load] : stores()) {
-      if (storeName == "WholeParse" && input != Input::large) continue;
-      benchmark::RegisterBenchmark(("BM_StoreLoad_" + std::string(inputName) + "_" + storeName).c_str(),
-                                   [input = input, load = load](benchmark::State& state) { run(state, input, load); })
+    for (const Store& store : stores()) {
+      const bool underCap = input == Input::tinyValuesUnderCap || input == Input::mostValuesUnderCap;
+      if (store.cap == 0 && input != Input::large) continue;
+      if (underCap && store.cap <= 2) continue;
+      benchmark::RegisterBenchmark(("BM_StoreLoad_" + std::string(inputName) + "_" + store.name).c_str(),
+                                   [input = input, store = store](benchmark::State& state) {
+                                     run(state, input, store.cap, store.load);
+                                   })
           ->UseManualTime()
           ->Iterations(3)
           ->Unit(benchmark::kMillisecond);

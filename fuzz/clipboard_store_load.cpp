@@ -1,10 +1,13 @@
 // Any bytes as "clipboard.json": the store's load never throws, gives a
 // history in history order whose picture items all name a store file that
-// exists in the picture folder, and that history saves and loads back whole.
+// exists in the picture folder, and that history saves and loads back whole
+// (or, written larger than the store's cap, fails to save with EFBIG).
 // Search, eviction and duplicate merging then run on it without failing.
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstddef>
+#include <system_error>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.save(history);
   } catch (const DecodingError&) {
     saved = false;  // a time beyond what JSON numbers hold
+  } catch (const std::system_error& error) {
+    check(error.code().value() == EFBIG);
+    saved = false;
   }
   if (saved) {
     const ClipboardHistory again = files.load();

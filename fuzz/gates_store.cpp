@@ -1,7 +1,10 @@
 // Any bytes as "gates.json": loading never fails; a log that loads saves and
-// loads back the same, and its suggestions are drawn from it without failing.
+// loads back the same, or (written larger than the store's cap) its save
+// fails with EFBIG and writes nothing; its suggestions are drawn from it
+// without failing.
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
   const GateLog log = stored.load();
-  copy.save(log);
-  check(copy.load() == log);
+  try {
+    copy.save(log);
+    check(copy.load() == log);
+  } catch (const std::system_error& error) {
+    check(error.code().value() == EFBIG && !fs::exists(copy.fileURL));
+  }
   // Every gate counts, so every record's request is generalised.
   for (const PolicySuggestion& suggestion : PolicySuggestions::from(log, Policy{}, 1)) {
     check(suggestion.count >= 1);

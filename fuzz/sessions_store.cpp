@@ -1,8 +1,10 @@
 // Any bytes as "sessions.json": loading never fails; a state that loads saves
 // and loads back as the same sessions, and the saved bytes are stable (saving
-// what was loaded again writes the very same file).
+// what was loaded again writes the very same file); only a state written
+// larger than the store's cap fails to save, with EFBIG, writing nothing.
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,7 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::optional<SessionState> state = stored.load();
   if (!state) return 0;
-  copy.save(*state);
+  try {
+    copy.save(*state);
+  } catch (const std::system_error& error) {
+    check(error.code().value() == EFBIG && !fs::exists(copy.fileURL));
+    return 0;
+  }
   const std::optional<SessionState> again = copy.load();
   check(again.has_value() && *again == *state);
   const std::string first = contents(copy.fileURL);

@@ -84,7 +84,9 @@ bool ClipboardStore::isStoreImageName(std::string_view name) {
 
 ClipboardHistory ClipboardStore::load() const {
   JsonFileStore::Loaded<ClipboardHistory> loaded = JsonFileStore::load(fileURL, fileCap, ClipboardHistory::fromJson, kCorruptLog);
-  if (loaded.found == JsonFileStore::Found::corrupt) noteCorrupt(fileURL);
+  if (loaded.found == JsonFileStore::Found::corrupt || loaded.found == JsonFileStore::Found::unreadable) {
+    noteCorrupt(fileURL);
+  }
   if (!loaded.value) return ClipboardHistory();
   return loaded.value->dropping([&](const ClipboardItem& item) {
     const auto* image = std::get_if<ClipboardItem::Image>(&item.payload);
@@ -94,7 +96,7 @@ ClipboardHistory ClipboardStore::load() const {
 
 void ClipboardStore::save(const ClipboardHistory& history) const {
   // Not JsonFileStore::save: a picture folder that cannot be made fails the save before the write.
-  const std::string bytes = JsonFileStore::encode(history.toJson(), JsonFileStore::Style{});
+  const std::string bytes = JsonFileStore::encodeWithin(fileURL, history.toJson(), fileCap);
   Files::createFolders(fileURL.parent_path());
   Files::createFolders(imagesURL);
   AtomicFile::write(fileURL, bytes, 0600);

@@ -44,14 +44,18 @@ struct ClipboardStore {
 
   // The most "clipboard.json" holds: a history keeps up to 13 MB of text,
   // which escaping may widen. A larger file is set aside like a corrupt one.
+  // A load of a file at the cap holds about 170 MiB at its peak (the text,
+  // the parse's buffer for its longest text, the tree).
   static constexpr std::size_t fileCap = 40 * 1024 * 1024;
 
-  // The stored history, never failing. Missing or unreadable (not a regular
-  // file): empty, logged, left where it is. Not a history (not JSON, no "items" array): moved aside to
-  // "clipboard.json.corrupt" (replacing an older one), logged in the widgets
-  // category, read as empty; and for the rest of the run
+  // The stored history, never failing. Missing: empty. Not a regular file:
+  // empty, logged, left where it is; a file that cannot be read: moved aside
+  // to "clipboard.json.unreadable", logged, read as empty. Not a history (not
+  // JSON, no "items" array): moved aside to "clipboard.json.corrupt"
+  // (replacing an older one), logged in the widgets category, read as empty.
+  // After any of these but a missing file, for the rest of the run
   // `pruneOrphanedImages` of this file removes nothing, so the pictures of
-  // the set-aside history are never deleted because the history read empty.
+  // the history are never deleted because it read empty.
   // An item that does not decode is left out alone. Picture items whose
   // `file` is not a store name or whose file is gone are left out; that is
   // written back only by the next save.
@@ -60,7 +64,8 @@ struct ClipboardStore {
   // Writes the whole history atomically with mode 0600 (whatever the old
   // file's mode), after making the missing folders of `fileURL` and then
   // `imagesURL` with mode 0700. Throws the encoding's or the file system's
-  // error; the old file then stays.
+  // error, and EFBIG for a history past `fileCap` (before anything is made);
+  // the old file then stays.
   void save(const ClipboardHistory& history) const;
 
   // `imagesURL` joined with the name.
@@ -81,7 +86,7 @@ struct ClipboardStore {
   // Removes every entry of the picture folder (hidden ones too) whose name is
   // not in `keeping` and returns how many there were, failed removals
   // included; 0 when the folder cannot be listed, and 0 without removing
-  // anything after this run found the history file corrupt.
+  // anything after this run found the history file corrupt or unreadable.
   std::int64_t pruneOrphanedImages(const std::set<std::string>& keeping) const;
   // Removes the picture folder with everything in it; failures are ignored.
   void deleteAllImages() const;

@@ -150,7 +150,7 @@ std::vector<DictationEntry> adding(const DictationEntry& entry, std::vector<Dict
 void save(const std::vector<DictationEntry>& entries, const std::filesystem::path& file, Json::DateStyle dates) {
   OrderedJsonValue array = OrderedJsonValue::array();
   for (const auto& entry : entries) array.push_back(entry.toJson({dates}));
-  AtomicFile::write(file, Json::write(array), 0600);
+  JsonFileStore::save(file, array, fileCap);
 }
 
 std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateStyle dates) {

@@ -97,7 +97,9 @@ std::vector<DictationEntry> adding(const DictationEntry& entry, std::vector<Dict
 // private (0600), dates as chosen. A file that does not decode is moved aside
 // (NAME.corrupt) and reads as empty, as does a missing one. The file holds
 // at most `fileCap` bytes (`keepsAtMost` dictations with room to spare); a
-// larger one is set aside like a corrupt one.
+// larger one is set aside like a corrupt one, and a save past it throws EFBIG
+// and writes nothing. A file that cannot be read is moved aside
+// (NAME.unreadable). A load at the cap holds about 70 MiB at its peak.
 inline constexpr std::size_t fileCap = 16 * 1024 * 1024;
 void save(const std::vector<DictationEntry>& entries, const std::filesystem::path& file, Json::DateStyle dates);
 std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateStyle dates);

@@ -41,7 +41,7 @@ std::vector<SavedText> SavedText::adding(std::string_view name, std::string_view
 void SavedText::save(const std::vector<SavedText>& list, const std::filesystem::path& file) {
   OrderedJsonValue array = OrderedJsonValue::array();
   for (const auto& entry : list) array.push_back(entry.toJson());
-  AtomicFile::write(file, Json::write(array), 0600);
+  JsonFileStore::save(file, array, fileCap);
 }
 
 std::vector<SavedText> SavedText::load(const std::filesystem::path& file) {

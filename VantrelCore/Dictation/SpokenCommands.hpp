@@ -51,7 +51,10 @@ struct SavedText {
   // private (0600). A file that does not decode as a list of saved texts is
   // moved aside (NAME.corrupt) and reads as empty, as does a missing one.
   // The file holds at most `fileCap` bytes (the `mostKept` texts with room
-  // to spare); a larger one is set aside like a corrupt one.
+  // to spare); a larger one is set aside like a corrupt one, and a save past
+  // it throws EFBIG and writes nothing. A file that cannot be read is moved
+  // aside (NAME.unreadable). A load at the cap holds about 45 MiB at its
+  // peak.
   static constexpr std::size_t fileCap = 8 * 1024 * 1024;
   static void save(const std::vector<SavedText>& list, const std::filesystem::path& file);
   static std::vector<SavedText> load(const std::filesystem::path& file);

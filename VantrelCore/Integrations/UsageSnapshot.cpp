@@ -75,7 +75,7 @@ bool UsageSnapshot::needsSaving(const std::optional<UsageSnapshot>& cached, cons
   return !(age >= 0 && age < recaptureAfter);
 }
 
-void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore::save(to, toJson()); }
+void UsageSnapshot::save(const std::filesystem::path& to) const { JsonFileStore::save(to, toJson(), fileCap); }
 
 std::optional<UsageSnapshot> UsageSnapshot::load(const std::filesystem::path& from) {
   // A corrupt copy is kept aside for a look later; the next status-line call

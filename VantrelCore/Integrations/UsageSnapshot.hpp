@@ -53,13 +53,14 @@ struct UsageSnapshot {
                           double recaptureAfter);
 
   // Replaces the cache whole and atomically: folder 0700, file 0600. Throws
-  // the encoder's or the file system's error.
+  // the encoder's or the file system's error (EFBIG past `fileCap`).
   void save(const std::filesystem::path& to) const;
   // The most the cache holds: two windows and a date. A larger file is set
   // aside like a corrupt one.
   static constexpr std::size_t fileCap = 64 * 1024;
   // The cached snapshot; nothing when the file is missing, unreadable or
-  // corrupt (a corrupt file is moved aside first). Never fails.
+  // corrupt (a corrupt or unreadable file is moved aside first, and logged).
+  // Never fails.
   static std::optional<UsageSnapshot> load(const std::filesystem::path& from);
 
   // "usage.json" in the state folder (VANTREL_STATE_HOME when set and not

@@ -125,29 +125,36 @@ std::unique_ptr<FileDefaults> FileDefaults::standard() { return suite(standardSu
 std::optional<JsonValue> FileDefaults::value(std::string_view key) const { return memory_.value(key); }
 
 void FileDefaults::set(std::string_view key, JsonValue value) {
-  std::lock_guard lock(fileDefaultsMutex);
-  memory_.set(key, std::move(value));
-  save();
+  setAll({{std::string(key), std::move(value)}});
 }
 
 void FileDefaults::setAll(std::map<std::string, JsonValue> values) {
   std::lock_guard lock(fileDefaultsMutex);
+  // Saved before it is taken: a change the file cannot hold (past the cap)
+  // is refused whole, and the suite goes on as stored.
+  MemoryDefaults changed;
+  changed.setAll(memory_.all());
+  changed.setAll(values);
+  save(changed);
   memory_.setAll(std::move(values));
-  save();
 }
 
 void FileDefaults::remove(std::string_view key) {
   std::lock_guard lock(fileDefaultsMutex);
+  MemoryDefaults changed;
+  changed.setAll(memory_.all());
+  changed.remove(key);
+  save(changed);
   memory_.remove(key);
-  save();
 }
 
 std::map<std::string, JsonValue> FileDefaults::all() const { return memory_.all(); }
 
-void FileDefaults::save() const {
+void FileDefaults::save(const MemoryDefaults& values) const {
   JsonValue document = JsonValue::object();
-  for (auto& [key, value] : memory_.all()) document[key] = std::move(value);
-  JsonFileStore::save(file_, document, {.json = {.pretty = true, .escapeSlashes = true}, .finalLineFeed = true});
+  for (auto& [key, value] : values.all()) document[key] = std::move(value);
+  JsonFileStore::save(file_, document, fileCap,
+                      {.json = {.pretty = true, .escapeSlashes = true}, .finalLineFeed = true});
 }
 
 }  // namespace vantrel

@@ -55,9 +55,14 @@ class MemoryDefaults : public Defaults {
 // Backed by a JSON object file (pretty, keys sorted, slashes escaped, a final
 // line feed), rewritten whole and atomically (0600) on every change. A file
 // that is not a JSON object is moved aside and read as empty; an unreadable
-// one reads as empty. Two objects on one file do not see each other's
-// changes: keep one per file. A suite holds at most `fileCap` bytes (a few
-// settings); a larger file is set aside like one that is not an object.
+// one is moved aside (NAME.unreadable) and reads as empty. Two objects on one
+// file do not see each other's changes: keep one per file. A suite holds at
+// most `fileCap` bytes (a few settings) and JsonFileStore::valueCap values; a
+// larger file is set aside like one that is not an object, and a change that
+// would make the file larger throws std::system_error (EFBIG) and changes
+// nothing, neither the file nor what this object holds. Any failed save
+// throws and leaves both as they were. A load of a suite at the cap holds
+// about 35 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.
@@ -82,7 +87,8 @@ class FileDefaults : public Defaults {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  void save() const;
+  // Writes `values` as the suite's file; throws when it cannot.
+  void save(const MemoryDefaults& values) const;
   std::filesystem::path file_;
   MemoryDefaults memory_;
 };

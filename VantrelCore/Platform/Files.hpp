@@ -53,6 +53,11 @@ struct Options {
 // folder of files that each get a new name (tick files, pictures) keeps
 // none for good; the temporaries of a write still running stay, as do the
 // earlier versions' names of other targets.
+// A regular file at the target that this process cannot open for reading
+// (its mode, another owner) is never replaced unseen: it is first set aside
+// as NAME.unreadable (Files::setAside), and the write fails, changing
+// nothing, when that cannot be done; so does a write to a path whose
+// set-aside failed earlier in this process.
 void write(const std::filesystem::path& path, std::string_view bytes, const Options& options);
 // The same with only a mode (missing folders created 0700).
 void write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
@@ -123,9 +128,16 @@ std::optional<FileEnds> readEnds(int fd, std::size_t wholeUpTo, std::size_t wind
 // fails. Fewer bytes at the end of the file.
 std::optional<std::string> readWindow(int fd, std::size_t offset, std::size_t length);
 
-// Moves a corrupt store to NAME.corrupt (replacing an older one) so the next
-// save does not destroy the only copy. Failures are ignored.
-void moveAsideCorrupt(const std::filesystem::path& path);
+// Moves the item at `path` aside, beside it, under a name that says `why`:
+// NAME.WHY (an older regular file of that name, an earlier copy set aside
+// for the same reason, is replaced), else, when that name is taken by
+// anything else (a folder), the first free one of NAME.WHY-2 to NAME.WHY-99.
+// Returns where it went; nothing when nothing stood at the path. Throws
+// std::system_error when it cannot be moved: the item then stays where it is,
+// and until a later set-aside of the path succeeds, every atomic write to
+// the path (AtomicFile) first tries again and fails while it cannot, so that
+// bytes a reader could not take are never replaced unseen.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, std::string_view why);
 
 // Removes the item at the path (a file, a link, an empty folder); false when
 // nothing was removed. Never throws.

@@ -305,6 +305,68 @@ JsonValue parse(std::string_view text) {
   }
 }
 
+namespace {
+
+// The library's own tree builder, told of every value before it takes it, so
+// that a parse stops as soon as a document passes its most. (The parser's
+// callback form cannot serve: it walks the whole enclosing list after every
+// object, which costs a list of n objects n squared steps.)
+class CountingTreeBuilder {
+ public:
+  using Builder = nlohmann::detail::json_sax_dom_parser<JsonValue>;
+
+  CountingTreeBuilder(JsonValue& result, std::size_t mostValues) : builder_(result, true), most_(mostValues) {}
+
+  bool null() { return counted() && builder_.null(); }
+  bool boolean(bool value) { return counted() && builder_.boolean(value); }
+  bool number_integer(JsonValue::number_integer_t value) { return counted() && builder_.number_integer(value); }
+  bool number_unsigned(JsonValue::number_unsigned_t value) { return counted() && builder_.number_unsigned(value); }
+  bool number_float(JsonValue::number_float_t value, const JsonValue::string_t& text) {
+    return counted() && builder_.number_float(value, text);
+  }
+  bool string(JsonValue::string_t& value) { return counted() && builder_.string(value); }
+  bool binary(JsonValue::binary_t& value) { return counted() && builder_.binary(value); }
+  bool start_object(std::size_t elements) { return counted() && builder_.start_object(elements); }
+  bool key(JsonValue::string_t& value) { return builder_.key(value); }
+  bool end_object() { return builder_.end_object(); }
+  bool start_array(std::size_t elements) { return counted() && builder_.start_array(elements); }
+  bool end_array() { return builder_.end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return builder_.parse_error(position, token, error);
+  }
+
+ private:
+  bool counted() {
+    if (++values_ > most_) {
+      throw DecodingError("The data couldn't be read because it holds more than " + std::to_string(most_) +
+                          " values.");
+    }
+    return true;
+  }
+
+  Builder builder_;
+  std::size_t most_;
+  std::size_t values_ = 0;
+};
+
+}  // namespace
+
+JsonValue parse(std::string_view text, std::size_t mostValues) {
+  if (nestedTooDeeply(text)) {
+    throw DecodingError("The data couldn't be read because it is nested too deeply.");
+  }
+  JsonValue result;
+  CountingTreeBuilder builder(result, mostValues);
+  try {
+    JsonValue::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                         /*strict=*/true, /*ignore_comments=*/false);
+  } catch (const JsonValue::exception& e) {
+    throw DecodingError(std::string("The data couldn't be read because it isn't valid JSON: ") + e.what());
+  }
+  return result;
+}
+
 std::optional<JsonValue> tryParse(std::string_view text) {
   try {
     return parse(text);

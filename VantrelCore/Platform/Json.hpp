@@ -6,6 +6,7 @@
 // strict helpers below; writing goes through Json::write, never through
 // nlohmann's dump, so that the output has the platform's look. Records describe
 // their fields once through JsonRecord.hpp.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -38,6 +39,12 @@ namespace Json {
 
 // Parses text; throws DecodingError on malformed text or trailing garbage.
 JsonValue parse(std::string_view text);
+// The same, for text that may come from a hostile file: a document of more
+// than `mostValues` values (each number, text, true, false, null, list and
+// object counts one; keys do not) throws DecodingError as soon as the parse
+// passes it, so that a file of tiny values never fills memory with a tree
+// (a parsed value costs up to about 100 bytes). Time: as `parse`.
+JsonValue parse(std::string_view text, std::size_t mostValues);
 // Parses text; nothing on any error.
 std::optional<JsonValue> tryParse(std::string_view text);
 

@@ -2,10 +2,50 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 
 namespace vantrel::JsonFileStore {
+
+namespace {
+
+LogCategory categoryOf(const std::optional<CorruptLog>& log) { return log ? log->category : LogCategory::app; }
+
+// Counted as the load counts them (Json::parse with a most): every value once.
+template <class Document>
+std::size_t valuesIn(const Document& document) {
+  std::size_t values = 0;
+  std::vector<const Document*> waiting{&document};
+  while (!waiting.empty()) {
+    const Document* value = waiting.back();
+    waiting.pop_back();
+    ++values;
+    if (value->is_structured()) {
+      for (const auto& inner : *value) waiting.push_back(&inner);
+    }
+  }
+  return values;
+}
+
+template <class Document>
+std::string encodeWithinCaps(const std::filesystem::path& file, const Document& document, std::size_t cap,
+                             const Style& style) {
+  const std::size_t values = valuesIn(document);
+  if (values > valueCap) {
+    throwSystemError(EFBIG, "not saved: " + std::to_string(values) + " values, more than a store's " +
+                                std::to_string(valueCap) + " would be set aside by the next load of", file);
+  }
+  std::string bytes = encode(document, style);
+  if (bytes.size() > cap) {
+    throwSystemError(EFBIG, "not saved: " + std::to_string(bytes.size()) + " bytes, more than the store's " +
+                                std::to_string(cap) + " would be set aside by the next load of", file);
+  }
+  return bytes;
+}
+
+}  // namespace
 
 Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap) {
   try {
@@ -22,13 +62,43 @@ Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap)
 }
 
 void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log) {
-  Log::error(log ? log->category : LogCategory::app, "cannot read the store %{private}s: %{public}s",
-             {file.string(), std::string(reason)});
+  const LogCategory category = categoryOf(log);
+  // Only a file holds bytes of the person's that the next save would replace;
+  // a pipe, a device or a folder stays, and no save replaces it.
+  if (!Files::isRegularFile(file)) {
+    Log::error(category, "cannot read the store %{private}s: %{public}s", {file.string(), std::string(reason)});
+    return;
+  }
+  try {
+    const std::optional<std::filesystem::path> aside = Files::setAside(file, "unreadable");
+    Log::error(category, "cannot read the store %{private}s: %{public}s; set aside as %{private}s",
+               {file.string(), std::string(reason), aside ? aside->string() : std::string("nothing")});
+  } catch (const std::exception& error) {
+    Log::error(category,
+               "cannot read the store %{private}s: %{public}s; it stays, and no save replaces it: %{private}s",
+               {file.string(), std::string(reason), error.what()});
+  }
 }
 
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log) {
-  Files::moveAsideCorrupt(file);
+  std::optional<std::filesystem::path> aside;
+  std::optional<std::string> failure;
+  try {
+    aside = Files::setAside(file, "corrupt");
+  } catch (const std::exception& problem) {
+    failure = problem.what();
+  }
   if (log) Log::error(log->category, log->format, {file.string(), std::string(error)});
+  std::filesystem::path plain = file;
+  plain += ".corrupt";
+  if (failure) {
+    Log::error(categoryOf(log),
+               "cannot set aside the store %{private}s: %{private}s; it stays, and no save replaces it",
+               {file.string(), *failure});
+  } else if (aside && (!log || *aside != plain)) {
+    Log::error(categoryOf(log), "set aside the store %{private}s as %{private}s: %{private}s",
+               {file.string(), aside->string(), std::string(error)});
+  }
 }
 
 std::string encode(const JsonValue& document, const Style& style) {
@@ -37,9 +107,29 @@ std::string encode(const JsonValue& document, const Style& style) {
   return bytes;
 }
 
-void save(const std::filesystem::path& file, const JsonValue& document, const Style& style) {
-  const std::string bytes = encode(document, style);
-  AtomicFile::write(file, bytes, 0600);
+std::string encode(const OrderedJsonValue& document, const Style& style) {
+  std::string bytes = Json::write(document, style.json);
+  if (style.finalLineFeed) bytes += '\n';
+  return bytes;
+}
+
+std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
+                         const Style& style) {
+  return encodeWithinCaps(file, document, cap, style);
+}
+
+std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
+                         const Style& style) {
+  return encodeWithinCaps(file, document, cap, style);
+}
+
+void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style) {
+  AtomicFile::write(file, encodeWithin(file, document, cap, style), 0600);
+}
+
+void save(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
+          const Style& style) {
+  AtomicFile::write(file, encodeWithin(file, document, cap, style), 0600);
 }
 
 }  // namespace vantrel::JsonFileStore

@@ -1,13 +1,24 @@
 #pragma once
 // The one way a store keeps a document in a JSON file of its own. Loading
 // tells a missing file, one that cannot be read and one that does not decode
-// apart; a file that does not decode is moved aside to NAME.corrupt (replacing
-// an older one) before anything else happens, so the store's next save cannot
-// destroy the only copy, and is then logged when the store asks for it.
-// Every store names a cap, the most its file can hold (its header says it):
-// a file over the cap is never read but moved aside like a corrupt one, and
-// only a regular file (links followed) is read, without blocking, so a pipe,
-// a device or a huge file put in a store's place never makes a load wait or
+// apart. Whatever stands at the path is the person's, and no load or save
+// destroys it unseen:
+// - A file that does not decode is moved aside to NAME.corrupt (replacing an
+//   older one) before anything else happens, so the store's next save cannot
+//   destroy the only copy, and is then logged.
+// - A file that cannot be read (its mode, another owner, a failing read) is
+//   moved aside to NAME.unreadable in the same way, and logged.
+// - When that name is taken by something else (a folder), the file goes to
+//   the first free NAME.corrupt-2 (NAME.unreadable-2), ... instead, and the
+//   log line names it; when it cannot be moved at all, it stays, the failure
+//   is logged, and every save to the path fails (std::system_error) until it
+//   can be moved (Files::setAside).
+// Every store names a cap, the most its file can hold (its header says it),
+// and every file holds at most `valueCap` values: a file over either is never
+// taken but moved aside like a corrupt one, and a save that would write one
+// fails and writes nothing, so whatever a store saves, it loads back. Only a
+// regular file (links followed) is read, without blocking, so a pipe, a
+// device or a huge file put in a store's place never makes a load wait or
 // fill memory. Such an item that is not a file is unreadable: logged and left
 // where it is, and no save replaces it (a symbolic link is replaced by the
 // save, never what it leads to).
@@ -29,6 +40,16 @@ namespace vantrel {
 namespace JsonFileStore {
 
 enum class Found { missing, unreadable, corrupt, loaded };
+
+// The most values a store's file holds (each number, text, true, false,
+// null, list and object counts one): ten times what the fullest store keeps
+// (a clipboard history of 1,000 items, the sessions, 500 gates: a few tens
+// of thousands at most). A file of tiny values costs its parse up to about 80
+// bytes a value; at this cap its tree takes about 20 MiB whatever the file's
+// bytes, so that a load takes about three times the store's byte cap plus
+// 20 MiB at most (bench/StoreLoadBench.cpp), far from the 20 MiB per MB of
+// file that tiny values cost without it.
+inline constexpr std::size_t valueCap = 250'000;
 
 // What a load found, and the decoded document when it was `loaded`.
 template <class T>
@@ -58,19 +79,24 @@ struct Style {
 Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap);
 
 // Logs a file that could not be read: in the category of `log` when given,
-// else the app's, with the path (private) and the reason.
+// else the app's, with the path (private) and the reason. A regular file (or
+// a link to one) is first moved aside as NAME.unreadable (Files::setAside);
+// anything else (a pipe, a device, a folder) stays. Never throws.
 void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log);
 
-// Moves the file aside as NAME.corrupt, then writes `log` (when given) with
-// the file's path and `error`.
+// Moves the file aside as NAME.corrupt (Files::setAside), then writes `log`
+// (when given) with the file's path and `error`; a line in the app's category
+// (the category of `log` when given) names where the file went when `log`
+// is not given or the name is not NAME.corrupt, and tells when it could not
+// be moved. Never throws.
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log);
 
 // Reads and decodes the file with `decode` (a JsonValue to T that throws on
-// a document it does not accept). Missing: nothing, silently. Unreadable
-// (not a regular file, or a read that fails): nothing, logged (above), the
-// file left as it is. Over `cap` bytes, not JSON or not accepted by
-// `decode`: set aside (above) and nothing. Never throws. Memory: the file's
-// text until it is parsed, then the document and what `decode` makes.
+// a document it does not accept). Missing: nothing, silently. Unreadable:
+// nothing, set aside and logged as above. Over `cap` bytes, over `valueCap`
+// values, not JSON or not accepted by `decode`: set aside (above) and
+// nothing. Never throws. Memory: the file's text until it is parsed, then the
+// document and what `decode` makes.
 template <class Decode>
 auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
           const std::optional<CorruptLog>& log = std::nullopt)
@@ -81,7 +107,7 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
   if (text.found == Found::unreadable) logUnreadable(file, text.problem, log);
   if (!text.value) return Loaded<T>{text.found, std::nullopt, std::move(text.problem)};
   try {
-    JsonValue document = Json::parse(*text.value);
+    JsonValue document = Json::parse(*text.value, valueCap);
     text.value.reset();  // the text is not needed beside the document
     return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(document), {}};
   } catch (const std::exception& error) {
@@ -93,14 +119,28 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
 // The bytes `save` writes for `document`. Throws DecodingError for a value
 // JSON cannot hold (a non-finite number).
 std::string encode(const JsonValue& document, const Style& style);
+std::string encode(const OrderedJsonValue& document, const Style& style);
+
+// The same bytes, only when a load of `file` with `cap` would take them
+// back: more than `cap` bytes or `valueCap` values throw std::system_error
+// (EFBIG) naming the file and both sizes. Touches nothing on disk.
+std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
+                         const Style& style = {});
+std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
+                         const Style& style = {});
 
 // Writes `document` to the file whole and atomically: mode 0600 whatever the
-// umask, missing folders 0700. The document is encoded before anything is
-// touched. Throws the encoder's or the file system's error; the old file then
-// stays. A symbolic link at the path is replaced, never the file it leads
-// to; anything else that is not a regular file (a pipe, a device, a folder)
-// stays and the save fails with EINVAL.
-void save(const std::filesystem::path& file, const JsonValue& document, const Style& style = {});
+// umask, missing folders 0700. The document is encoded (encodeWithin: a
+// document past `cap` or `valueCap` fails with EFBIG and writes nothing)
+// before anything is touched. Throws the encoder's or the file system's
+// error; the old file then stays. A symbolic link at the path is replaced,
+// never the file it leads to; anything else that is not a regular file (a
+// pipe, a device, a folder) stays and the save fails with EINVAL. A file at
+// the path that this process cannot read, or that a load could not set
+// aside, is set aside first, or the save fails (AtomicFile::write).
+void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style = {});
+void save(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
+          const Style& style = {});
 
 }  // namespace JsonFileStore
 

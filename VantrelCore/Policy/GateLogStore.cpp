@@ -14,7 +14,7 @@ GateLog GateLogStore::load() const {
       .value.value_or(GateLog());
 }
 
-void GateLogStore::save(const GateLog& log) const { JsonFileStore::save(fileURL, log.toJson()); }
+void GateLogStore::save(const GateLog& log) const { JsonFileStore::save(fileURL, log.toJson(), fileCap); }
 
 void GateLogStore::remove() const { Files::remove(fileURL); }
 

@@ -5,6 +5,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 namespace vantrel {
 
@@ -51,9 +52,11 @@ void SessionNameCache::record(const std::string& sessionID, const std::string& n
   }
 
   try {
-    JsonFileStore::save(url, cache.toJson());
-  } catch (const std::exception&) {
-    // The names are a convenience: a failed write is dropped.
+    JsonFileStore::save(url, cache.toJson(), fileCap);
+  } catch (const std::exception& error) {
+    // The names are a convenience: a failed write is dropped, not hidden.
+    Log::error(LogCategory::session, "cannot save the session names %{private}s: %{private}s",
+               {url.string(), error.what()});
   }
 }
 

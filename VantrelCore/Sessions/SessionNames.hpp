@@ -25,7 +25,8 @@ struct SessionNameCache {
   // The file keeps the names reported most recently, at most this many.
   static constexpr std::size_t capacity = 200;
   // The most the file holds: `capacity` names with room to spare. A larger
-  // file is set aside like a corrupt one.
+  // file is set aside like a corrupt one. A load of a file at the cap holds
+  // about 35 MiB at its peak.
   static constexpr std::size_t fileCap = 4 * 1024 * 1024;
 
   std::map<std::string, Entry> names;  // session id -> name
@@ -38,11 +39,12 @@ struct SessionNameCache {
 
   // "session-names.json" beside the usage cache, in the state folder.
   static std::filesystem::path defaultURL();
-  // Empty when the file is missing, unreadable or corrupt (a corrupt file
-  // is moved aside first). Never fails.
+  // Empty when the file is missing, unreadable or corrupt (a corrupt or
+  // unreadable file is moved aside first, and logged). Never fails.
   static SessionNameCache load(const std::filesystem::path& from);
   // Upserts one session's name, keeps the newest `capacity` names and
-  // rewrites the file privately. Never fails; a failed write is dropped.
+  // rewrites the file privately. Never fails; a failed write (also one past
+  // `fileCap`) is logged and dropped.
   static void record(const std::string& sessionID, const std::string& name, Date at,
                      const std::filesystem::path& url);
 };

@@ -17,22 +17,25 @@ struct SessionRegistry {
   explicit SessionRegistry(std::filesystem::path fileURL) : fileURL(std::move(fileURL)) {}
 
   // The most "sessions.json" holds: every session with its recent events,
-  // far below this. A larger file is set aside like a corrupt one.
+  // far below this (and JsonFileStore::valueCap values). A larger file is set
+  // aside like a corrupt one. A load of a file at the cap holds about 120 MiB
+  // at its peak.
   static constexpr std::size_t fileCap = 32 * 1024 * 1024;
 
   // "sessions.json" in the state folder (VANTREL_STATE_HOME, else Vantrel
   // in Application Support). Looks at nothing on disk.
   static std::filesystem::path defaultFileURL();
 
-  // The stored state; nothing when the file is missing (silently),
-  // unreadable (not a regular file: logged, left where it is) or corrupt or
-  // over `fileCap` (logged, and the file moved aside to
-  // "sessions.json.corrupt" so the next save does not destroy it).
+  // The stored state; nothing when the file is missing (silently), not a
+  // regular file (logged, left where it is), cannot be read (logged, moved
+  // aside to "sessions.json.unreadable") or corrupt or over `fileCap`
+  // (logged, and the file moved aside to "sessions.json.corrupt" so the next
+  // save does not destroy it).
   std::optional<SessionState> load() const;
 
   // Writes the state without the sessions in `excluding`, atomically, as a
   // private file (0600) in a private folder (0700 when created). Throws on
-  // any failure; the old file then stays.
+  // any failure, EFBIG for a state past `fileCap`; the old file then stays.
   void save(const SessionState& state, const std::set<std::string>& excluding = {}) const;
 
   bool operator==(const SessionRegistry&) const = default;

@@ -37,7 +37,7 @@ OrderedJsonValue MeetingWordMemory::toJson() const { return Json::encode(*this, 
 MeetingWordMemory MeetingWordMemory::fromJson(const JsonValue& json) { return Json::decode(json, kMemoryFields); }
 
 void MeetingWordMemory::save(const std::filesystem::path& file) const {
-  AtomicFile::write(file, Json::write(toJson()), 0600);
+  JsonFileStore::save(file, toJson(), fileCap);
 }
 
 MeetingWordMemory MeetingWordMemory::load(const std::filesystem::path& file) {

@@ -70,14 +70,16 @@ struct MeetingWordMemory {
   static MeetingWordMemory fromJson(const JsonValue& json);
 
   // Written whole and atomically as a private file (0600), its folder made
-  // 0700 when missing. Throws std::system_error when it cannot be written.
+  // 0700 when missing. Throws std::system_error when it cannot be written,
+  // EFBIG past `fileCap` (nothing written).
   void save(const std::filesystem::path& file) const;
   // The most the file holds: the answers of years of meetings. A larger file
-  // is set aside like a corrupt one.
+  // is set aside like a corrupt one. A load of a file at the cap holds about
+  // 45 MiB at its peak.
   static constexpr std::size_t fileCap = 8 * 1024 * 1024;
-  // Empty when the file is missing or cannot be read. A file that does not
-  // decode is moved aside (to NAME.corrupt) first, so the next save does not
-  // destroy the only copy.
+  // Empty when the file is missing or cannot be read (moved aside to
+  // NAME.unreadable, logged). A file that does not decode is moved aside (to
+  // NAME.corrupt) first, so the next save does not destroy the only copy.
   static MeetingWordMemory load(const std::filesystem::path& file);
 };
 

@@ -7,6 +7,7 @@
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "support/HostileStore.hpp"
+#include "support/StoreBadFiles.hpp"
 #include "support/StepKiller.hpp"
 
 namespace vantrel {
@@ -27,6 +28,26 @@ TEST(ClipboardStoreHostileFiles, TheHistoryNeverWaitsNorLosesWhatThePersonHad) {
         return std::to_string(ClipboardStore(file).load().items().size()) + " items";
       },
       .save = [](const fs::path& file) { ClipboardStore(file).save(ClipboardHistory()); },
+  });
+}
+
+TEST(ClipboardStoreHostileFiles, EveryBadFileKeepsThePersonsBytesAndNoSavePassesTheCap) {
+  const auto history = [](std::size_t length) {
+    return R"({"items":[{"copiedAt":1700000000250,"copyCount":1,"fingerprint":"t:x",)"
+           R"("id":"6BA7B810-9DAD-41D1-80B4-00C04FD430C8","payload":{"text":{"_0":")" +
+           std::string(length, 'a') + R"("}},"pinned":false}]})";
+  };
+  testing::checkBadFiles({
+      .fileName = "clipboard.json",
+      .cap = ClipboardStore::fileCap,
+      .good = history(4),
+      .load = [](const fs::path& file) { return std::to_string(ClipboardStore(file).load().items().size()) + " items"; },
+      .emptyLoaded = "0 items",
+      .save = [](const fs::path& file) { ClipboardStore(file).save(ClipboardHistory()); },
+      .saveSized =
+          [&](const fs::path& file, std::size_t length) {
+            ClipboardStore(file).save(ClipboardHistory::fromJson(Json::parse(history(length))));
+          },
   });
 }
 

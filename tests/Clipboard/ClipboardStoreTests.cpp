@@ -11,6 +11,7 @@
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
 
 namespace vantrel {
 namespace {
@@ -187,6 +188,23 @@ TEST(ClipboardStore, CorruptFileGoesAsideAndItsPicturesStayForTheRun) {
     EXPECT_EQ(namesIn(store.imagesURL), std::vector<std::string>{kept}) << corrupt;
     EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), corrupt);
   }
+}
+
+TEST(ClipboardStore, AHistoryThatCannotBeReadGoesAsideAndItsPicturesStayForTheRun) {
+  // Before, it read empty and the next prune deleted every picture it named.
+  TempFolder folder;
+  const ClipboardStore store(folder / "clipboard.json");
+  const std::string kept = store.writeImage("picture", "png");
+  const std::string history = R"({"items":[]})";
+  writeFile(store.fileURL, history);
+  ASSERT_EQ(::chmod(store.fileURL.c_str(), 0), 0);
+  const std::string pruned = testing::withoutOverride([&] {
+    const bool empty = store.load() == ClipboardHistory();
+    return std::to_string(empty) + " " + std::to_string(store.pruneOrphanedImages({}));
+  });
+  EXPECT_EQ(pruned, "1 0");
+  EXPECT_EQ(namesIn(store.imagesURL), std::vector<std::string>{kept});
+  EXPECT_EQ(readFile(folder / "clipboard.json.unreadable"), history);
 }
 
 TEST(ClipboardStore, OneBadItemCostsOnlyItself) {

@@ -172,7 +172,7 @@ TEST_F(StatusLineBridgeTest, AnAgedCaptureOfTheSameFiguresIsRenewed) {
     old.save(cache_);
     SessionNameCache names;
     names.names["s-1"] = {"  Fix the parser ", kept};
-    JsonFileStore::save(names_, names.toJson());
+    JsonFileStore::save(names_, names.toJson(), SessionNameCache::fileCap);
 
     const Date before = currentDate();
     process(kFullInput, std::nullopt);

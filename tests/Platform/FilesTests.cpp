@@ -392,7 +392,7 @@ TEST_F(FilesTest, CopyStreamsARegularFileIntoPlace) {
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"fifo", "folder", "source", "target"}));
 }
 
-// ---- createFolders, read, moveAsideCorrupt --------------------------------
+// ---- createFolders, read, setAside --------------------------------------
 
 TEST_F(FilesTest, CreateFoldersSetsTheModeOnlyOnWhatItCreates) {
   umask.set(077);
@@ -471,14 +471,42 @@ TEST_F(FilesTest, ReadTakesOnlyARegularFileUpToItsCap) {
             (std::vector<std::string>{"dangling", "fifo", "folder", "link", "small", "to-fifo", "zero"}));
 }
 
-TEST_F(FilesTest, MoveAsideCorruptReplacesAnOlderCopy) {
+TEST_F(FilesTest, SetAsideReplacesAnOlderCopyAndPassesOverANameTakenByAnythingElse) {
   writeFile(root / "usage.json", "new garbage");
   writeFile(root / "usage.json.corrupt", "old garbage");
-  Files::moveAsideCorrupt(root / "usage.json");
+  EXPECT_EQ(Files::setAside(root / "usage.json", "corrupt"), root / "usage.json.corrupt");
   EXPECT_FALSE(Files::exists(root / "usage.json"));
   EXPECT_EQ(Files::read(root / "usage.json.corrupt", kAnyCap), "new garbage");
-  Files::moveAsideCorrupt(root / "missing.json");  // ignored
+  EXPECT_EQ(Files::setAside(root / "missing.json", "corrupt"), std::nullopt);
   EXPECT_FALSE(Files::exists(root / "missing.json.corrupt"));
+
+  // Before, a folder under the name made the set-aside fail unseen and the
+  // next save replaced the only copy.
+  writeFile(root / "gates.json", "the person's log");
+  fs::create_directory(root / "gates.json.corrupt");
+  writeFile(root / "gates.json.corrupt" / "inside", "kept");
+  fs::create_directory(root / "gates.json.corrupt-2");
+  EXPECT_EQ(Files::setAside(root / "gates.json", "corrupt"), root / "gates.json.corrupt-3");
+  EXPECT_EQ(Files::read(root / "gates.json.corrupt-3", kAnyCap), "the person's log");
+  EXPECT_EQ(Files::read(root / "gates.json.corrupt" / "inside", kAnyCap), "kept");
+  AtomicFile::write(root / "gates.json", "a new log");
+  EXPECT_EQ(Files::read(root / "gates.json.corrupt-3", kAnyCap), "the person's log");
+}
+
+TEST_F(FilesTest, AFileThatCannotBeSetAsideIsNeverReplacedUntilItCanBe) {
+  // NAME.corrupt is longer than a name may be: the rename fails, though a
+  // write (its temporary's name is shortened) would succeed.
+  const fs::path file = root / std::string(250, 'n');
+  writeFile(file, "the person's bytes");
+  EXPECT_THROW(Files::setAside(file, "corrupt"), std::system_error);
+  EXPECT_THROW(AtomicFile::write(file, "new"), std::system_error);
+  EXPECT_EQ(Files::read(file, kAnyCap), "the person's bytes");
+  // Once the person moved it away, writes go on.
+  fs::rename(file, root / "kept");
+  AtomicFile::write(file, "new");
+  EXPECT_EQ(Files::read(file, kAnyCap), "new");
+  AtomicFile::write(file, "newer");
+  EXPECT_EQ(Files::read(root / "kept", kAnyCap), "the person's bytes");
 }
 
 TEST_F(FilesTest, MakeFolderMakesExactlyOneNewFolder) {

@@ -14,6 +14,7 @@
 #include "support/InChild.hpp"
 #include "support/ProcessState.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
 
 namespace vantrel {
 namespace {
@@ -97,7 +98,7 @@ TEST(JsonFileStore, WhatIsNotAFileOfTheStoreIsNeverWaitedForNorReplaced) {
     ASSERT_TRUE(answer) << "the load did not end";
     EXPECT_EQ(answer->text, c.found);
     try {
-      JsonFileStore::save(file, {{"n", 9}});
+      JsonFileStore::save(file, JsonValue{{"n", 9}}, kCap);
     } catch (const std::system_error& error) {
       EXPECT_EQ(error.code().value(), EINVAL);
     }
@@ -145,13 +146,115 @@ TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
   }
 }
 
-TEST(JsonFileStore, ASilentStoreMovesACorruptFileAsideWithoutALogEntry) {
+TEST(JsonFileStore, AStoreWithoutALogLineOfItsOwnStillLogsWhereTheFileWent) {
   TempFolder temp;
   writeFile(temp / "count.json", "{");
   Log::Capture capture;
   EXPECT_EQ(JsonFileStore::load(temp / "count.json", kCap, decodeCount).found, JsonFileStore::Found::corrupt);
-  EXPECT_TRUE(capture.entries().empty());
   EXPECT_EQ(readFile(temp / "count.json.corrupt"), "{");
+  const std::vector<LogEntry> entries = capture.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].category, LogCategory::app);
+  EXPECT_EQ(entries[0].message.rfind("set aside the store " + (temp / "count.json").string() + " as " +
+                                         (temp / "count.json.corrupt").string() + ": ",
+                                     0),
+            0u)
+      << entries[0].message;
+}
+
+TEST(JsonFileStore, AFileTheProcessCannotReadIsSetAsideNeverReplaced) {
+  // Before, the load read it as empty and the next save renamed over it.
+  TempFolder temp;
+  const fs::path file = temp / "count.json";
+  struct Case {
+    std::string name;
+    std::function<bool()> make;  // false when this runner cannot make it
+  };
+  const std::vector<Case> cases = {
+      {"mode 000", [&] { return ::chmod(file.c_str(), 0) == 0; }},
+      {"another owner's 0600",
+       [&] { return ::geteuid() == 0 && ::chown(file.c_str(), 65534, 65534) == 0 && ::chmod(file.c_str(), 0600) == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Files::remove(file);
+    Files::remove(temp / "count.json.unreadable");
+    writeFile(file, R"({"n": 7})");
+    if (!c.make()) continue;
+    Log::Capture capture;
+    const std::string answer = testing::withoutOverride([&] {
+      const auto loaded = JsonFileStore::load(file, kCap, decodeCount, kLog);
+      JsonFileStore::save(file, JsonValue{{"n", 9}}, kCap);
+      return std::to_string(static_cast<int>(loaded.found)) + " " + std::to_string(loaded.value.value_or(0));
+    });
+    EXPECT_EQ(answer, std::to_string(static_cast<int>(JsonFileStore::Found::unreadable)) + " 0");
+    EXPECT_EQ(readFile(temp / "count.json.unreadable"), R"({"n": 7})");
+    EXPECT_EQ(readFile(file), R"({"n":9})");
+    const std::vector<LogEntry> entries = capture.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].category, LogCategory::session);
+    EXPECT_EQ(entries[0].redacted, "cannot read the store <private>: Permission denied; set aside as <private>");
+  }
+}
+
+TEST(JsonFileStore, AFileMadeUnreadableAfterTheLoadIsSetAsideBySave) {
+  TempFolder temp;
+  const fs::path file = temp / "count.json";
+  writeFile(file, R"({"n": 7})");
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  testing::withoutOverride([&] {
+    JsonFileStore::save(file, JsonValue{{"n", 9}}, kCap);
+    return std::string();
+  });
+  EXPECT_EQ(readFile(temp / "count.json.unreadable"), R"({"n": 7})");
+  EXPECT_EQ(readFile(file), R"({"n":9})");
+}
+
+TEST(JsonFileStore, WhatASaveWritesTheNextLoadTakes) {
+  // Before, a save past the cap wrote a file the next load set aside.
+  TempFolder temp;
+  const fs::path file = temp / "text.json";
+  const auto document = [](std::size_t length) { return JsonValue{{"text", std::string(length, 'a')}}; };
+  const std::size_t frame = JsonFileStore::encode(document(0), {}).size();
+  JsonFileStore::save(file, document(kCap - frame), kCap);
+  EXPECT_EQ(Files::itemAt(file)->size, kCap);
+  const auto loaded = JsonFileStore::load(file, kCap, [](const JsonValue& json) { return json; });
+  EXPECT_EQ(loaded.value, document(kCap - frame));
+
+  try {
+    JsonFileStore::save(file, document(kCap - frame + 1), kCap);
+    ADD_FAILURE() << "saved past the cap";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), EFBIG);
+    EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(JsonFileStore::load(file, kCap, [](const JsonValue& json) { return json; }).value,
+            document(kCap - frame));
+  EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"text.json"});
+}
+
+TEST(JsonFileStore, AFileOfMoreValuesThanAStoreHoldsIsSetAsideAndNeverSaved) {
+  TempFolder temp;
+  const fs::path file = temp / "values.json";
+  const std::size_t roomy = 16 * JsonFileStore::valueCap;
+  const auto list = [](std::size_t values) {
+    JsonValue document = JsonValue::array();
+    for (std::size_t i = 1; i < values; ++i) document.push_back(0);
+    return document;
+  };
+  JsonFileStore::save(file, list(JsonFileStore::valueCap), roomy);
+  EXPECT_EQ(JsonFileStore::load(file, roomy, [](const JsonValue& json) { return json.size(); }).value,
+            JsonFileStore::valueCap - 1);
+  EXPECT_THROW(JsonFileStore::save(file, list(JsonFileStore::valueCap + 1), roomy), std::system_error);
+  EXPECT_EQ(Files::itemAt(file)->size, 2 * JsonFileStore::valueCap - 1);
+
+  std::string tooMany = "[0";  // the list and valueCap numbers
+  for (std::size_t i = 1; i < JsonFileStore::valueCap; ++i) tooMany += ",0";
+  tooMany += "]";
+  writeFile(file, tooMany);
+  const auto loaded = JsonFileStore::load(file, roomy, [](const JsonValue& json) { return json.size(); });
+  EXPECT_EQ(loaded.found, JsonFileStore::Found::corrupt);
+  EXPECT_TRUE(readFile(temp / "values.json.corrupt") == tooMany);
 }
 
 TEST(JsonFileStore, SaveWritesTheStyleAskedForPrivately) {
@@ -174,7 +277,7 @@ TEST(JsonFileStore, SaveWritesTheStyleAskedForPrivately) {
     const fs::path file = temp / "new" / "deeper" / "store.json";
     {
       const testing::ScopedUmask openToAll(0);
-      JsonFileStore::save(file, document, c.style);
+      JsonFileStore::save(file, document, kCap, c.style);
     }
     EXPECT_EQ(readFile(file), c.bytes);
     EXPECT_EQ(JsonFileStore::encode(document, c.style), c.bytes);
@@ -187,11 +290,11 @@ TEST(JsonFileStore, SaveWritesTheStyleAskedForPrivately) {
 TEST(JsonFileStore, ADocumentThatCannotBeWrittenLeavesTheOldFile) {
   TempFolder temp;
   const fs::path file = temp / "store.json";
-  JsonFileStore::save(file, {{"n", 1}});
-  EXPECT_THROW(JsonFileStore::save(file, {{"n", std::numeric_limits<double>::infinity()}}), DecodingError);
+  JsonFileStore::save(file, JsonValue{{"n", 1}}, kCap);
+  EXPECT_THROW(JsonFileStore::save(file, JsonValue{{"n", std::numeric_limits<double>::infinity()}}, kCap), DecodingError);
   EXPECT_EQ(readFile(file), R"({"n":1})");
   writeFile(temp / "blocker", "a file");
-  EXPECT_THROW(JsonFileStore::save(temp / "blocker" / "store.json", {{"n", 1}}), std::system_error);
+  EXPECT_THROW(JsonFileStore::save(temp / "blocker" / "store.json", JsonValue{{"n", 1}}, kCap), std::system_error);
   EXPECT_EQ(readFile(temp / "blocker"), "a file");
 }
 

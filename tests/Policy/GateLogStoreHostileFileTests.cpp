@@ -5,6 +5,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
 #include "support/HostileStore.hpp"
+#include "support/StoreBadFiles.hpp"
 
 namespace vantrel {
 namespace {
@@ -26,6 +27,32 @@ TEST(GateLogStoreHostileFiles, TheLogNeverWaitsNorLosesWhatThePersonHad) {
       .emptyLoaded = "0 records",
       .load = records,
       .save = [](const std::filesystem::path& file) { GateLogStore(file).save(GateLog()); },
+  });
+}
+
+TEST(GateLogStoreHostileFiles, EveryBadFileKeepsThePersonsBytesAndNoSavePassesTheCap) {
+  const auto sized = [](std::size_t length) {
+    GateRecord record;
+    record.id = "6BA7B810-9DAD-41D1-80B4-00C04FD430C8";
+    record.toolName = "Bash";
+    record.subject = std::string(length, 'a');
+    record.ruleText = "Bash(ls)";
+    record.outcome = GateOutcome::denied;
+    record.decidedAt = 1700000000;
+    return GateLog({record});
+  };
+  testing::TempFolder scratch;
+  GateLogStore(scratch / "gates.json").save(sized(4));
+  testing::checkBadFiles({
+      .fileName = "gates.json",
+      .cap = GateLogStore::fileCap,
+      .good = testing::readFile(scratch / "gates.json"),
+      .load = [](const std::filesystem::path& file) {
+        return std::to_string(GateLogStore(file).load().records().size()) + " records";
+      },
+      .emptyLoaded = "0 records",
+      .save = [](const std::filesystem::path& file) { GateLogStore(file).save(GateLog()); },
+      .saveSized = [&](const std::filesystem::path& file, std::size_t length) { GateLogStore(file).save(sized(length)); },
   });
 }
 

@@ -19,7 +19,7 @@ CallSnapshot CallSnapshot::fromJson(const JsonValue& json, const Json::Choices& 
 }
 
 void CallSnapshot::save(const std::filesystem::path& file, Json::DateStyle dates) const {
-  AtomicFile::write(file, Json::write(toJson({.dates = dates})), 0600);
+  JsonFileStore::save(file, toJson({.dates = dates}), fileCap);
 }
 
 std::optional<CallSnapshot> CallSnapshot::load(const std::filesystem::path& file, Json::DateStyle dates) {

@@ -25,12 +25,14 @@ struct CallSnapshot {
   static CallSnapshot fromJson(const JsonValue& json, const Json::Choices& choices);
 
   // Written whole and atomically as a private file (0600), its folder made
-  // 0700 when missing. Throws std::system_error when it cannot be written.
+  // 0700 when missing. Throws std::system_error when it cannot be written,
+  // EFBIG past `fileCap` (nothing written).
   void save(const std::filesystem::path& file, Json::DateStyle dates) const;
-  // Nothing when the file is missing or cannot be read. A file that does not
-  // decode, or holds more than `fileCap` bytes (one call's details), is moved
-  // aside (to NAME.corrupt) and reads as nothing, so the detector starts
-  // empty and the next save keeps the bad copy.
+  // Nothing when the file is missing or cannot be read (moved aside to
+  // NAME.unreadable, logged). A file that does not decode, or holds more than
+  // `fileCap` bytes (one call's details), is moved aside (to NAME.corrupt)
+  // and reads as nothing, so the detector starts empty and the next save
+  // keeps the bad copy. A load at the cap holds about 25 MiB at its peak.
   static constexpr std::size_t fileCap = 1024 * 1024;
   static std::optional<CallSnapshot> load(const std::filesystem::path& file, Json::DateStyle dates);
 };
