@@ -44,7 +44,7 @@ struct ClipboardStore {
 
   // The most "clipboard.json" holds: a history keeps up to 13 MB of text,
   // which escaping may widen. A larger file is set aside like a corrupt one.
-  // A load of a file at the cap holds about 170 MiB at its peak (the text,
+  // A load of a file at the cap holds about 180 MiB at its peak (the text,
   // the parse's buffer for its longest text, the tree).
   static constexpr std::size_t fileCap = 40 * 1024 * 1024;
 

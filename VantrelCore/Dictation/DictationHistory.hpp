@@ -99,7 +99,7 @@ std::vector<DictationEntry> adding(const DictationEntry& entry, std::vector<Dict
 // at most `fileCap` bytes (`keepsAtMost` dictations with room to spare); a
 // larger one is set aside like a corrupt one, and a save past it throws EFBIG
 // and writes nothing. A file that cannot be read is moved aside
-// (NAME.unreadable). A load at the cap holds about 70 MiB at its peak.
+// (NAME.unreadable). A load at the cap holds about 90 MiB at its peak.
 inline constexpr std::size_t fileCap = 16 * 1024 * 1024;
 void save(const std::vector<DictationEntry>& entries, const std::filesystem::path& file, Json::DateStyle dates);
 std::vector<DictationEntry> load(const std::filesystem::path& file, Json::DateStyle dates);

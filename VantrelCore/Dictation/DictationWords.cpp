@@ -140,7 +140,7 @@ std::vector<DictationWords::Replacement> DictationWords::removing(const Replacem
 void DictationWords::saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file) {
   OrderedJsonValue array = OrderedJsonValue::array();
   for (const auto& replacement : list) array.push_back(replacement.toJson());
-  AtomicFile::write(file, Json::write(array), 0600);
+  JsonFileStore::save(file, array, replacementsCap);
 }
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {

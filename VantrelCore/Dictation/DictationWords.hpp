@@ -87,7 +87,8 @@ struct DictationWords {
   // A file that is not a JSON array is moved aside, logged, and reads as
   // empty; a missing file reads as empty, an unreadable one too (logged). The
   // file holds at most `replacementsCap` bytes; a larger one is set aside like
-  // a corrupt one.
+  // a corrupt one, and a save that would write one throws (EFBIG) and writes
+  // nothing.
   static constexpr std::size_t replacementsCap = 4 * 1024 * 1024;
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);

@@ -62,7 +62,7 @@ class MemoryDefaults : public Defaults {
 // would make the file larger throws std::system_error (EFBIG) and changes
 // nothing, neither the file nor what this object holds. Any failed save
 // throws and leaves both as they were. A load of a suite at the cap holds
-// about 35 MiB at its peak.
+// about 25 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.

@@ -96,10 +96,12 @@ void setAside(const std::filesystem::path& file, std::string_view error, const s
 // nothing, set aside and logged as above. Over `cap` bytes, over `valueCap`
 // values, not JSON or not accepted by `decode`: set aside (above) and
 // nothing. Never throws. Memory: the file's text until it is parsed, then the
-// document and what `decode` makes.
+// document and what `decode` makes. A file whose saves are not held to
+// `valueCap` (one that grows with what the person records) names its own
+// `mostValues`, so that a load never refuses what a save wrote.
 template <class Decode>
 auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
-          const std::optional<CorruptLog>& log = std::nullopt)
+          const std::optional<CorruptLog>& log = std::nullopt, std::size_t mostValues = valueCap)
     -> Loaded<std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>> {
   using T = std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>;
   Loaded<std::string> text = readText(file, cap);
@@ -107,7 +109,7 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
   if (text.found == Found::unreadable) logUnreadable(file, text.problem, log);
   if (!text.value) return Loaded<T>{text.found, std::nullopt, std::move(text.problem)};
   try {
-    JsonValue document = Json::parse(*text.value, valueCap);
+    JsonValue document = Json::parse(*text.value, mostValues);
     text.value.reset();  // the text is not needed beside the document
     return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(document), {}};
   } catch (const std::exception& error) {

@@ -16,7 +16,7 @@ struct GateLogStore {
 
   // The most "gates.json" holds: 500 records of a few KiB at most, with room
   // to spare (and JsonFileStore::valueCap values). A larger file is set aside
-  // like a corrupt one. A load of a file at the cap holds about 70 MiB at its
+  // like a corrupt one. A load of a file at the cap holds about 90 MiB at its
   // peak.
   static constexpr std::size_t fileCap = 16 * 1024 * 1024;
 

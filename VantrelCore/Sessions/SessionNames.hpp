@@ -26,7 +26,7 @@ struct SessionNameCache {
   static constexpr std::size_t capacity = 200;
   // The most the file holds: `capacity` names with room to spare. A larger
   // file is set aside like a corrupt one. A load of a file at the cap holds
-  // about 35 MiB at its peak.
+  // about 25 MiB at its peak.
   static constexpr std::size_t fileCap = 4 * 1024 * 1024;
 
   std::map<std::string, Entry> names;  // session id -> name

@@ -18,7 +18,7 @@ struct SessionRegistry {
 
   // The most "sessions.json" holds: every session with its recent events,
   // far below this (and JsonFileStore::valueCap values). A larger file is set
-  // aside like a corrupt one. A load of a file at the cap holds about 120 MiB
+  // aside like a corrupt one. A load of a file at the cap holds about 150 MiB
   // at its peak.
   static constexpr std::size_t fileCap = 32 * 1024 * 1024;
 

@@ -170,8 +170,7 @@ TEST(StoreBadFiles, SavedTexts) {
 }
 
 TEST(StoreBadFiles, Replacements) {
-  // Its save writes through the atomic writer without the store's cap; its
-  // corrupt and partly good files are the replacements' own tests.
+  // Its corrupt and partly good files are the replacements' own tests.
   checkBadFiles({
       .fileName = "replacements.json",
       .cap = DictationWords::replacementsCap,
@@ -182,6 +181,10 @@ TEST(StoreBadFiles, Replacements) {
           },
       .emptyLoaded = "0 replacements",
       .save = [](const fs::path& file) { DictationWords::saveReplacements({}, file); },
+      .saveSized =
+          [](const fs::path& file, std::size_t length) {
+            DictationWords::saveReplacements({{"gonna", std::string(length, 'a')}}, file);
+          },
   });
 }
 

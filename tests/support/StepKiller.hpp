@@ -99,10 +99,12 @@ class StepKiller {
 };
 
 // Kills a writer of files that each get a new name in `folder` (ticks,
-// pictures) `kills` times, at moments spread over its writes. After each kill
-// every file there must pass `whole`; after one more write in the folder no
-// hidden temporary may stay. Returns how many temporaries the kills left: a
-// test wants some, or no kill landed inside a write.
+// pictures) `kills` times, at moments spread over its writes, and on (up to
+// five times as often) until a kill has left a temporary: on a busy machine
+// the part of a write that has one can be small. After each kill every file
+// there must pass `whole`; after one more write in the folder no hidden
+// temporary may stay. Returns how many temporaries the kills left: a test
+// wants some, or no kill landed inside a write.
 inline int killNewNameWriter(StepKiller& killer, const std::filesystem::path& folder, int kills,
                              const std::function<void(long)>& write,
                              const std::function<bool(const std::filesystem::path&)>& whole) {
@@ -113,7 +115,7 @@ inline int killNewNameWriter(StepKiller& killer, const std::filesystem::path& fo
     for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
     return found;
   };
-  for (int kill = 0; kill < kills; ++kill) {
+  for (int kill = 0; kill < kills || (leftovers == 0 && kill < 5 * kills); ++kill) {
     killer.round(next, write);
     next += 1000;
     for (const std::string& name : names()) {

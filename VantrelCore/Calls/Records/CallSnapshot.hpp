@@ -32,7 +32,7 @@ struct CallSnapshot {
   // NAME.unreadable, logged). A file that does not decode, or holds more than
   // `fileCap` bytes (one call's details), is moved aside (to NAME.corrupt)
   // and reads as nothing, so the detector starts empty and the next save
-  // keeps the bad copy. A load at the cap holds about 25 MiB at its peak.
+  // keeps the bad copy. A load at the cap holds about 12 MiB at its peak.
   static constexpr std::size_t fileCap = 1024 * 1024;
   static std::optional<CallSnapshot> load(const std::filesystem::path& file, Json::DateStyle dates);
 };

@@ -26,7 +26,8 @@ namespace {
 
 fs::path recordFile(const fs::path& folder) { return folder / MeetingFiles::recordName; }
 
-// The record of a long call is as large as its transcript: no cap.
+// The record of a long call is as large as its transcript, and its saves
+// know no cap: neither does its load, in bytes or in values.
 constexpr std::size_t kRecordCap = std::numeric_limits<std::size_t>::max();
 
 const JsonFileStore::CorruptLog kRecordLog{LogCategory::app,
@@ -36,7 +37,7 @@ const JsonFileStore::CorruptLog kRecordLog{LogCategory::app,
 // (the folder's other files stay as they are); one that cannot be read is
 // logged and left where it is.
 JsonFileStore::Loaded<MeetingRecord> readRecord(const fs::path& file) {
-  return JsonFileStore::load(file, kRecordCap, &MeetingRecord::fromJson, kRecordLog);
+  return JsonFileStore::load(file, kRecordCap, &MeetingRecord::fromJson, kRecordLog, kRecordCap);
 }
 
 // --- A cheap look at "meeting.json" ------------------------------------------------

@@ -11,6 +11,7 @@
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
@@ -124,6 +125,32 @@ TEST_F(MeetingStoreDamagedRecord, ACutShortRecordIsLoggedAndSetAsideBeforeASaveR
     EXPECT_FALSE(Files::exists(aside));
     EXPECT_TRUE(capture.entries().empty());
   }
+}
+
+// A record grows with the call and its saves know no cap: a load that held
+// it to the other stores' count of values would set a whole day's meeting
+// aside as corrupt.
+TEST_F(MeetingStoreDamagedRecord, ARecordWithMoreValuesThanAStoreHoldsLoadsBack) {
+  MeetingRecord record = damagedRecordMeeting("All-day workshop");
+  std::vector<MeetingSegment> segments;
+  const std::size_t count = JsonFileStore::valueCap / 4;  // each segment is several values
+  segments.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    segments.emplace_back(i % 2 ? MeetingSpeaker::them : MeetingSpeaker::me, double(i), double(i) + 0.5, "ok");
+  }
+  record = MeetingRecord({.bundleID = "us.zoom.xos",
+                          .appName = "zoom.us",
+                          .startedAt = kDamagedStart,
+                          .endedAt = kDamagedStart + double(count),
+                          .segments = std::move(segments)});
+  const std::string text = record.jsonFileText();
+  ASSERT_GT(std::count(text.begin(), text.end(), ','), std::ptrdiff_t(JsonFileStore::valueCap)) << "past the stores' cap";
+
+  Log::Capture capture;
+  store.saveTranscript(record, folder, "UTC");
+  EXPECT_EQ(store.loadRecord(folder), record);
+  EXPECT_FALSE(Files::exists(folder / "meeting.json.corrupt"));
+  EXPECT_TRUE(capture.entries().empty());
 }
 
 TEST_F(MeetingStoreDamagedRecord, ListingsSetADamagedRecordAsideAndListTheRest) {
