@@ -293,17 +293,6 @@ class Writer {
 
 // --- Parsing ----------------------------------------------------------------
 
-JsonValue parse(std::string_view text) {
-  if (nestedTooDeeply(text)) {
-    throw DecodingError("The data couldn't be read because it is nested too deeply.");
-  }
-  try {
-    return JsonValue::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                            /*ignore_comments=*/false);
-  } catch (const JsonValue::exception& e) {
-    throw DecodingError(std::string("The data couldn't be read because it isn't valid JSON: ") + e.what());
-  }
-}
 
 namespace {
 
@@ -366,6 +355,8 @@ JsonValue parse(std::string_view text, std::size_t mostValues) {
   }
   return result;
 }
+
+JsonValue parse(std::string_view text) { return parse(text, std::numeric_limits<std::size_t>::max()); }
 
 std::optional<JsonValue> tryParse(std::string_view text) {
   try {

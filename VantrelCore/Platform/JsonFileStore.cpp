@@ -29,6 +29,14 @@ std::size_t valuesIn(const Document& document) {
   return values;
 }
 
+// Both kinds of document are written alike; only the order of keys differs.
+template <class Document>
+std::string encodeAs(const Document& document, const Style& style) {
+  std::string bytes = Json::write(document, style.json);
+  if (style.finalLineFeed) bytes += '\n';
+  return bytes;
+}
+
 template <class Document>
 std::string encodeWithinCaps(const std::filesystem::path& file, const Document& document, std::size_t cap,
                              const Style& style) {
@@ -37,7 +45,7 @@ std::string encodeWithinCaps(const std::filesystem::path& file, const Document& 
     throwSystemError(EFBIG, "not saved: " + std::to_string(values) + " values, more than a store's " +
                                 std::to_string(valueCap) + " would be set aside by the next load of", file);
   }
-  std::string bytes = encode(document, style);
+  std::string bytes = encodeAs(document, style);
   if (bytes.size() > cap) {
     throwSystemError(EFBIG, "not saved: " + std::to_string(bytes.size()) + " bytes, more than the store's " +
                                 std::to_string(cap) + " would be set aside by the next load of", file);
@@ -101,17 +109,9 @@ void setAside(const std::filesystem::path& file, std::string_view error, const s
   }
 }
 
-std::string encode(const JsonValue& document, const Style& style) {
-  std::string bytes = Json::write(document, style.json);
-  if (style.finalLineFeed) bytes += '\n';
-  return bytes;
-}
+std::string encode(const JsonValue& document, const Style& style) { return encodeAs(document, style); }
 
-std::string encode(const OrderedJsonValue& document, const Style& style) {
-  std::string bytes = Json::write(document, style.json);
-  if (style.finalLineFeed) bytes += '\n';
-  return bytes;
-}
+std::string encode(const OrderedJsonValue& document, const Style& style) { return encodeAs(document, style); }
 
 std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
                          const Style& style) {
