@@ -18,7 +18,9 @@ vantrel_layer_links(Platform nlohmann_json::nlohmann_json ICU::uc ICU::i18n Open
 # Coding-agent side: agents, git, sessions, policy, the bridge and its wire.
 vantrel_layer(Agents         VantrelCore/Agents              Platform)
 vantrel_layer(Git            VantrelCore/Git                 Platform)
-vantrel_layer(Sessions       VantrelCore/Sessions            Agents Git)
+# The desk's secret check, which the session records use on a first prompt.
+vantrel_layer(DeskRecords    VantrelCore/Desk/Records        Platform)
+vantrel_layer(Sessions       VantrelCore/Sessions            Agents Git DeskRecords)
 vantrel_layer(Policy         VantrelCore/Policy              Agents)
 vantrel_layer(Transport      VantrelCore/Transport           Agents)
 vantrel_layer(Integrations   VantrelCore/Integrations        Transport Sessions)

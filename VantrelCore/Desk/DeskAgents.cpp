@@ -4,7 +4,7 @@
 
 #include "VantrelCore/Agents/AgentEvent.hpp"
 #include "VantrelCore/Desk/DeskLinks.hpp"
-#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 #include "VantrelCore/Desk/DeskSupport.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
@@ -80,9 +80,12 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
   const std::string place = SessionCardText::place(session);
   const std::string title = SessionCardText::title(session);
   row.title = cut(title);
-  // The whole line is checked too: a secret that straddles the cut would
-  // otherwise be judged by its first part and shown.
-  if (row.title.empty() || DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title))) {
+  // A title cut from a first prompt goes by the verdict on the whole prompt,
+  // which the session keeps; any other by its whole line as well as by the
+  // row's cut: a secret that straddles a cut would otherwise be judged by its
+  // first part and shown.
+  if (row.title.empty() || session.titleFromSecret.value_or(false) || DeskSecretCheck::looksSecret(row.title) ||
+      DeskSecretCheck::looksSecret(firstLine(title))) {
     row.title = place;
   }
   const std::size_t waiting = session.waitingPermissions().size();

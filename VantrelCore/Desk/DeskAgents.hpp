@@ -64,8 +64,8 @@ struct DeskAgents {
   // std::invalid_argument for a negative limit.
   static DeskAgents make(const SessionState& state, bool isOn, std::optional<DeskSurface> surface, Date now,
                          long long limit);
-  // One session's row. A title that is blank or looks secret is replaced by
-  // the place.
+  // One session's row. A title that is blank or looks secret, or that was
+  // cut from a first prompt that looks secret, is replaced by the place.
   static Agent agent(const AgentSession& session);
   // The row title of a text: its first line that is not blank, trimmed of
   // spaces and tabs, cut to 119 characters and "…" when longer than 120.

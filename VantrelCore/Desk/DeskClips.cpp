@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "VantrelCore/Desk/DeskLinks.hpp"
-#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 #include "VantrelCore/Desk/DeskSupport.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"

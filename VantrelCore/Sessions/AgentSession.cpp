@@ -88,6 +88,7 @@ constexpr auto sessionFields = Json::fields(
     Json::optional("lastPrompt", &S::lastPrompt),
     Json::optional("lastResponse", &S::lastResponse),
     Json::optional("titleExplicit", &S::titleExplicit),
+    Json::optional("titleFromSecret", &S::titleFromSecret),
     Json::optional("transcriptPath", &S::transcriptPath),
     Json::optional("startedAt", &S::startedAt, Json::milliseconds),
     Json::required("lastActivity", &S::lastActivity, Json::milliseconds),

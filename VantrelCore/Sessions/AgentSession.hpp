@@ -47,12 +47,14 @@ struct AgentSession {
   std::int64_t turns = 0;
   std::optional<Date> answeredAt;              // the person last answered a gate in the app
   std::optional<std::vector<BackgroundTask>> backgroundTasks;       // never empty
+  std::optional<bool> titleFromSecret;  // the title was cut from a prompt that looks secret; absent counts as false
 
   // How long after the person answered a gate a finish is not news.
   static constexpr double quietAfterAnswer = 20;
 
   AgentSession() = default;
-  // Every field but `answeredAt` and `backgroundTasks` (which start absent);
+  // Every field but `answeredAt`, `backgroundTasks` and `titleFromSecret`
+  // (which start absent);
   // `queuedPermissions` comes last.
   AgentSession(std::string id, AgentKind agent, std::string projectName, std::optional<std::string> cwd,
                std::optional<TerminalInfo> terminal, SessionStatus status, std::string lastSummary,

@@ -10,6 +10,7 @@
 #include "VantrelCore/Platform/Regex.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Agents/SubmittedPrompt.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 #include "VantrelCore/Sessions/SessionCardText.hpp"
 
 namespace vantrel {
@@ -217,7 +218,13 @@ void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
   if (const auto* typed = std::get_if<SubmittedPrompt::Typed>(&prompt.value)) {
     s.lastPrompt = SessionState::displayLine(typed->text, 200);
     s.lastResponse.reset();
-    if (!s.title) s.title = promptTitle(typed->text, 60);
+    if (!s.title) {
+      s.title = promptTitle(typed->text, 60);
+      // The cut can part a credential from what marks it as one (a link's
+      // "@"), so the prompt is judged whole and the verdict kept with the
+      // title for those who show it.
+      s.titleFromSecret = DeskSecretCheck::looksSecret(typed->text) ? std::optional<bool>(true) : std::nullopt;
+    }
     s.lastSummary = std::string(SessionState::workingLine);
     s.backgroundTasks.reset();
   } else if (const auto* note = std::get_if<SubmittedPrompt::TaskNotification>(&prompt.value)) {
@@ -234,6 +241,7 @@ void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
 void on(Step& step, const AgentEvent::TitleChanged& kind) {
   step.s.title = kind.title;
   step.s.titleExplicit = true;
+  step.s.titleFromSecret.reset();
 }
 
 void on(Step& step, const AgentEvent::Metadata& kind) { step.s.transcriptPath = kind.transcriptPath; }

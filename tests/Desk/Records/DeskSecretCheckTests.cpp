@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 
 namespace vantrel {
 namespace secret_tests {
@@ -164,6 +164,137 @@ TEST(DeskSecretCheck, CredentialsInsideLinks) {
       {R"({"url":"https://example.com:8080","mail":"ana@example.com"})", false},  // so does a quote
   };
   for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
+}
+
+// Links read as URL parsers read them: a link's authority runs to the path,
+// the query, the fragment or white space, and its user information is
+// everything before the last "@" there, whatever characters it holds; a link
+// may also begin with "//" and no scheme. A link set in quotes or angle
+// brackets ends at the closing one (an escaped quote does not close it). Each
+// hit stands beside the near miss it could be taken for.
+TEST(DeskSecretCheck, LinkAuthoritiesAreReadAsUrlParsersReadThem) {
+  struct Row {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Row> rows = {
+      // Characters that a strict reading would stop at are user information.
+      {"postgres://app:Xk9^mP{2@db.internal:5432/shop", true},
+      {"postgres://app@db.internal:5432/shop", false},  // a user name alone
+      {"redis://:hunter|2xyz@cache:6379/0", true},
+      {"redis://cache:6379/0", false},
+      {"amqp://svc:Q\\w9e@rabbit:5672/vhost", true},
+      {"amqp://svc@rabbit:5672/vhost", false},
+      {"https://ana:p}w`x<y>z@example.com/", true},
+      {"https://ana:pw\"x@example.com/", true},       // a quote that opens nothing
+      {"https://ana@home:pw@example.com/", true},      // the last "@" ends it
+      {"DATABASE_URL=postgres://app:Xk9^mP{2@db/shop", true},
+      {"https://ana:@example.com/x", false},           // an empty password
+      // A link in quotes or angle brackets ends at the closing one.
+      {R"({"url":"postgres://app:Xk9^mP{2@db/shop"})", true},
+      {R"({"url":"postgres://app:ab\"cd@db/shop"})", true},  // an escaped quote
+      {R"({"url":"https://example.com:8080","mail":"ana@example.com"})", false},
+      {"<https://ana:pw@example.com/>", true},
+      {"<https://example.com:8080>,ana:pw@example.com", false},
+      {"'https://example.com:8080','ana:pw@example.com'", false},
+      // No scheme: "//" at the start of a word.
+      {"//user:password@host", true},
+      {"//user:password@host/path?x=1", true},
+      {"mount //ana:s3cret@files.local/share", true},
+      {"url=//ana:pw@host", true},
+      {"src=\"//ana:pw@cdn.example.com/x.js\"", true},
+      {"//user@host", false},                          // a user name alone
+      {"//cdn.example.com/@scope/pkg", false},         // "@" in the path
+      {"// note: write to ana@example.com", false},    // a comment, not a link
+      {"a/b//c:d@e", false},                           // "//" inside a path
+      {"docs//ana:pw@host", false},
+      // E-mail addresses, git's scp form, a time at a place, "@" in a path or
+      // a query or a fragment: no user information.
+      {"ana@example.com", false},
+      {"mailto:ana@example.com", false},
+      {"write to ana.lopez+x@example.com about it", false},
+      {"git@github.com:acme/shop.git", false},
+      {"10:30@room", false},
+      {"Standup 10:30@room4", false},
+      {"https://medium.com/@ana/post", false},
+      {"https://example.com/@ana:10", false},
+      {"https://cal.example.com/standup?at=10:30@room4", false},
+      {"https://example.com#ana:1@x", false},
+      {"https://example.com then ana:x@y", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << row.text;
+}
+
+// A link's query read as a form is: pairs split at "&", each key up to its
+// "=", percent-decoded, "+" a space, compared without letter case. A value
+// under a key that names a credential hides the text; the same words as a
+// value, an empty value, or a key that only contains such a word do not.
+TEST(DeskSecretCheck, ACredentialInALinksQueryUnderItsName) {
+  const std::vector<std::string> keys = {"password", "passwd",  "pwd",           "token",  "access_token",
+                                         "refresh_token", "api_key", "apikey", "client_secret", "secret"};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(DeskSecretCheck::looksSecret("https://api.example.com/v1/items?" + key + "=x7Yq2"));
+    EXPECT_TRUE(DeskSecretCheck::looksSecret("see https://api.example.com/v1?page=2&" + key + "=x7Yq2&sort=asc now"));
+    EXPECT_FALSE(DeskSecretCheck::looksSecret("https://api.example.com/v1/items?" + key + "="));
+    EXPECT_FALSE(DeskSecretCheck::looksSecret("https://api.example.com/v1/items?" + key));
+    EXPECT_FALSE(DeskSecretCheck::looksSecret("https://api.example.com/v1/items?q=" + key));
+  }
+  struct Row {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Row> rows = {
+      {"https://example.com/reset?Password=hunter2", true},       // letter case
+      {"https://example.com/reset?API_KEY=abc", true},
+      {"https://example.com/reset?pass%77ord=hunter2", true},     // percent-encoded
+      {"https://example.com/reset?api%5Fkey=abc", true},
+      {"https://example.com/reset?PASS%57ORD=hunter2", true},
+      {"//files.local/x?token=abc", true},                        // no scheme
+      {"https://example.com/a/b?x=1&y=2&secret=s", true},
+      {"https://example.com/go?to=https://cdn.example.com/x?token=abc", true},  // a link in a value
+      {R"({"u":"https://example.com/?token=abc"})", true},
+      {"https://example.com/help?q=password+reset", false},  // the value only mentions one
+      {"https://example.com/help?q=reset+your+password&lang=en", false},
+      {"https://example.com/help?topic=api_key", false},
+      {"https://example.com/help?password_hint=blue", false},  // another key
+      {"https://example.com/help?mypassword=x", false},
+      {"https://example.com/help?api+key=x", false},           // "+" is a space
+      {"https://example.com/help?q=what?password=x", false},   // still the value of q
+      {"https://example.com/help#password=x", false},          // a fragment is no query
+      {"https://example.com/help?q=1#&token=x", false},
+      {"https://example.com/help?q=1 &token=x", false},       // white space ends the link
+      {"https://example.com/password/reset?step=2", false},    // the path
+      {"password=hunter2 is not a link", false},
+      {R"({"u":"https://example.com/?q=1","token":"abc"})", false},  // after the closing quote
+  };
+  for (const Row& row : rows) EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << row.text;
+}
+
+// A text is trimmed of white-space characters, a character being white space
+// by its first scalar: a space that carries a variation selector or a
+// combining mark is trimmed whole, so a password after or before it is read
+// as the whole text. Inside the text such a character is white space as well.
+TEST(DeskSecretCheck, AWhiteSpaceCharacterWithAnExtenderIsTrimmedWhole) {
+  struct Row {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Row> rows = {
+      {"Tr0ub4dor&3", true},
+      {"Tr0ub4dor&3 \uFE0F", true},
+      {"Tr0ub4dor&3 \u0301\u0301", true},
+      {"Tr0ub4dor&3\u3000\uFE0F\n", true},
+      {" \uFE0FTr0ub4dor&3", true},
+      {"\t \u200DTr0ub4dor&3 \u200C", true},  // a joiner and a non-joiner
+      {"Tr0ub4dor&3\u0301", true},             // a mark on the last symbol: still one run
+      {"Tr0ub4dor&3 \uFE0Fmore", false},       // white space inside: two words
+      {"Tr0ub4dor&3 \uFE0F more", false},
+      {" \uFE0F", false},                      // nothing but white space
+      {"\u00A0\u0301 \n", false},
+      {"tr0ub4dor \uFE0F", false},             // two classes
+  };
+  for (const Row& row : rows) EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << row.text;
 }
 
 // Words are cut at separator characters: a separator with an extender after

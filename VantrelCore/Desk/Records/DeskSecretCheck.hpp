@@ -5,7 +5,9 @@
 //
 // Lengths count characters (extended grapheme clusters); letters, numbers,
 // case and white space are Unicode properties (white space includes line
-// breaks). Pure functions of one string.
+// breaks). Pure functions of one string. A library of its own beneath the
+// session records, which judge a first prompt whole before they cut a title
+// from it: a cut can part a credential from what marks it as one.
 #include <array>
 #include <string_view>
 
@@ -40,20 +42,32 @@ inline constexpr std::array<std::string_view, 32> prefixes = {
 
 // The check: a private key block anywhere; else a word (split at white space
 // and = : " ' ` , ; ( ) [ ] { } < >) that is a prefixed token, a web token or
-// random-looking; else a link whose user information holds credentials;
-// else, for a text without white space, a password-like one. Empty or blank
-// text is not secret.
+// random-looking; else a link that holds credentials; else, for a text
+// without white space, a password-like one. The text is first trimmed of
+// white-space characters at both ends; empty or blank text is not secret.
 //
-// A separator is a character: one joined into a wider character (a bracket
-// with a skin tone or a zero-width non-joiner after it) splits nothing.
+// A character is white space by its first scalar, so a space with a
+// variation selector or a combining mark on it is white space, trimmed
+// whole; a separator is a character: one joined into a wider character (a
+// bracket with a skin tone or a zero-width non-joiner after it) splits
+// nothing.
 //
-// A link's user information lies between its "://" and the last "@" of the
-// authority after it, which ends at "/", "?", "#", white space or an ASCII
-// character no authority holds (" < > \ ^ ` { | }). It holds credentials
-// when it holds a password (anything after its first ":"; "user:@" has none)
-// or a piece that the word rules flag, such as a token as the user name. A
-// user name alone is shown; an "@" in a path or a query, an e-mail address,
-// "mailto:" and "git@host:path" are no link's user information.
+// Links are read as URL parsers read them. A link begins with "//" after a
+// scheme ("https://"), or without one at the start of a word ("//host",
+// "url=//host"); its authority runs to "/", "?", "#" or white space, and a
+// link set in quotes or angle brackets ("…", '…', `…`, <…>) ends at the
+// closing one, unless a backslash escapes it. The user information is what
+// comes before the authority's last "@", whatever characters it holds; it
+// holds credentials when it holds a password (anything after its first ":";
+// "user:@" has none) or a piece that the word rules flag, such as a token as
+// the user name. From the first "?" after the authority up to "#" or white
+// space runs the query, pairs split at "&": a value, not empty, under a key
+// that names a credential (password, passwd, pwd, token, access_token,
+// refresh_token, api_key, apikey, client_secret, secret; the key
+// percent-decoded and compared without letter case) is a credential. A user
+// name alone is shown, as are an "@" in a path, a query or a fragment, a
+// query value that only mentions a password, an e-mail address, "mailto:"
+// and "git@host:path".
 bool looksSecret(std::string_view text);
 
 // Three dot-separated Base64url parts of at least 8 characters each, the

@@ -1,4 +1,4 @@
-#include "VantrelCore/Desk/DeskSecretCheck.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Text.hpp"
+#include "VantrelCore/Platform/Url.hpp"
 
 namespace vantrel::DeskSecretCheck {
 
@@ -22,9 +23,18 @@ const std::string kPrivateKey = std::string("PRIVATE") + " KEY";
 
 constexpr std::u32string_view kPunctuationSeparators = U"=:\"'`,;()[]{}<>";
 constexpr std::string_view kWebTokenHead = "eyJ";  // Base64 of {"
-// What ends a link's authority besides white space: the path, the query,
-// the fragment, and the ASCII characters that no authority holds.
-constexpr std::string_view kAuthorityEnds = "/?#\"<>\\^`{|}";
+// The query keys under which a link carries a credential, compared as URL
+// parsers read keys: percent-decoded, without letter case.
+constexpr std::array<std::string_view, 10> kCredentialKeys = {
+    "password", "passwd", "pwd", "token", "access_token", "refresh_token", "api_key", "apikey", "client_secret",
+    "secret"};
+// Longer than any of those keys written wholly as "%XX" escapes: a longer
+// key is none of them, so a key is never read further.
+constexpr std::size_t kLongestKey = 3 * 13 + 1;
+// The characters that open a link set in quotes or angle brackets, and the
+// ones that close it (index 0: a link set in nothing).
+constexpr std::string_view kOpeners = "\"'`<";
+constexpr std::string_view kClosers = "\"'`>";
 
 // What a scalar is to the word scan: white space (Unicode White_Space), one
 // of the punctuation separators (all ASCII), or part of a word. ASCII goes by
@@ -172,14 +182,52 @@ bool anyWordIsSecret(std::string_view text, bool& hasWhitespace) {
   return scanWords(std::u32string_view(scalars), Text::fromScalars, hasWhitespace);
 }
 
-// Whether the byte at `i` ends the authority of a link (its user
-// information, host and port): the path, the query or the fragment begins
-// there, or white space or a character that no authority holds stands there.
-bool endsAuthority(std::string_view text, std::size_t i) {
+// Whether white space begins at byte `i`: a white-space scalar, or an ASCII
+// control (no link holds one).
+bool isWhiteAt(std::string_view text, std::size_t i) {
   const auto byte = static_cast<unsigned char>(text[i]);
-  if (byte >= 0xC0) return Text::isWhitespace(*Text::firstScalar(text.substr(i)));
+  if (byte >= 0xC0) return Text::isWhitespace(Text::firstScalar(text.substr(i)).value_or(U'\uFFFD'));
   if (byte >= 0x80) return false;
-  return byte <= 0x20 || byte == 0x7F || kAuthorityEnds.find(static_cast<char>(byte)) != std::string_view::npos;
+  return byte <= 0x20 || byte == 0x7F;
+}
+
+// Whether the scalar that ends at byte `i` (above 0) is white space or a
+// separator: a word may begin after it.
+bool wordMayBeginAt(std::string_view text, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(text[i - 1]);
+  if (byte < 0x80) return roleOf(byte) != Role::word || byte <= 0x20 || byte == 0x7F;
+  std::size_t start = i - 1;
+  while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return isWhiteAt(text, start);
+}
+
+bool isSchemeByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+         c == '.';
+}
+
+// A link's authority begins after the "//" at byte `at` when the "//"
+// follows a scheme's ":" ("https://"), or, with no scheme, begins a word (at
+// the start, after white space or a separator: "//host", "url=//host").
+// Gives which closer ends the link (an index into `kClosers`, 0 for none):
+// the one that matches the quote or angle bracket just before the link.
+std::optional<std::size_t> linkAfter(std::string_view text, std::size_t at) {
+  std::size_t begin = at;
+  if (at > 0 && text[at - 1] == ':') {
+    begin = at - 1;
+    while (begin > 0 && isSchemeByte(text[begin - 1])) --begin;
+  } else if (at > 0 && !wordMayBeginAt(text, at)) {
+    return std::nullopt;
+  }
+  if (begin == 0) return 0;
+  const std::size_t opener = kOpeners.find(text[begin - 1]);
+  return opener == std::string_view::npos ? 0 : opener + 1;
+}
+
+// Whether the byte at `i` is the closer of index `closer`, not escaped by a
+// backslash (as a quote inside a JSON or shell string is).
+bool closesAt(std::string_view text, std::size_t i, std::size_t closer) {
+  return closer != 0 && text[i] == kClosers[closer - 1] && (i == 0 || text[i - 1] != '\\');
 }
 
 // A password (anything after the first ":", so "user:@" has none), or a
@@ -191,27 +239,125 @@ bool holdsCredentials(std::string_view userInformation) {
   return anyWordIsSecret(userInformation, hasWhitespace);
 }
 
-// The user information of a link lies between its "://" and the last "@" of
-// the authority that follows; an "@" in a path, a query or a fragment is not
-// one, nor is one without "://" before it (an e-mail address, "mailto:",
-// "git@host:path").
+// Whether the query pair that begins at byte `i` carries a value under a key
+// that names a credential.
+bool pairHoldsCredential(std::string_view text, std::size_t i) {
+  std::size_t equals = i;
+  while (equals < text.size() && equals - i <= kLongestKey && text[equals] != '=') {
+    if (text[equals] == '&' || text[equals] == '#' || isWhiteAt(text, equals)) return false;
+    ++equals;
+  }
+  if (equals >= text.size() || text[equals] != '=') return false;
+  const std::size_t value = equals + 1;
+  if (value >= text.size() || text[value] == '&' || text[value] == '#' || isWhiteAt(text, value)) return false;
+  std::string key = Url::percentDecoded(text.substr(i, equals - i));
+  for (char& c : key) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return std::find(kCredentialKeys.begin(), kCredentialKeys.end(), key) != kCredentialKeys.end();
+}
+
+// The links of a text read as URL parsers read them. A link begins with
+// "//" after a scheme, or at the start of a word without one; its
+// authority runs to "/", "?", "#" or white space (or to the closing quote or
+// bracket of a link set in one), and its user information is what comes
+// before the authority's last "@". Then come its path, and from the first
+// "?" its query, up to "#" or white space (or the closer); the query is
+// pairs split at "&". An "@" in a path, a query or a fragment is no user
+// information, nor is one with no link before it (an e-mail address,
+// "mailto:", "git@host:path").
+//
+// One pass over the bytes. Links inside a link's path or query (a link
+// given as a query value) are read too; the links being read are grouped by
+// their closer, as the links of one group end together and read "?" and
+// "&" alike, so that a text of nested links costs no more than a plain one.
 bool anyLinkHoldsCredentials(std::string_view text) {
-  constexpr std::string_view kSchemeEnd = "://";
-  for (std::size_t mark = text.find(kSchemeEnd); mark != std::string_view::npos;
-       mark = text.find(kSchemeEnd, mark + kSchemeEnd.size())) {
-    const std::size_t start = mark + kSchemeEnd.size();
-    std::size_t end = start;
-    while (end < text.size() && !endsAuthority(text, end)) ++end;
-    const std::size_t at = text.substr(start, end - start).rfind('@');
-    if (at != std::string_view::npos && holdsCredentials(text.substr(start, at))) return true;
+  struct Group {
+    bool inPath = false;   // some link of the group reads its path
+    bool inQuery = false;  // some link of the group reads its query
+  };
+  std::array<Group, kClosers.size() + 1> groups{};
+  const auto reading = [&] {
+    return std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.inPath || g.inQuery; });
+  };
+  // Where the path of the link whose authority was read last begins.
+  std::size_t tail = std::string_view::npos;
+  std::size_t tailCloser = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == tail) {
+      groups[tailCloser].inPath = true;
+      tail = std::string_view::npos;
+    } else if (tail == std::string_view::npos && !reading()) {
+      // Nothing is being read: go to the next "//".
+      i = text.find("//", i);
+      if (i == std::string_view::npos) return false;
+    }
+    const char c = text[i];
+    if (c == '#' || isWhiteAt(text, i)) {
+      groups = {};
+      continue;
+    }
+    for (std::size_t closer = 1; closer < groups.size(); ++closer) {
+      if (closesAt(text, i, closer)) groups[closer] = {};
+    }
+    if (c == '?') {
+      bool entering = false;
+      for (Group& group : groups) {
+        entering = entering || group.inPath;
+        group.inQuery = group.inQuery || group.inPath;
+        group.inPath = false;
+      }
+      if (entering && pairHoldsCredential(text, i + 1)) return true;
+    } else if (c == '&') {
+      const bool inQuery = std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.inQuery; });
+      if (inQuery && pairHoldsCredential(text, i + 1)) return true;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      const std::optional<std::size_t> closer = linkAfter(text, i);
+      if (!closer) continue;
+      const std::size_t start = i + 2;
+      std::size_t end = start;
+      while (end < text.size() && text[end] != '/' && text[end] != '?' && text[end] != '#' &&
+             !isWhiteAt(text, end) && !closesAt(text, end, *closer)) {
+        ++end;
+      }
+      const std::size_t at = text.substr(start, end - start).rfind('@');
+      if (at != std::string_view::npos && holdsCredentials(text.substr(start, at))) return true;
+      // The bytes up to `end` are read on for the links around this one.
+      tail = end;
+      tailCloser = *closer;
+    }
   }
   return false;
+}
+
+// A text without the white-space characters at either end, a character
+// being white space by its first scalar: a space that carries a variation
+// selector, a joiner or a combining mark goes whole. Plain scalar trimming
+// is enough when what it leaves begins and ends in ASCII, as an ASCII
+// scalar neither carries what follows a white-space scalar nor ends a
+// character that one begins (but CR LF, both white space).
+std::string trimmedOfWhiteSpace(std::string_view text) {
+  std::string trimmed = Text::trimWhitespace(text);
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  if (trimmed.empty() || (ascii(trimmed.front()) && ascii(trimmed.back()))) return trimmed;
+  const std::u32string scalars = Text::toScalars(text);
+  std::size_t begin = 0;
+  std::size_t end = scalars.size();
+  while (begin < end && Text::isWhitespace(scalars[begin])) {
+    ++begin;
+    while (begin < end && !Text::isCharacterBoundary(scalars[begin - 1], scalars[begin])) ++begin;
+  }
+  while (end > begin) {
+    std::size_t last = end - 1;
+    while (last > begin && !Text::isCharacterBoundary(scalars[last - 1], scalars[last])) --last;
+    if (!Text::isWhitespace(scalars[last])) break;
+    end = last;
+  }
+  return Text::fromScalars(std::u32string_view(scalars).substr(begin, end - begin));
 }
 
 }  // namespace
 
 bool looksSecret(std::string_view text) {
-  const std::string trimmed = Text::trimWhitespace(text);
+  const std::string trimmed = trimmedOfWhiteSpace(text);
   if (trimmed.empty()) return false;
   if (Text::contains(trimmed, kBeginLine) && Text::contains(trimmed, kPrivateKey)) return true;
 
