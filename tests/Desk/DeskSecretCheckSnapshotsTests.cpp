@@ -10,6 +10,7 @@
 #include "VantrelCore/Desk/DeskAgents.hpp"
 #include "VantrelCore/Desk/DeskClips.hpp"
 #include "VantrelCore/Desk/DeskShelf.hpp"
+#include "support/CredentialPrompts.hpp"
 #include "support/SessionEvents.hpp"
 
 namespace vantrel {
@@ -73,79 +74,30 @@ TEST(DeskSecretCheckSnapshots, AFirstPromptWithATokenInALinkDoesNotBecomeTheTitl
   EXPECT_EQ(json.find("S3cr3t"), std::string::npos) << json;
 }
 
-// `count` characters cycling through `alphabet`.
-std::string cycled(std::string_view alphabet, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out += alphabet[(i * 7 + i / alphabet.size()) % alphabet.size()];
-  return out;
-}
-
-// The first `n` characters of a plain lead that ends with a space: words
-// before a link in a first prompt.
-std::string leadOf(std::size_t n) {
-  static const std::string kWords =
-      "please could you clone this repository for me and then run the whole test suite again and again ";
-  if (n == 0) return "";
-  std::string lead = kWords.substr(0, n - 1);
-  if (!lead.empty() && lead.back() == ' ') lead.back() = 'x';
-  return lead + " ";
-}
-
-// One session that began with `prompt` and finished its first turn, as the
-// widget would be given it after the app saved and loaded its sessions.
-DeskAgents snapshotAfter(const std::string& prompt) {
-  SessionState state;
-  state.apply(testing::event("s", 1, kNow - 20, testing::started("shop", "/Users/ana/shop")));
-  state.apply(testing::event("s", 2, kNow - 10, testing::typed(prompt)));
-  state.apply(testing::event("s", 3, kNow - 5, testing::turnEnded("Done.")));
-  const SessionState loaded = SessionState::fromJson(state.toJson());
-  return DeskAgents::make(loaded, true, std::nullopt, kNow, DeskAgents::limit);
-}
-
 // Whatever the 60-character title cut keeps of a link in a first prompt,
 // whether it cuts before the "@" or inside the credential, no 8 characters
 // in a row of the credential reach a row or the JSON the widget reads: the
 // prompt is judged whole. The same prompt with the credential taken out of
 // the link keeps its title. Every lead length from 0 to 80 characters.
 TEST(DeskSecretCheckSnapshots, NoPieceOfACredentialReachesATitleWhereverTheCutFalls) {
-  const std::string alphabet = "aB3xK9mQ2pL7vR4tY8wZ1nC6dF5gH0jS";
-  const std::string fineGrained = std::string("github") + "_pat_" + "11" + cycled(alphabet, 20) + "_" + cycled(alphabet, 59);
-  ASSERT_EQ(fineGrained.size(), 93u);
-  struct Kind {
-    const char* name;
-    std::string credential;
-    std::string link;   // the credential inside a link
-    std::string clean;  // the same link without it
-  };
-  const std::vector<Kind> kinds = {
-      {"classic token", kToken, "https://" + kToken + "@github.com/acme/shop.git", "https://github.com/acme/shop.git"},
-      {"fine-grained token", fineGrained, "https://" + fineGrained + "@github.com/acme/shop.git",
-       "https://github.com/acme/shop.git"},
-      {"database password", "Xk9^mP{2qLw7Zr4Tn8Vb", "postgres://app:Xk9^mP{2qLw7Zr4Tn8Vb@db.internal:5432/shop",
-       "postgres://app@db.internal:5432/shop"},
-      {"password with a backslash", "Q\\w9eR2tY7uI4oP6aS1d", "amqp://svc:Q\\w9eR2tY7uI4oP6aS1d@rabbit:5672/vhost",
-       "amqp://rabbit:5672/vhost"},
-      {"token in the query", cycled(alphabet, 24), "https://api.example.com/v1/items?access_token=" + cycled(alphabet, 24),
-       "https://api.example.com/v1/items?page=" + cycled(alphabet, 24)},
-      {"no scheme", "s3cR3t-Pa55w0rd-2024", "//ana:s3cR3t-Pa55w0rd-2024@files.local/share", "//files.local/share"},
-  };
-  for (const Kind& kind : kinds) {
-    ASSERT_GE(kind.credential.size(), 20u);
+  for (const testing::CredentialLink& link : testing::credentialLinks()) {
+    ASSERT_GE(link.credential.size(), 20u);
     for (std::size_t n = 0; n <= 80; ++n) {
-      SCOPED_TRACE(std::string(kind.name) + ", lead of " + std::to_string(n));
-      const std::string tail = " and tell me what you find there";
-      const DeskAgents hidden = snapshotAfter(leadOf(n) + kind.link + tail);
+      SCOPED_TRACE(link.kind + ", lead of " + std::to_string(n));
+      const std::string lead = testing::leadOf(n);
+      const std::string tail(testing::kPromptTail);
+      const DeskAgents hidden = DeskAgents::make(testing::sessionAfter(lead + link.link + tail, kNow), true,
+                                                 std::nullopt, kNow, DeskAgents::limit);
       ASSERT_EQ(hidden.agents.size(), 1u);
       const DeskAgents::Agent& row = hidden.agents.front();
       EXPECT_EQ(row.title, "shop");
       EXPECT_EQ(row.place, std::nullopt);
+      EXPECT_FALSE(testing::holdsPieceOf(row.title, link.credential)) << row.title;
       const std::string json = DeskShelf::encoder().encode(hidden);
-      for (std::size_t at = 0; at + 8 <= kind.credential.size(); ++at) {
-        const std::string piece = kind.credential.substr(at, 8);
-        EXPECT_EQ(row.title.find(piece), std::string::npos) << row.title;
-        EXPECT_EQ(json.find(piece), std::string::npos) << json;
-      }
-      const DeskAgents shown = snapshotAfter(leadOf(n) + kind.clean + tail);
+      EXPECT_FALSE(testing::holdsPieceOf(json, link.credential)) << json;
+
+      const DeskAgents shown = DeskAgents::make(testing::sessionAfter(lead + link.clean + tail, kNow), true,
+                                                std::nullopt, kNow, DeskAgents::limit);
       ASSERT_EQ(shown.agents.size(), 1u);
       EXPECT_NE(shown.agents.front().title, "shop");
       EXPECT_EQ(shown.agents.front().place, "shop");
