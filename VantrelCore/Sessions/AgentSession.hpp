@@ -54,8 +54,7 @@ struct AgentSession {
 
   AgentSession() = default;
   // Every field but `answeredAt`, `backgroundTasks` and `titleFromSecret`
-  // (which start absent);
-  // `queuedPermissions` comes last.
+  // (which start absent); `queuedPermissions` comes last.
   AgentSession(std::string id, AgentKind agent, std::string projectName, std::optional<std::string> cwd,
                std::optional<TerminalInfo> terminal, SessionStatus status, std::string lastSummary,
                std::optional<std::string> title, std::optional<std::string> lastPrompt,
