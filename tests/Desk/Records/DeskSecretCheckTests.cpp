@@ -226,7 +226,7 @@ TEST(DeskSecretCheck, LinkAuthoritiesAreReadAsUrlParsersReadThem) {
 }
 
 // A link's query read as a form is: pairs split at "&", each key up to its
-// "=", percent-decoded, "+" a space, compared without letter case. A value
+// "=", percent-decoded and compared without letter case. A value
 // under a key that names a credential hides the text; the same words as a
 // value, an empty value, or a key that only contains such a word do not.
 TEST(DeskSecretCheck, ACredentialInALinksQueryUnderItsName) {
@@ -259,7 +259,7 @@ TEST(DeskSecretCheck, ACredentialInALinksQueryUnderItsName) {
       {"https://example.com/help?topic=api_key", false},
       {"https://example.com/help?password_hint=blue", false},  // another key
       {"https://example.com/help?mypassword=x", false},
-      {"https://example.com/help?api+key=x", false},           // "+" is a space
+      {"https://example.com/help?api+key=x", false},           // no such key
       {"https://example.com/help?q=what?password=x", false},   // still the value of q
       {"https://example.com/help#password=x", false},          // a fragment is no query
       {"https://example.com/help?q=1#&token=x", false},
