@@ -28,7 +28,9 @@
 // calls run on it and wait for it. One thread feeds it the socket's events;
 // each held gate has a timer thread that enters it only to hand its gate back,
 // and one more timer paces the signs of life. Every clock read of the bridge,
-// its socket server's included, goes through the given Clock.
+// its socket server's included, goes through the given Clock, from those
+// threads until `stop` returns: the clock must outlive the server (in a test:
+// declared before it, never in a narrower scope).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
