@@ -18,7 +18,10 @@
 // Its `sessionEnded` is published first and its held gates are handed back
 // after it, so a question still waiting reads as one its agent exited
 // before; nothing the agent sent before that end but that is read after it
-// is published.
+// is published. A gate handed back because its hook went away is published
+// with `hookGone`: an agent that a person ends while its hook waits ends the
+// hook first and sends its session's end a moment later, and the session
+// state reads that order as an exit too.
 //
 // Failures that reach neither the agent nor the host app (a payload that
 // cannot be read, a reply that cannot be written, a thread that cannot be
