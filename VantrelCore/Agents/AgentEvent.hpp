@@ -95,6 +95,10 @@ struct PermissionRequested {  // JSON "_0"
 struct PermissionResolved {
   std::string requestID{};
   PermissionDecision decision = PermissionDecision::deferred;
+  // A gate handed back because its hook went away (its agent ended it), not
+  // by its timer, its session's end or a stop. JSON "hookGone", left out
+  // when false.
+  bool hookGone = false;
   bool operator==(const PermissionResolved&) const = default;
 };
 struct QuestionAsked {

@@ -152,13 +152,13 @@ struct BridgeServer::Actor {
   }
 
   void emitResolved(const std::string& sessionID, AgentKind agent, const std::string& requestID,
-                    PermissionDecision decision) {
+                    PermissionDecision decision, bool hookGone = false) {
     AgentEvent event;
     event.sessionID = sessionID;
     event.agent = agent;
     event.sequence = stamp(sessionID);
     event.timestamp = clock.now();
-    event.kind = AgentEvent::PermissionResolved{requestID, decision};
+    event.kind = AgentEvent::PermissionResolved{requestID, decision, hookGone};
     emit(std::move(event));
   }
 
@@ -430,18 +430,24 @@ struct BridgeServer::Actor {
   bool answerGate(Gate gate, const std::string& sessionID, HookDirective directive) {
     const Connection connection = gate.connection;
     if (connection->isAbandoned() || !connection->send(BridgeEnvelope::directive(std::move(directive)))) {
-      handBack(std::move(gate), sessionID);
+      handBack(std::move(gate), sessionID, HandBack::hookGone);
       return false;
     }
     connection->close();
     return true;
   }
 
+  // Why a gate goes back. A hook that went away was ended by its agent: when
+  // a person ends the agent while it waits, the agent ends the hook first and
+  // its session a moment later, and the host app tells that end apart from a
+  // hand-back by the timer, the session's end or a stop by this mark.
+  enum class HandBack { bridge, hookGone };
+
   // Hands a gate (already out of the table) back to the agent's terminal.
-  void handBack(Gate gate, const std::string& sessionID) {
+  void handBack(Gate gate, const std::string& sessionID, HandBack why = HandBack::bridge) {
     gate.timeout.reset();
     replyDirective(gate.connection, HookDirective{HookDirective::Action::deferToAgent, std::nullopt, std::nullopt});
-    emitResolved(sessionID, gate.agent, gate.request.id, PermissionDecision::deferred);
+    emitResolved(sessionID, gate.agent, gate.request.id, PermissionDecision::deferred, why == HandBack::hookGone);
   }
 
   void handBackSession(const std::string& sessionID) {
@@ -469,7 +475,7 @@ struct BridgeServer::Actor {
       auto gate = release(h.sessionID, [&](const Gate& g) {
         return g.request.id == h.requestID && g.connection->id() == connection->id();
       });
-      if (gate) handBack(std::move(*gate), h.sessionID);
+      if (gate) handBack(std::move(*gate), h.sessionID, HandBack::hookGone);
     }
   }
 

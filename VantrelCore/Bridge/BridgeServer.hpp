@@ -18,7 +18,10 @@
 // Its `sessionEnded` is published first and its held gates are handed back
 // after it, so a question still waiting reads as one its agent exited
 // before; nothing the agent sent before that end but that is read after it
-// is published.
+// is published. A gate handed back because its hook went away is published
+// with `hookGone`: an agent that a person ends while its hook waits ends the
+// hook first and sends its session's end a moment later, and the session
+// state reads that order as an exit too.
 //
 // Failures that reach neither the agent nor the host app (a payload that
 // cannot be read, a reply that cannot be written, a thread that cannot be
@@ -28,7 +31,9 @@
 // calls run on it and wait for it. One thread feeds it the socket's events;
 // each held gate has a timer thread that enters it only to hand its gate back,
 // and one more timer paces the signs of life. Every clock read of the bridge,
-// its socket server's included, goes through the given Clock.
+// its socket server's included, goes through the given Clock, from those
+// threads until `stop` returns: the clock must outlive the server (in a test:
+// declared before it, never in a narrower scope).
 #include <cstddef>
 #include <cstdint>
 #include <functional>

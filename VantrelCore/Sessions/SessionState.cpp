@@ -200,6 +200,7 @@ namespace {
 struct Step {
   AgentSession& s;
   Queue queue;
+  std::optional<Date>& hookGone;  // see SessionState::hookGone_
   const AgentEvent& event;
 };
 
@@ -235,6 +236,7 @@ void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
   } else {
     s.lastSummary = std::string(SessionState::workingLine);
   }
+  step.hookGone.reset();  // the agent went on: a later end is an end of its own
   runningUnlessAttention(s);
 }
 
@@ -288,7 +290,10 @@ void on(Step& step, const AgentEvent::PermissionResolved& resolved) {
     return;
   }
   if (resolved.decision == PermissionDecision::deferred) {
-    if (auto r = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::ignored)) s.questionReceipt = r;
+    if (auto r = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::ignored)) {
+      s.questionReceipt = r;
+      step.hookGone = resolved.hookGone ? std::optional<Date>(r->at) : std::nullopt;
+    }
   }
   PermissionRequest settled = std::move(*s.pendingPermission);
   s.pendingPermission.reset();
@@ -316,13 +321,23 @@ void on(Step& step, const AgentEvent::JumpTargetUpdated& kind) {
   step.s.jumpTarget = merge(step.s.jumpTarget, kind.target);
 }
 
+// An agent ended while its question waited: either the end comes first (the
+// bridge hands the gate back after it) or, as Claude Code does when a person
+// quits it, the agent ends the question's hook first and its session a moment
+// later (a plain request queued behind the question may then still be held).
 void on(Step& step, const AgentEvent::SessionEnded&) {
   AgentSession& s = step.s;
-  if (s.pendingPermission) {
-    if (auto r = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::agentExited)) {
-      s.questionReceipt = r;
-    }
+  std::optional<QuestionReceipt> exited;
+  if (s.pendingPermission) exited = receipt(*s.pendingPermission, step.event, QuestionReceipt::Reason::agentExited);
+  if (exited) {
+    s.questionReceipt = exited;
+  } else if (step.hookGone && s.questionReceipt && s.questionReceipt->reason == QuestionReceipt::Reason::ignored &&
+             s.questionReceipt->at == *step.hookGone &&
+             step.event.timestamp - *step.hookGone <= SessionState::exitAfterHookGone) {
+    s.questionReceipt->reason = QuestionReceipt::Reason::agentExited;
+    s.questionReceipt->at = step.event.timestamp;
   }
+  step.hookGone.reset();
   s.pendingPermission.reset();
   step.queue.clear();
   s.pendingQuestion.reset();
@@ -357,9 +372,10 @@ void showWaitingRequest(Step& step) {
 
 }  // namespace
 
-void SessionState::mutate(AgentSession& s, QueuedIDs& queued, const AgentEvent& event) {
+void SessionState::mutate(AgentSession& s, QueuedIDs& queued, std::optional<Date>& hookGone,
+                          const AgentEvent& event) {
   s.lastActivity = std::max(s.lastActivity, event.timestamp);
-  Step step{s, Queue(s, queued), event};
+  Step step{s, Queue(s, queued), hookGone, event};
   std::visit([&](const auto& kind) { on(step, kind); }, event.kind);
   showWaitingRequest(step);
 }
@@ -407,13 +423,21 @@ std::vector<std::string> SessionState::change(const std::string& id, AgentSessio
   const auto indexed = queued_.find(id);
   QueuedIDs fresh;
   QueuedIDs& queued = indexed != queued_.end() ? indexed->second : fresh;
+  const auto marked = hookGone_.find(id);
+  std::optional<Date> hookGone;
+  if (marked != hookGone_.end()) hookGone = marked->second;
   auto reindex = [&] {
     if (indexed != queued_.end() && queued.empty()) queued_.erase(indexed);
     if (indexed == queued_.end() && !fresh.empty()) queued_.emplace(id, std::move(fresh));
     regroup(id, group, groupOf(s));
+    if (hookGone) {
+      hookGone_.insert_or_assign(id, *hookGone);
+    } else if (marked != hookGone_.end()) {
+      hookGone_.erase(marked);
+    }
   };
   try {
-    mutate(s, queued, event);
+    mutate(s, queued, hookGone, event);
   } catch (...) {
     reindex();
     throw;
@@ -468,7 +492,8 @@ std::vector<std::string> SessionState::apply(const AgentEvent& event) {
   s.lastSequence = event.sequence;
   s.turns = 0;
   QueuedIDs queued;
-  mutate(s, queued, event);
+  std::optional<Date> hookGone;  // a new session holds no receipt yet
+  mutate(s, queued, hookGone, event);
   auto [added, inserted] = sessions_.emplace(event.sessionID, std::move(s));
   if (!queued.empty()) queued_.emplace(added->first, std::move(queued));
   regroup(added->first, std::nullopt, groupOf(added->second));

@@ -35,6 +35,14 @@ class SessionState {
   static constexpr std::string_view unknownProject = "session";
   // The summary while the agent works (ends in U+2026).
   static constexpr std::string_view workingLine = "Working\u2026";
+  // Seconds from a question handed back because its hook went away to its
+  // session's end within which the person reads that the agent exited. A
+  // person who ends Claude Code while a hook waits (/exit, Ctrl-D, a signal,
+  // closing the terminal) sees the agent end the hook and send the end 0.1 to
+  // 1.6 s later; the rest is room for the end's own hook program on a loaded
+  // machine. A hook that goes while its agent lives on is followed by a new
+  // prompt or by nothing, not by an end this soon.
+  static constexpr double exitAfterHookGone = 5;
 
   SessionState() = default;
   explicit SessionState(Sessions sessions);
@@ -45,7 +53,9 @@ class SessionState {
   // Applies one event; returns the ids of other sessions it superseded (same
   // agent process and terminal), in plain text order. An event of a known
   // session that is not newer than its last one is dropped, unless it names
-  // a permission gate.
+  // a permission gate. A session's end within `exitAfterHookGone` of a
+  // question handed back because its hook went (no prompt in between) turns
+  // that question's receipt into an exit.
   std::vector<std::string> apply(const AgentEvent& event);
 
   // A Markdown-flavoured message as one line of at most `limit` characters
@@ -110,7 +120,10 @@ class SessionState {
   // Applies `event` to the session stored under `id` and supersedes its
   // terminal siblings, keeping the indexes below in step.
   std::vector<std::string> change(const std::string& id, AgentSession& session, const AgentEvent& event);
-  static void mutate(AgentSession& session, QueuedIDs& queued, const AgentEvent& event);
+  // `hookGone`: the time of the session's question receipt when it was
+  // written for a gate handed back because its hook went away.
+  static void mutate(AgentSession& session, QueuedIDs& queued, std::optional<Date>& hookGone,
+                     const AgentEvent& event);
   std::vector<std::string> supersedeTerminalSiblings(const std::string& id, const AgentSession& session);
   std::vector<std::string> applyAction(const std::string& sessionID, AgentEvent::Kind kind, Date at,
                                        std::optional<std::int64_t> questionStep);
@@ -125,6 +138,11 @@ class SessionState {
   // empty queue).
   std::unordered_map<Terminal, std::set<std::string>, TerminalHash> byTerminal_;
   std::unordered_map<std::string, QueuedIDs> queued_;
+  // Not derived and not stored: by session, the time of a question receipt
+  // written because the question's hook went away, until the session's end,
+  // its next prompt or another receipt. Only an end seconds later reads it,
+  // so a state read back from disk needs none.
+  std::unordered_map<std::string, Date> hookGone_;
 };
 
 }  // namespace vantrel

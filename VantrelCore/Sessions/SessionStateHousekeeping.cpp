@@ -109,6 +109,7 @@ std::size_t SessionState::prune(Date now, double olderThan) {
     if (entry.second.status != SessionStatus::done || !idleLongerThan(entry.second, now, olderThan)) return false;
     // Done sessions stand in no terminal group; a queue read from disk may be indexed.
     queued_.erase(entry.first);
+    hookGone_.erase(entry.first);
     return true;
   });
 }

@@ -119,16 +119,25 @@ bool writeBefore(int fd, std::string_view bytes, Clock::time_point deadline) {
 }
 
 // The wait also ends when the bridge says nothing until `alive`; every line
-// it sends moves that `liveness` seconds on.
-std::optional<HookDirective> readDirective(int fd, double timeout, double liveness, Clock::time_point alive) {
+// it sends moves that `liveness` seconds on. It ends too when `agentEnd`
+// hangs up: asked for no event, poll still reports POLLERR on a pipe whose
+// reader has gone and POLLHUP on a socket or terminal whose peer has; a
+// descriptor that is not open (POLLNVAL) is left out from then on.
+std::optional<HookDirective> readDirective(int fd, double timeout, double liveness, Clock::time_point alive,
+                                           int agentEnd) {
   const Clock::time_point deadline = after(Clock::now(), timeout);
   std::string buffer;
   char scratch[kReadChunk];
   for (;;) {
     const int left = millisecondsLeft(std::min(deadline, alive));
     if (left == 0) return std::nullopt;
-    pollfd wanted{fd, POLLIN, 0};
-    if (::poll(&wanted, 1, left) <= 0) return std::nullopt;
+    pollfd wanted[2] = {{fd, POLLIN, 0}, {agentEnd, 0, 0}};
+    const int ready = ::poll(wanted, agentEnd >= 0 ? 2 : 1, left);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    if (wanted[1].revents & POLLNVAL) agentEnd = -1;
+    if (wanted[1].revents & (POLLERR | POLLHUP)) return std::nullopt;
+    if (wanted[0].revents == 0) continue;
     const ssize_t count = ::read(fd, scratch, sizeof scratch);
     if (count <= 0) return std::nullopt;
     buffer.append(scratch, static_cast<std::size_t>(count));
@@ -246,7 +255,7 @@ std::optional<std::string> readInput(int fd, const std::string& path, double liv
 }
 
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
-                                  bool awaitDirective, double timeout, double liveness) {
+                                  bool awaitDirective, double timeout, double liveness, int agentEnd) {
   std::vector<std::string> lines;
   lines.reserve(envelopes.size());
   for (const auto& envelope : envelopes) {
@@ -268,7 +277,7 @@ std::optional<HookDirective> send(const std::string& path, const std::vector<Bri
     if (!writeBefore(fd.get(), line, alive)) return std::nullopt;
   }
   if (!awaitDirective) return std::nullopt;
-  return readDirective(fd.get(), timeout, liveness, alive);
+  return readDirective(fd.get(), timeout, liveness, alive, agentEnd);
 }
 
 }  // namespace vantrel::UnixSocketClient

@@ -29,9 +29,13 @@ inline constexpr double livenessWait = 3;
 // Sends `envelopes` in order to the socket at `path`. Returns the directive
 // that answers them, or nothing when not waiting, when a write fails, when the
 // answer is `ack`, when the server hangs up or sends something unreadable,
-// when `timeout` seconds pass first (measured from the end of the writes), or
+// when `timeout` seconds pass first (measured from the end of the writes),
 // when the bridge shows no life for `liveness` seconds (from the call, then
-// from each line it sends).
+// from each line it sends), or when `agentEnd` (a descriptor whose other end
+// the agent holds, such as the hook's standard output; -1 for none) reports a
+// hang-up or an error while the directive is awaited: the agent is gone, so
+// the hook hangs up and the bridge hands its gate back instead of taking an
+// answer nobody will act on.
 //
 // A hook payload whose line would pass BridgeCodec::maxLineBytes is sent cut
 // to fit (cutToFit); any other envelope that long is not sent.
@@ -42,7 +46,8 @@ inline constexpr double livenessWait = 3;
 // another user: EPERM). Throws what the encoder throws for an envelope that
 // cannot be written.
 std::optional<HookDirective> send(const std::string& path, const std::vector<BridgeEnvelope>& envelopes,
-                                  bool awaitDirective, double timeout, double liveness = livenessWait);
+                                  bool awaitDirective, double timeout, double liveness = livenessWait,
+                                  int agentEnd = -1);
 
 // The hook's input, read from `fd` to its end (or to a read that fails).
 //

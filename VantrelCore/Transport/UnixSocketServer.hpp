@@ -24,6 +24,10 @@
 // while. Every thread holds the server's shared state, so none outlives what
 // it reads; the threads meet only under the state's lock and a connection's
 // write lock, and only through the event stream do they reach the caller.
+// The one thing they read that the state does not own is the Clock: the
+// accept thread and the watchdog read it until `stop` returns, so the clock
+// must outlive the server (in a test: declared before it, never in a narrower
+// scope).
 // Failures that end a connection or a thread, or turn a peer away, are
 // logged (category `bridge`, paths private); what the peer receives is the
 // same.

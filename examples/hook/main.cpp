@@ -194,8 +194,11 @@ int main(int argc, char** argv) {
 
   std::optional<HookDirective> directive;
   try {
-    directive = UnixSocketClient::send(bridge, {BridgeEnvelope::hookPayload(payload)},
-                                       payload.wantsDirective, HookDirective::blockingWait);
+    // The agent reads the directive from standard output: when it goes while
+    // the hook waits (killed, so it never says its session ended), that pipe
+    // loses its reader, and the hook hangs up rather than take an answer.
+    directive = UnixSocketClient::send(bridge, {BridgeEnvelope::hookPayload(payload)}, payload.wantsDirective,
+                                       HookDirective::blockingWait, UnixSocketClient::livenessWait, STDOUT_FILENO);
   } catch (const std::exception&) {
     return 0;  // no bridge: the agent asks in its own way
   }

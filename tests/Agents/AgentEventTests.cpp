@@ -87,6 +87,8 @@ TEST(AgentEventTest, PayloadShapes) {
       {AgentEvent::StatusChanged{SessionStatus::needsAttention}, R"({"statusChanged":{"_0":"needsAttention"}})"},
       {AgentEvent::PermissionResolved{"r1", PermissionDecision::deferred},
        R"({"permissionResolved":{"decision":"deferred","requestID":"r1"}})"},
+      {AgentEvent::PermissionResolved{"r1", PermissionDecision::deferred, true},
+       R"({"permissionResolved":{"decision":"deferred","hookGone":true,"requestID":"r1"}})"},
       {AgentEvent::SessionEnded{}, R"({"sessionEnded":{}})"},
       {AgentEvent::QuestionReceiptDismissed{}, R"({"questionReceiptDismissed":{}})"},
       {AgentEvent::JumpTargetUpdated{JumpTarget{}}, R"({"jumpTargetUpdated":{"_0":{}}})"},
@@ -94,7 +96,10 @@ TEST(AgentEventTest, PayloadShapes) {
        R"({"backgroundTaskStarted":{"_0":{"callID":"c","startedAt":2500}}})"},
       {AgentEvent::BackgroundTaskStopped{"t"}, R"({"backgroundTaskStopped":{"taskID":"t"}})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Json::write(AgentEvent::kindToJson(c.kind)), c.json);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Json::write(AgentEvent::kindToJson(c.kind)), c.json);
+    EXPECT_EQ(AgentEvent::kindFromJson(Json::parse(c.json)), c.kind) << c.json;
+  }
 }
 
 TEST(AgentEventTest, EventShapeWithAbsentQuestionStep) {

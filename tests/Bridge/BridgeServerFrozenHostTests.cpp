@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "Bridge/BridgeServerTestSupport.hpp"
-#include "Transport/FreezableClock.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 
 namespace vantrel {
@@ -21,7 +20,6 @@ namespace {
 
 using testing::BridgeFixture;
 using testing::deferDirective;
-using testing::FreezableClock;
 using testing::fixtureWith;
 using testing::kSessionID;
 using testing::readFixture;
@@ -69,9 +67,8 @@ std::string kindName(const AgentEvent& event) {
 }
 
 TEST_F(BridgeFrozenHost, AfterResumingItDecidesNothingForHooksThatGaveUpAndKeepsTheAgentsOrder) {
-  FreezableClock frozen(clock);
-  startBridge(BridgeServer::longestHold, &frozen);
-  frozen.freeze();
+  startBridge(BridgeServer::longestHold, &frozenClock);
+  frozenClock.freeze();
 
   // A whole session while the host app is stopped: hooks that wait give up,
   // the others only write and go, as the hook program does.
@@ -100,7 +97,7 @@ TEST_F(BridgeFrozenHost, AfterResumingItDecidesNothingForHooksThatGaveUpAndKeeps
       EXPECT_EQ(UnixSocketClient::send(socketPath(), {BridgeEnvelope::hookPayload(p)}, false, 0), std::nullopt);
     }
   }
-  frozen.thaw();
+  frozenClock.thaw();
 
   // A hook of another session after the resume: once it is answered, the
   // bridge has read everything before it.
@@ -279,9 +276,8 @@ TEST_F(BridgeFrozenHost, AGateWhoseHookIsGoneIsNotApprovedByTheRuleOfAnAlwaysAll
 }
 
 TEST_F(BridgeFrozenHost, AHookThatGaveUpBeforeItsPayloadWasReadShowsNoWhereItsAgentWaits) {
-  FreezableClock frozen(clock);
-  startBridge(BridgeServer::longestHold, &frozen);
-  frozen.freeze();
+  startBridge(BridgeServer::longestHold, &frozenClock);
+  frozenClock.freeze();
   // The agent is located (a process and a terminal), but its hook gives up
   // while the host app is stopped.
   HookPayload located = payload(readFixture("claude-code/PreToolUse-Bash.json"), clock.now());
@@ -289,7 +285,7 @@ TEST_F(BridgeFrozenHost, AHookThatGaveUpBeforeItsPayloadWasReadShowsNoWhereItsAg
   located.terminal = TerminalInfo{};
   located.terminal->tty = "/dev/ttys004";
   EXPECT_EQ(send(located, 1e6, kLiveness).get(), std::nullopt);
-  frozen.thaw();
+  frozenClock.thaw();
 
   // A hook of another session after the resume: once it is answered, the
   // bridge has read everything before it.

@@ -7,6 +7,7 @@
 
 #include "Bridge/BridgeServerTestSupport.hpp"
 #include "VantrelCore/Sessions/SessionState.hpp"
+#include "VantrelCore/Transport/BridgeCodec.hpp"
 
 namespace vantrel {
 namespace {
@@ -70,6 +71,90 @@ TEST_F(BridgeSessionEnd, AQuestionStillWaitingWhenItsSessionEndsReadsExitedBefor
   EXPECT_EQ(session.questionReceipt->question, "Which database should we use?");
   EXPECT_EQ(bridge->heldGateCount(), 0u);
 }
+
+// The order Claude Code uses when a person ends it (/exit, Ctrl-D twice, a
+// signal, closing the terminal) while its question waits: it ends the waiting
+// hook process first, so the bridge hands the gate back, and runs SessionEnd
+// 0.1 to 1.6 s later. Near misses: an end long after, a prompt in between,
+// a gate handed back by its timer.
+struct EndAfterTheHook {
+  const char* name;
+  bool hookHangsUp;                  // else the gate's timer hands it back
+  double endAfter;                   // seconds from the hand-back to SessionEnd
+  std::optional<double> promptAfter;  // a prompt between them
+  QuestionReceipt::Reason reads;
+};
+
+class BridgeEndAfterTheHook : public BridgeFixture, public ::testing::WithParamInterface<EndAfterTheHook> {};
+
+TEST_P(BridgeEndAfterTheHook, WhatTheQuestionReads) {
+  const EndAfterTheHook& c = GetParam();
+  startBridge();
+  SessionState state;
+  const auto applyUntil = [&](const auto& stop) {
+    while (auto event = nextEvent()) {
+      state.apply(*event);
+      if (stop(*event)) return true;
+    }
+    return false;
+  };
+  const auto hook = [&](const char* fixture, bool waits) {
+    return payload(fixtureWith(fixture, {{"session_id", kAsking}}), clock.now(), "claude-code", waits);
+  };
+
+  const int fd = testing::rawConnect(socketPath());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(writeAll(fd, BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(
+                               payload(readFixture("claude-style/PreToolUse-AskUserQuestion.json"), clock.now())))));
+  ASSERT_TRUE(applyUntil([](const AgentEvent& e) { return std::holds_alternative<AgentEvent::PermissionRequested>(e.kind); }));
+  clock.advance(3);  // the person reads the question, then ends the agent
+  if (c.hookHangsUp) {
+    ::close(fd);
+  } else {
+    clock.advance(300);  // the policy's ask_timeout
+  }
+  ASSERT_TRUE(applyUntil([](const AgentEvent& e) { return std::holds_alternative<AgentEvent::PermissionResolved>(e.kind); }));
+  if (!c.hookHangsUp) {
+    // The hook reads its hand-back after the signs of life, and goes.
+    std::string buffer;
+    std::string line;
+    do {
+      line = testing::nextLine(fd, buffer);
+    } while (!line.empty() && line.find("hello") != std::string::npos);
+    EXPECT_NE(line, "");
+    ::close(fd);
+  }
+
+  double elapsed = 0;
+  if (c.promptAfter) {
+    clock.advance(*c.promptAfter);
+    elapsed = *c.promptAfter;
+    EXPECT_EQ(sendAndWait(hook("claude-code/UserPromptSubmit.json", false)), std::nullopt);
+  }
+  clock.advance(c.endAfter - elapsed);
+  EXPECT_EQ(sendAndWait(hook("claude-code/SessionEnd.json", false)), std::nullopt);
+  ASSERT_TRUE(applyUntil([](const AgentEvent& e) { return std::holds_alternative<AgentEvent::SessionEnded>(e.kind); }));
+
+  const AgentSession& session = state.sessions().at(kAsking);
+  EXPECT_EQ(session.status, SessionStatus::done);
+  ASSERT_TRUE(session.questionReceipt.has_value());
+  EXPECT_EQ(session.questionReceipt->reason, c.reads);
+  EXPECT_EQ(session.questionReceipt->title(), c.reads == QuestionReceipt::Reason::agentExited
+                                                  ? "Exited before you answered"
+                                                  : "Asked in its terminal instead");
+  EXPECT_EQ(session.questionReceipt->question, "Which database should we use?");
+  EXPECT_EQ(bridge->heldGateCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BridgeSessionEnd, BridgeEndAfterTheHook,
+    ::testing::Values(
+        EndAfterTheHook{"EndATenthAfterTheHookWent", true, 0.1, std::nullopt, QuestionReceipt::Reason::agentExited},
+        EndAfterTheHook{"EndTheLongestTheAgentTakesAfter", true, 1.6, std::nullopt, QuestionReceipt::Reason::agentExited},
+        EndAfterTheHook{"EndLongAfter", true, 60, std::nullopt, QuestionReceipt::Reason::ignored},
+        EndAfterTheHook{"PromptInBetween", true, 1.6, 0.5, QuestionReceipt::Reason::ignored},
+        EndAfterTheHook{"HandedBackByItsTimer", false, 0.5, std::nullopt, QuestionReceipt::Reason::ignored}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel

@@ -21,6 +21,7 @@
 #include "support/Sockets.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/TempFolder.hpp"
+#include "Transport/FreezableClock.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
@@ -55,6 +56,7 @@ class BridgeFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    frozenClock.thaw();  // a test that failed while frozen must not hold stop at a clock read
     if (bridge) bridge->stop();
     for (auto& hook : hooks) {
       if (hook.valid()) hook.wait_for(std::chrono::seconds(10));
@@ -68,7 +70,9 @@ class BridgeFixture : public ::testing::Test {
 
   std::string socketPath() const { return folder.file("b.sock"); }
 
-  // The bridge reads `clock`, or `bridgeClock` when given (which must outlive it).
+  // The bridge reads `clock`, or `bridgeClock` when given. The bridge's threads
+  // read it until the bridge is destroyed, so it must be one of the fixture's
+  // clocks (declared before `bridge`), never one on a test's stack.
   void startBridge(double holdLimit = BridgeServer::longestHold, Clock* bridgeClock = nullptr) {
     bridge = std::make_unique<BridgeServer>(AgentRegistry::shared(), socketPath(),
                                             PolicyEngine(PolicyStore(PolicyStore::defaultGlobalFileURL())), holdLimit,
@@ -155,7 +159,11 @@ class BridgeFixture : public ::testing::Test {
   TempFolder folder;
   ScopedEnv policyHome{"VANTREL_POLICY_HOME", folder.file("policy")};
   ScopedEnv stateHome{"VANTREL_STATE_HOME", folder.file("state")};
+  // The clocks come before `bridge`: members are destroyed in reverse order,
+  // so no clock goes while the bridge's threads may still read it.
   ManualClock clock{1'765'746'000.0};
+  // `clock`, but every read stops while it is frozen, as in a stopped host app.
+  FreezableClock frozenClock{clock};
   std::unique_ptr<BridgeServer> bridge;
   std::vector<std::shared_future<std::optional<HookDirective>>> hooks;
   std::mutex recordsLock;

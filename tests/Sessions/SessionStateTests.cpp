@@ -420,6 +420,103 @@ const std::vector<ApplyCase> kCases = {
 INSTANTIATE_TEST_SUITE_P(Scripts, SessionApply, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A question waits; then what the agent and the bridge send, each at its
+// time. Claude Code, ended by a person while its hook waits, ends the hook
+// first (the bridge hands the gate back with `hookGone`) and sends its
+// session's end 0.1 to 1.6 s later: that reads as an exit, like an end that
+// comes while the gate is still held. Near misses: an end long after, a new
+// prompt in between, a gate handed back by its timer or by the person.
+struct ExitAfterHookGoneCase {
+  const char* name;
+  std::vector<std::pair<Date, AgentEvent::Kind>> after;  // after the question, asked at 100
+  std::optional<QuestionReceipt::Reason> reads;            // none: no receipt
+  Date at = 0;                                              // the receipt's time
+};
+
+void PrintTo(const ExitAfterHookGoneCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionExitAfterHookGone : public ::testing::TestWithParam<ExitAfterHookGoneCase> {};
+
+AgentEvent::Kind hookWent(const std::string& id) { return AgentEvent::PermissionResolved{id, PermissionDecision::deferred, true}; }
+AgentEvent::Kind ended() { return AgentEvent::SessionEnded{}; }
+
+TEST_P(SessionExitAfterHookGone, WhatTheReceiptReads) {
+  const ExitAfterHookGoneCase& c = GetParam();
+  SessionState state;
+  std::uint64_t sequence = 1;
+  state.apply(event("s", sequence++, 100, requested(threeQuestions("q"))));
+  state.apply(event("s", sequence++, 100.5, requested(request("r", "Run ls"))));  // waits behind it
+  for (const auto& [at, kind] : c.after) state.apply(event("s", sequence++, at, kind));
+  const AgentSession& s = state.sessions().at("s");
+  if (!c.reads) {
+    EXPECT_FALSE(s.questionReceipt.has_value());
+    return;
+  }
+  ASSERT_TRUE(s.questionReceipt.has_value());
+  EXPECT_EQ(s.questionReceipt->reason, *c.reads);
+  EXPECT_EQ(s.questionReceipt->title(), *c.reads == QuestionReceipt::Reason::agentExited
+                                            ? "Exited before you answered"
+                                            : "Asked in its terminal instead");
+  EXPECT_EQ(s.questionReceipt->question, "First?");
+  EXPECT_EQ(s.questionReceipt->at, c.at);
+}
+
+constexpr auto kExited = QuestionReceipt::Reason::agentExited;
+constexpr auto kIgnored = QuestionReceipt::Reason::ignored;
+constexpr double kWindow = SessionState::exitAfterHookGone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SessionExitAfterHookGone,
+    ::testing::Values(
+        ExitAfterHookGoneCase{"EndWhileTheGateIsHeld", {{110, ended()}}, kExited, 110},
+        ExitAfterHookGoneCase{"EndATenthAfterTheHookWent", {{120, hookWent("q")}, {120.1, ended()}}, kExited, 120.1},
+        ExitAfterHookGoneCase{"EndTheLongestTheAgentTakesAfter", {{120, hookWent("q")}, {121.6, ended()}}, kExited, 121.6},
+        ExitAfterHookGoneCase{"EndAtTheWindowsEdge", {{120, hookWent("q")}, {120 + kWindow, ended()}}, kExited, 120 + kWindow},
+        // Both hooks end; the one behind the question goes second.
+        ExitAfterHookGoneCase{"EndAfterEveryHookWent",
+                              {{120, hookWent("q")}, {120.01, hookWent("r")}, {120.8, ended()}}, kExited, 120.8},
+        // The end's hook program stamped its payload before the bridge saw
+        // the other hook go.
+        ExitAfterHookGoneCase{"EndStampedBeforeTheHandBack", {{120, hookWent("q")}, {119.9, ended()}}, kExited, 119.9},
+        ExitAfterHookGoneCase{"EndLongAfter", {{120, hookWent("q")}, {120 + kWindow + 0.01, ended()}}, kIgnored, 120},
+        ExitAfterHookGoneCase{"EndAMinuteAfter", {{120, hookWent("q")}, {180, ended()}}, kIgnored, 120},
+        ExitAfterHookGoneCase{"NewPromptInBetween",
+                              {{120, hookWent("q")}, {120.5, typed("never mind, use SQLite")}, {121, ended()}},
+                              kIgnored, 120},
+        ExitAfterHookGoneCase{"HandedBackByItsTimer",
+                              {{400, resolved("q", PermissionDecision::deferred)}, {400.5, ended()}}, kIgnored, 400},
+        // The person chose to answer in the terminal, the agent then exited.
+        ExitAfterHookGoneCase{"HandedBackByThePerson",
+                              {{120, resolved("q", PermissionDecision::deferred)}, {120.5, ended()}}, kIgnored, 120},
+        // A later receipt written by the timer is not one whose hook went.
+        ExitAfterHookGoneCase{"TimerReceiptAfterAHookGoneOne",
+                              {{120, hookWent("q")}, {120.5, resolved("r", PermissionDecision::allowOnce)},
+                               {121, requested(threeQuestions("q2"))},
+                               {400, resolved("q2", PermissionDecision::deferred)}, {400.5, ended()}},
+                              kIgnored, 400},
+        ExitAfterHookGoneCase{"NewRequestInBetween",
+                              {{120, hookWent("q")}, {120.5, requested(request("r2", "Run make"))}, {121, ended()}},
+                              std::nullopt},
+        ExitAfterHookGoneCase{"ReceiptDismissedInBetween",
+                              {{120, hookWent("q")}, {120.5, AgentEvent::QuestionReceiptDismissed{}}, {121, ended()}},
+                              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The mark is kept per session: another session's prompt in between does not
+// clear it, and its own prompt clears only its own.
+TEST(SessionExitAfterHookGoneState, TheMarkBelongsToItsSessionAlone) {
+  SessionState state;
+  state.apply(event("a", 1, 100, requested(threeQuestions("q"))));
+  state.apply(event("b", 1, 100, requested(threeQuestions("q"))));
+  state.apply(event("a", 2, 120, hookWent("q")));
+  state.apply(event("b", 2, 120, hookWent("q")));
+  state.apply(event("b", 3, 120.2, typed("go on")));
+  state.apply(event("a", 3, 120.5, ended()));
+  state.apply(event("b", 4, 120.5, ended()));
+  EXPECT_EQ(state.sessions().at("a").questionReceipt->reason, kExited);
+  EXPECT_EQ(state.sessions().at("b").questionReceipt->reason, kIgnored);
+}
+
 TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
   SessionState state;
   std::uint64_t sequence = 1;
