@@ -460,11 +460,10 @@ struct UnixSocketServer::Reader {
 
   // One chunk as read; false when the connection is to end.
   bool take(std::string_view chunk) {
-    if (skipping) {
-      const std::size_t end = chunk.find('\n');
-      if (end == std::string_view::npos) return true;
-      lineSkipped();
-      chunk.remove_prefix(end + 1);
+    if (overCap == OverCap::past) return true;
+    if (overCap == OverCap::within) {
+      if (chunk.find('\n') != std::string_view::npos) lineSkipped();
+      return true;
     }
     if (!state.hold(chunk.size())) {
       // All readers together may hold only so much, and other peers hold it:
@@ -482,13 +481,13 @@ struct UnixSocketServer::Reader {
   // Reports every whole line of the buffer; false when one cannot be decoded.
   bool reportLines() {
     std::vector<BridgeEnvelope> envelopes;
-    bool overCap = false;
+    bool tooLong = false;
     try {
       envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
     } catch (const BridgeCodec::CodecError&) {
       // A line over the cap: it has ended and is gone from the buffer, or its
       // start is all the buffer holds and the rest is still to come.
-      overCap = true;
+      tooLong = true;
     } catch (const std::exception& error) {
       // An undecodable line ends the connection.
       Log::bridge().error("closed connection %{public}s: a line cannot be read: %{private}s",
@@ -500,10 +499,13 @@ struct UnixSocketServer::Reader {
     }
     settle();
     for (auto& envelope : envelopes) report(std::move(envelope));
-    if (overCap) {
+    if (tooLong) {
       if (buffer.size() > BridgeCodec::maxLineBytes) {
         startSkipping();
       } else {
+        // The long line has ended; what came after it in this read goes too.
+        buffer = std::string();
+        settle();
         lineSkipped();
       }
     }
@@ -523,13 +525,15 @@ struct UnixSocketServer::Reader {
   void startSkipping() {
     buffer = std::string();  // gives the memory back, not just the length
     settle();
-    skipping = true;
+    overCap = OverCap::within;
   }
 
   // The line being skipped has ended: the bridge may answer now that the hook
-  // has written all of it and reads.
+  // has written all of it and reads. That line was the hook's whole call, so
+  // nothing after it is read as a line: what a peer sends after it is dropped
+  // alike wherever the reads happen to cut the bytes.
   void lineSkipped() {
-    skipping = false;
+    overCap = OverCap::past;
     connection->spoke_ = true;
     awaitTurn();
     state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
@@ -568,7 +572,10 @@ struct UnixSocketServer::Reader {
   const std::shared_ptr<ClientConnection> connection;
   std::string buffer;        // the unfinished line
   std::size_t held = 0;      // what of it is counted in state.bufferedBytes
-  bool skipping = false;     // reading past a line too large to hold, up to its line feed
+  // A line too large to hold: none yet, being read past up to its line feed,
+  // or past that line feed, where everything is dropped until the end.
+  enum class OverCap { none, within, past };
+  OverCap overCap = OverCap::none;
   bool inLine = true;        // in state.unreported: later connections wait for it
   bool hadTurn = false;      // its first report has waited for the earlier connections
   std::vector<char> scratch;

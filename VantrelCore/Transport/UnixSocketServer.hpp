@@ -98,8 +98,8 @@ class ClientConnection {
 
 // What the server reports: each decoded line with its connection, each line
 // that was too large to hold (read past up to its line feed, so that a hook
-// still writing it can then read an answer), and the end of each connection
-// (after all of its lines).
+// still writing it can then read an answer; nothing after it is reported),
+// and the end of each connection (after all of its lines).
 struct TransportEvent {
   struct Envelope {
     BridgeEnvelope envelope;
