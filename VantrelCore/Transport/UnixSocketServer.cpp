@@ -268,99 +268,160 @@ void UnixSocketServer::start() {
   fd.release();
 }
 
-void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int listenFD) {
-  const uid_t me = ::getuid();
-  bool failing = false;  // logged once for a run of failures, not every back-off
-  for (;;) {
+// Admits connections for the accept thread until listening ends: takes one
+// from the backlog, turns away what must not be served, registers the rest
+// and hands each to a reader. Each step says whether the loop goes on.
+struct UnixSocketServer::Acceptor {
+  enum class Next { accept, stop };
+
+  Acceptor(const std::shared_ptr<State>& s, int fd) : state(s), listenFD(fd) {}
+
+  void run() {
+    while (acceptOne() == Next::accept) {
+    }
+    closeListening();
+  }
+
+ private:
+  Next acceptOne() {
     const int accepted = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
-    if (accepted < 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      if (!isTransientAcceptFailure(error)) {
-        // Stop shuts the socket down (EINVAL); anything else ends listening for good.
-        std::lock_guard guard(state->lock);
-        if (!state->stopping) {
-          Log::bridge().error("stopped accepting connections on %{private}s: %{public}s",
-                              {state->path, std::generic_category().message(error)});
-        }
-        break;
-      }
-      if (!failing) {
-        Log::bridge().error("cannot accept a connection on %{private}s: %{public}s",
+    if (accepted < 0) return acceptFailed(errno);
+    failing = false;
+    if (!fromThisUser(accepted)) return Next::accept;
+    return admit(accepted);
+  }
+
+  // --- Failures -------------------------------------------------------------------
+
+  // Interrupted: again. A failure that says nothing of the listening socket:
+  // again after a moment. Anything else ends listening for good (stop shuts
+  // the socket down: EINVAL).
+  Next acceptFailed(int error) {
+    if (error == EINTR) return Next::accept;
+    if (!isTransientAcceptFailure(error)) {
+      std::lock_guard guard(state->lock);
+      if (!state->stopping) {
+        Log::bridge().error("stopped accepting connections on %{private}s: %{public}s",
                             {state->path, std::generic_category().message(error)});
       }
-      failing = true;
-      std::unique_lock guard(state->lock);
-      if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
-      continue;
+      return Next::stop;
     }
-    failing = false;
+    if (!failing) {
+      Log::bridge().error("cannot accept a connection on %{private}s: %{public}s",
+                          {state->path, std::generic_category().message(error)});
+    }
+    failing = true;
+    return backOff();
+  }
+
+  // Waits a moment before accepting again, or until the server stops.
+  Next backOff() {
+    std::unique_lock guard(state->lock);
+    return state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; }) ? Next::stop
+                                                                                           : Next::accept;
+  }
+
+  // --- Admission ------------------------------------------------------------------
+
+  // A peer of another user (or of no user that can be told) is closed at once
+  // and never reported.
+  bool fromThisUser(int accepted) const {
     const auto peer = SocketSupport::peerUser(accepted);
-    if (!peer || *peer != me) {
-      ::close(accepted);
-      Log::bridge().error("turned away a peer that is not this user (%{public}s)",
-                          {peer ? std::to_string(*peer) : std::string("unknown")});
-      continue;
-    }
-    // No SO_NOSIGPIPE on Linux: every write on the connection passes MSG_NOSIGNAL.
+    if (peer && *peer == me) return true;
+    ::close(accepted);
+    Log::bridge().error("turned away a peer that is not this user (%{public}s)",
+                        {peer ? std::to_string(*peer) : std::string("unknown")});
+    return false;
+  }
+
+  // Registers the connection and gives it a reader: a parked one, else a new
+  // thread. Beyond the connection cap it is turned away at once, so that its
+  // hook goes its own way now rather than after its wait for a sign of life.
+  // No SO_NOSIGPIPE on Linux: every write on the connection passes MSG_NOSIGNAL.
+  Next admit(int accepted) {
     std::shared_ptr<ClientConnection> connection;
-    bool handedOver = false;
     {
       std::lock_guard guard(state->lock);
       if (state->stopping) {
         ::close(accepted);
-        break;
+        return Next::stop;
       }
       if (state->connections.size() >= state->maxConnections) {
-        // Full: turned away at once, so its hook goes its own way now rather
-        // than after its wait for a sign of life.
         ::close(accepted);
         Log::bridge().error("turned away a connection: %{public}s are open", {std::to_string(state->maxConnections)});
-        continue;
+        return Next::accept;
       }
-      connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
-      state->connections.emplace(connection->id(), connection);
-      state->unreported.insert(connection->id());
-      state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
-      state->watch.notify_one();
-      if (!state->parked.empty()) {
-        State::ParkedReader* reader = state->parked.back();
-        state->parked.pop_back();
-        reader->next = connection;
-        reader->wake.notify_one();
-        handedOver = true;
-      } else {
-        ++state->runningThreads;
-      }
+      connection = registered(accepted);
+      if (handedToParkedReader(connection)) return Next::accept;
+      ++state->runningThreads;
     }
-    if (handedOver) continue;
+    return startReader(connection);
+  }
+
+  // Under the state's lock: the connection with the next id, in every record
+  // of the server, its first-payload deadline given to the watchdog.
+  std::shared_ptr<ClientConnection> registered(int accepted) {
+    auto connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
+    state->connections.emplace(connection->id(), connection);
+    state->unreported.insert(connection->id());
+    state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
+    state->watch.notify_one();
+    return connection;
+  }
+
+  // Under the state's lock: whether a parked reader took the connection.
+  bool handedToParkedReader(const std::shared_ptr<ClientConnection>& connection) {
+    if (state->parked.empty()) return false;
+    State::ParkedReader* reader = state->parked.back();
+    state->parked.pop_back();
+    reader->next = connection;
+    reader->wake.notify_one();
+    return true;
+  }
+
+  // A reader thread for the connection (counted as running already). With no
+  // thread to read it, the peer is turned away as if it had hung up.
+  Next startReader(const std::shared_ptr<ClientConnection>& connection) {
     try {
       std::thread(readerThread, state, connection).detach();
+      return Next::accept;
     } catch (const std::exception& error) {
-      // No thread to read it: the peer is turned away as if it had hung up.
       Log::bridge().error("turned away connection %{public}s: no reader thread: %{public}s",
                           {std::to_string(connection->id()), error.what()});
-      {
-        std::lock_guard guard(state->lock);
-        state->connections.erase(connection->id());
-        state->unreported.erase(connection->id());
-        --state->runningThreads;
-      }
-      state->turn.notify_all();
-      connection->release();
-      std::unique_lock guard(state->lock);
-      if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
     }
+    {
+      std::lock_guard guard(state->lock);
+      state->connections.erase(connection->id());
+      state->unreported.erase(connection->id());
+      --state->runningThreads;
+    }
+    state->turn.notify_all();
+    connection->release();
+    return backOff();
   }
-  {
-    // Closed under the lock that stop shuts it down under, so stop never
-    // touches a number that has been closed and perhaps handed out again.
-    std::lock_guard guard(state->lock);
-    if (state->listenFD == listenFD) state->listenFD = -1;
-    ::close(listenFD);
-    --state->runningThreads;
+
+  // --- The end --------------------------------------------------------------------
+
+  // Closed under the lock that stop shuts it down under, so stop never
+  // touches a number that has been closed and perhaps handed out again.
+  void closeListening() {
+    {
+      std::lock_guard guard(state->lock);
+      if (state->listenFD == listenFD) state->listenFD = -1;
+      ::close(listenFD);
+      --state->runningThreads;
+    }
+    state->changed.notify_all();
   }
-  state->changed.notify_all();
+
+  const std::shared_ptr<State>& state;
+  const int listenFD;
+  const uid_t me = ::getuid();
+  bool failing = false;  // logged once for a run of failures, not every back-off
+};
+
+void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int listenFD) {
+  Acceptor(state, listenFD).run();
 }
 
 void UnixSocketServer::watchdogLoop(const std::shared_ptr<State>& state, std::stop_token stop) {

@@ -163,6 +163,9 @@ class UnixSocketServer {
  private:
   struct State;
   static void acceptLoop(const std::shared_ptr<State>& state, int listenFD);
+  // What the accept thread does, in named steps: accept, turn away, register,
+  // hand to a reader, and at last close the listening socket.
+  struct Acceptor;
   // One thread per connection at a time: it serves its connection, then may
   // wait a while to serve a later one instead of ending.
   static void readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection);
