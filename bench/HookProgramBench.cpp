@@ -11,6 +11,13 @@
 // the same input: `hook_ms` should stay close to `read_ms`, and `peak_MiB`
 // (the program's peak resident size) flat at a few MiB whatever the size,
 // since nothing of a payload that nobody will receive is kept.
+//
+// BM_HookProgramWithBridge sends the same Write calls through a running bridge
+// (in this process) whose policy denies them, and waits for the hook's
+// answer: `hook_ms` is its time, growing linearly with the size, and
+// `peak_MiB` its peak, within a few times the input (`input_MiB`): the input
+// is held once, and what passes the line cap is sent cut to fit, its longest
+// texts read a piece at a time.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -156,18 +163,22 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
 }
 BENCHMARK(BM_HookProgramAgainstTrue)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
+// Claude Code's PreToolUse for a Write, `size` bytes in all.
+std::string writeCall(std::size_t size) {
+  const std::string head = R"({"cwd":"/home/dev/shop","hook_event_name":"PreToolUse",)"
+                           R"("session_id":"627c38cf-07ac-4993-adb8-7f1b9301909d","tool_input":{"content":")";
+  const std::string tail =
+      R"(","file_path":"/home/dev/shop/big.txt"},"tool_name":"Write","tool_use_id":"toolu_bench"})";
+  return head + std::string(size - std::min(size, head.size() + tail.size()), 'x') + tail;
+}
+
 void BM_HookProgramWithNoBridge(benchmark::State& state) {
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   char pattern[] = "/tmp/vhb-XXXXXX";
   if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
   const std::filesystem::path root = pattern;
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);  // no socket there
-  const std::string head = R"({"cwd":"/home/dev/shop","hook_event_name":"PreToolUse",)"
-                           R"("session_id":"627c38cf-07ac-4993-adb8-7f1b9301909d","tool_input":{"content":")";
-  const std::string tail =
-      R"(","file_path":"/home/dev/shop/big.txt"},"tool_name":"Write","tool_use_id":"toolu_bench"})";
-  const auto size = static_cast<std::size_t>(state.range(0));
-  const std::string input = head + std::string(size - std::min(size, head.size() + tail.size()), 'x') + tail;
+  const std::string input = writeCall(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
 
   const Run measured = runOnce(VANTREL_HOOK_PROGRAM, arguments, input, true);
@@ -195,6 +206,48 @@ BENCHMARK(BM_HookProgramWithNoBridge)
     ->Arg(10'000'000)
     ->Arg(50'000'000)
     ->Iterations(10);
+
+void BM_HookProgramWithBridge(benchmark::State& state) {
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  char pattern[] = "/tmp/vhb-XXXXXX";
+  if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
+  const std::filesystem::path root = pattern;
+  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  std::filesystem::create_directories(root / "policy");
+  std::ofstream(root / "policy" / "policy.yaml") << "version: 1\ndeny:\n  - Write\n";
+  const std::string input = writeCall(static_cast<std::size_t>(state.range(0)));
+  const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
+  {
+    BridgeServer bridge(AgentRegistry::shared(), SocketPath::defaultPath(),
+                        PolicyEngine(PolicyStore(root / "policy" / "policy.yaml")), BridgeServer::longestHold);
+    bridge.start();
+    std::thread reader([events = bridge.events()] {
+      while (events->receive()) {
+      }
+    });
+    const Run measured = runOnce(VANTREL_HOOK_PROGRAM, arguments, input, true);
+    if (measured.output.find("\"permissionDecision\":\"deny\"") == std::string::npos) {
+      state.SkipWithError(("the hook program did not print the bridge's deny: " + measured.output).c_str());
+    } else {
+      double hookTotal = 0;
+      for (auto _ : state) hookTotal += runOnce(VANTREL_HOOK_PROGRAM, arguments, input).micros;
+      state.counters["hook_ms"] = hookTotal / static_cast<double>(state.iterations()) / 1000;
+      state.counters["peak_MiB"] = measured.peakMiB;
+      state.counters["input_MiB"] = static_cast<double>(input.size()) / (1024.0 * 1024.0);
+    }
+    bridge.stop();
+    reader.join();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  std::signal(SIGPIPE, previous);
+}
+BENCHMARK(BM_HookProgramWithBridge)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1'000)
+    ->Arg(10'000'000)
+    ->Arg(50'000'000)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace vantrel

@@ -65,7 +65,7 @@ std::optional<std::string> permissionRequestOutput(HookDirective::Action action,
 // The question's answers added to the tool's input, for a PreToolUse of a
 // question tool; nothing unless the payload has that shape.
 std::optional<std::string> answeredOutput(const std::map<std::string, std::string>& answers,
-                                          const std::optional<std::string>& payload) {
+                                          std::optional<std::string_view> payload) {
   if (answers.empty() || !payload) return std::nullopt;
   const std::optional<JsonValue> document = Json::tryParse(*payload);
   if (!document || !document->is_object()) return std::nullopt;
@@ -96,7 +96,7 @@ bool isBlockingEvent(std::string_view eventName) {
 bool isBlocking(const std::optional<std::string>& eventName) { return eventName && isBlockingEvent(*eventName); }
 
 std::optional<std::string> output(const HookDirective& directive, const std::optional<std::string>& eventName,
-                                  const std::optional<std::string>& payload) {
+                                  std::optional<std::string_view> payload) {
   if (!eventName) return std::nullopt;
   // Answers ride only when a question was answered; an empty dictionary is none.
   const bool hasAnswers = directive.answers.has_value();
@@ -125,7 +125,7 @@ bool isBlocking(std::string_view source, const std::optional<std::string>& event
 
 std::optional<std::string> output(std::string_view source, const HookDirective& directive,
                                   const std::optional<std::string>& eventName,
-                                  const std::optional<std::string>& payload) {
+                                  std::optional<std::string_view> payload) {
   if (source == ClaudeCodeHooks::source) return ClaudeCodeHooks::output(directive, eventName, payload);
   if (source == CodexHooks::source) return CodexHooks::output(directive, eventName, payload);
   return std::nullopt;

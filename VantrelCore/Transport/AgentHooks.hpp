@@ -26,7 +26,7 @@ bool isBlocking(const std::optional<std::string>& eventName);
 // Answers ride in a PreToolUse of a question tool as its updated input;
 // anywhere else a directive with answers is a denial carrying its reason.
 std::optional<std::string> output(const HookDirective& directive, const std::optional<std::string>& eventName,
-                                  const std::optional<std::string>& payload);
+                                  std::optional<std::string_view> payload);
 }  // namespace ClaudeCodeHooks
 
 namespace CodexHooks {
@@ -34,7 +34,7 @@ inline constexpr std::string_view source = "codex";
 // Codex asks in its own terminal: no hook waits and none prints anything.
 inline bool isBlocking(const std::optional<std::string>&) { return false; }
 inline std::optional<std::string> output(const HookDirective&, const std::optional<std::string>&,
-                                         const std::optional<std::string>&) {
+                                         std::optional<std::string_view>) {
   return std::nullopt;
 }
 }  // namespace CodexHooks
@@ -44,7 +44,7 @@ namespace AgentHooks {
 bool isBlocking(std::string_view source, const std::optional<std::string>& eventName);
 std::optional<std::string> output(std::string_view source, const HookDirective& directive,
                                   const std::optional<std::string>& eventName,
-                                  const std::optional<std::string>& payload);
+                                  std::optional<std::string_view> payload);
 }  // namespace AgentHooks
 
 }  // namespace vantrel

@@ -67,7 +67,9 @@ std::optional<std::string> readInput(int fd, const std::string& path, double liv
 // and "…", longest first, until its line fits BridgeCodec::maxLineBytes; what
 // identifies the hook (session, event, tool, call) stays. A payload that is
 // not JSON, or does not fit even so, keeps only those identifying fields.
-HookPayload cutToFit(HookPayload payload);
+// Time grows linearly with the payload; a text too long for any line is read
+// a piece at a time, so beside the payload it costs little memory.
+HookPayload cutToFit(const HookPayload& payload);
 
 }  // namespace UnixSocketClient
 

@@ -268,99 +268,160 @@ void UnixSocketServer::start() {
   fd.release();
 }
 
-void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int listenFD) {
-  const uid_t me = ::getuid();
-  bool failing = false;  // logged once for a run of failures, not every back-off
-  for (;;) {
+// Admits connections for the accept thread until listening ends: takes one
+// from the backlog, turns away what must not be served, registers the rest
+// and hands each to a reader. Each step says whether the loop goes on.
+struct UnixSocketServer::Acceptor {
+  enum class Next { accept, stop };
+
+  Acceptor(const std::shared_ptr<State>& s, int fd) : state(s), listenFD(fd) {}
+
+  void run() {
+    while (acceptOne() == Next::accept) {
+    }
+    closeListening();
+  }
+
+ private:
+  Next acceptOne() {
     const int accepted = ::accept4(listenFD, nullptr, nullptr, SOCK_CLOEXEC);
-    if (accepted < 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      if (!isTransientAcceptFailure(error)) {
-        // Stop shuts the socket down (EINVAL); anything else ends listening for good.
-        std::lock_guard guard(state->lock);
-        if (!state->stopping) {
-          Log::bridge().error("stopped accepting connections on %{private}s: %{public}s",
-                              {state->path, std::generic_category().message(error)});
-        }
-        break;
-      }
-      if (!failing) {
-        Log::bridge().error("cannot accept a connection on %{private}s: %{public}s",
+    if (accepted < 0) return acceptFailed(errno);
+    failing = false;
+    if (!fromThisUser(accepted)) return Next::accept;
+    return admit(accepted);
+  }
+
+  // --- Failures -------------------------------------------------------------------
+
+  // Interrupted: again. A failure that says nothing of the listening socket:
+  // again after a moment. Anything else ends listening for good (stop shuts
+  // the socket down: EINVAL).
+  Next acceptFailed(int error) {
+    if (error == EINTR) return Next::accept;
+    if (!isTransientAcceptFailure(error)) {
+      std::lock_guard guard(state->lock);
+      if (!state->stopping) {
+        Log::bridge().error("stopped accepting connections on %{private}s: %{public}s",
                             {state->path, std::generic_category().message(error)});
       }
-      failing = true;
-      std::unique_lock guard(state->lock);
-      if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
-      continue;
+      return Next::stop;
     }
-    failing = false;
+    if (!failing) {
+      Log::bridge().error("cannot accept a connection on %{private}s: %{public}s",
+                          {state->path, std::generic_category().message(error)});
+    }
+    failing = true;
+    return backOff();
+  }
+
+  // Waits a moment before accepting again, or until the server stops.
+  Next backOff() {
+    std::unique_lock guard(state->lock);
+    return state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; }) ? Next::stop
+                                                                                           : Next::accept;
+  }
+
+  // --- Admission ------------------------------------------------------------------
+
+  // A peer of another user (or of no user that can be told) is closed at once
+  // and never reported.
+  bool fromThisUser(int accepted) const {
     const auto peer = SocketSupport::peerUser(accepted);
-    if (!peer || *peer != me) {
-      ::close(accepted);
-      Log::bridge().error("turned away a peer that is not this user (%{public}s)",
-                          {peer ? std::to_string(*peer) : std::string("unknown")});
-      continue;
-    }
-    // No SO_NOSIGPIPE on Linux: every write on the connection passes MSG_NOSIGNAL.
+    if (peer && *peer == me) return true;
+    ::close(accepted);
+    Log::bridge().error("turned away a peer that is not this user (%{public}s)",
+                        {peer ? std::to_string(*peer) : std::string("unknown")});
+    return false;
+  }
+
+  // Registers the connection and gives it a reader: a parked one, else a new
+  // thread. Beyond the connection cap it is turned away at once, so that its
+  // hook goes its own way now rather than after its wait for a sign of life.
+  // No SO_NOSIGPIPE on Linux: every write on the connection passes MSG_NOSIGNAL.
+  Next admit(int accepted) {
     std::shared_ptr<ClientConnection> connection;
-    bool handedOver = false;
     {
       std::lock_guard guard(state->lock);
       if (state->stopping) {
         ::close(accepted);
-        break;
+        return Next::stop;
       }
       if (state->connections.size() >= state->maxConnections) {
-        // Full: turned away at once, so its hook goes its own way now rather
-        // than after its wait for a sign of life.
         ::close(accepted);
         Log::bridge().error("turned away a connection: %{public}s are open", {std::to_string(state->maxConnections)});
-        continue;
+        return Next::accept;
       }
-      connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
-      state->connections.emplace(connection->id(), connection);
-      state->unreported.insert(connection->id());
-      state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
-      state->watch.notify_one();
-      if (!state->parked.empty()) {
-        State::ParkedReader* reader = state->parked.back();
-        state->parked.pop_back();
-        reader->next = connection;
-        reader->wake.notify_one();
-        handedOver = true;
-      } else {
-        ++state->runningThreads;
-      }
+      connection = registered(accepted);
+      if (handedToParkedReader(connection)) return Next::accept;
+      ++state->runningThreads;
     }
-    if (handedOver) continue;
+    return startReader(connection);
+  }
+
+  // Under the state's lock: the connection with the next id, in every record
+  // of the server, its first-payload deadline given to the watchdog.
+  std::shared_ptr<ClientConnection> registered(int accepted) {
+    auto connection = std::make_shared<ClientConnection>(state->nextID++, accepted);
+    state->connections.emplace(connection->id(), connection);
+    state->unreported.insert(connection->id());
+    state->pending.push_back({state->clock.now() + state->limits.firstPayloadWait, connection});
+    state->watch.notify_one();
+    return connection;
+  }
+
+  // Under the state's lock: whether a parked reader took the connection.
+  bool handedToParkedReader(const std::shared_ptr<ClientConnection>& connection) {
+    if (state->parked.empty()) return false;
+    State::ParkedReader* reader = state->parked.back();
+    state->parked.pop_back();
+    reader->next = connection;
+    reader->wake.notify_one();
+    return true;
+  }
+
+  // A reader thread for the connection (counted as running already). With no
+  // thread to read it, the peer is turned away as if it had hung up.
+  Next startReader(const std::shared_ptr<ClientConnection>& connection) {
     try {
       std::thread(readerThread, state, connection).detach();
+      return Next::accept;
     } catch (const std::exception& error) {
-      // No thread to read it: the peer is turned away as if it had hung up.
       Log::bridge().error("turned away connection %{public}s: no reader thread: %{public}s",
                           {std::to_string(connection->id()), error.what()});
-      {
-        std::lock_guard guard(state->lock);
-        state->connections.erase(connection->id());
-        state->unreported.erase(connection->id());
-        --state->runningThreads;
-      }
-      state->turn.notify_all();
-      connection->release();
-      std::unique_lock guard(state->lock);
-      if (state->changed.wait_for(guard, kAcceptBackOff, [&] { return state->stopping; })) break;
     }
+    {
+      std::lock_guard guard(state->lock);
+      state->connections.erase(connection->id());
+      state->unreported.erase(connection->id());
+      --state->runningThreads;
+    }
+    state->turn.notify_all();
+    connection->release();
+    return backOff();
   }
-  {
-    // Closed under the lock that stop shuts it down under, so stop never
-    // touches a number that has been closed and perhaps handed out again.
-    std::lock_guard guard(state->lock);
-    if (state->listenFD == listenFD) state->listenFD = -1;
-    ::close(listenFD);
-    --state->runningThreads;
+
+  // --- The end --------------------------------------------------------------------
+
+  // Closed under the lock that stop shuts it down under, so stop never
+  // touches a number that has been closed and perhaps handed out again.
+  void closeListening() {
+    {
+      std::lock_guard guard(state->lock);
+      if (state->listenFD == listenFD) state->listenFD = -1;
+      ::close(listenFD);
+      --state->runningThreads;
+    }
+    state->changed.notify_all();
   }
-  state->changed.notify_all();
+
+  const std::shared_ptr<State>& state;
+  const int listenFD;
+  const uid_t me = ::getuid();
+  bool failing = false;  // logged once for a run of failures, not every back-off
+};
+
+void UnixSocketServer::acceptLoop(const std::shared_ptr<State>& state, int listenFD) {
+  Acceptor(state, listenFD).run();
 }
 
 void UnixSocketServer::watchdogLoop(const std::shared_ptr<State>& state, std::stop_token stop) {
@@ -460,11 +521,10 @@ struct UnixSocketServer::Reader {
 
   // One chunk as read; false when the connection is to end.
   bool take(std::string_view chunk) {
-    if (skipping) {
-      const std::size_t end = chunk.find('\n');
-      if (end == std::string_view::npos) return true;
-      lineSkipped();
-      chunk.remove_prefix(end + 1);
+    if (overCap == OverCap::past) return true;
+    if (overCap == OverCap::within) {
+      if (chunk.find('\n') != std::string_view::npos) lineSkipped();
+      return true;
     }
     if (!state.hold(chunk.size())) {
       // All readers together may hold only so much, and other peers hold it:
@@ -482,13 +542,13 @@ struct UnixSocketServer::Reader {
   // Reports every whole line of the buffer; false when one cannot be decoded.
   bool reportLines() {
     std::vector<BridgeEnvelope> envelopes;
-    bool overCap = false;
+    bool tooLong = false;
     try {
       envelopes = BridgeCodec::drainLines<BridgeEnvelope>(buffer);
     } catch (const BridgeCodec::CodecError&) {
       // A line over the cap: it has ended and is gone from the buffer, or its
       // start is all the buffer holds and the rest is still to come.
-      overCap = true;
+      tooLong = true;
     } catch (const std::exception& error) {
       // An undecodable line ends the connection.
       Log::bridge().error("closed connection %{public}s: a line cannot be read: %{private}s",
@@ -500,10 +560,13 @@ struct UnixSocketServer::Reader {
     }
     settle();
     for (auto& envelope : envelopes) report(std::move(envelope));
-    if (overCap) {
+    if (tooLong) {
       if (buffer.size() > BridgeCodec::maxLineBytes) {
         startSkipping();
       } else {
+        // The long line has ended; what came after it in this read goes too.
+        buffer = std::string();
+        settle();
         lineSkipped();
       }
     }
@@ -523,13 +586,15 @@ struct UnixSocketServer::Reader {
   void startSkipping() {
     buffer = std::string();  // gives the memory back, not just the length
     settle();
-    skipping = true;
+    overCap = OverCap::within;
   }
 
   // The line being skipped has ended: the bridge may answer now that the hook
-  // has written all of it and reads.
+  // has written all of it and reads. That line was the hook's whole call, so
+  // nothing after it is read as a line: what a peer sends after it is dropped
+  // alike wherever the reads happen to cut the bytes.
   void lineSkipped() {
-    skipping = false;
+    overCap = OverCap::past;
     connection->spoke_ = true;
     awaitTurn();
     state.events->send(TransportEvent{TransportEvent::Oversized{connection}});
@@ -568,7 +633,10 @@ struct UnixSocketServer::Reader {
   const std::shared_ptr<ClientConnection> connection;
   std::string buffer;        // the unfinished line
   std::size_t held = 0;      // what of it is counted in state.bufferedBytes
-  bool skipping = false;     // reading past a line too large to hold, up to its line feed
+  // A line too large to hold: none yet, being read past up to its line feed,
+  // or past that line feed, where everything is dropped until the end.
+  enum class OverCap { none, within, past };
+  OverCap overCap = OverCap::none;
   bool inLine = true;        // in state.unreported: later connections wait for it
   bool hadTurn = false;      // its first report has waited for the earlier connections
   std::vector<char> scratch;

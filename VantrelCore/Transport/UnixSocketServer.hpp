@@ -102,8 +102,8 @@ class ClientConnection {
 
 // What the server reports: each decoded line with its connection, each line
 // that was too large to hold (read past up to its line feed, so that a hook
-// still writing it can then read an answer), and the end of each connection
-// (after all of its lines).
+// still writing it can then read an answer; nothing after it is reported),
+// and the end of each connection (after all of its lines).
 struct TransportEvent {
   struct Envelope {
     BridgeEnvelope envelope;
@@ -167,6 +167,9 @@ class UnixSocketServer {
  private:
   struct State;
   static void acceptLoop(const std::shared_ptr<State>& state, int listenFD);
+  // What the accept thread does, in named steps: accept, turn away, register,
+  // hand to a reader, and at last close the listening socket.
+  struct Acceptor;
   // One thread per connection at a time: it serves its connection, then may
   // wait a while to serve a later one instead of ending.
   static void readerThread(const std::shared_ptr<State>& state, std::shared_ptr<ClientConnection> connection);

@@ -192,18 +192,22 @@ int main(int argc, char** argv) {
   payload.payload = std::move(*input);
   payload.receivedAt = receivedAt;
 
+  // The input is held once: moved into the envelope and read back from it.
+  std::vector<BridgeEnvelope> envelopes;
+  envelopes.push_back(BridgeEnvelope::hookPayload(std::move(payload)));
+  const HookPayload& sent = *envelopes.front().payload();
   std::optional<HookDirective> directive;
   try {
     // The agent reads the directive from standard output: when it goes while
     // the hook waits (killed, so it never says its session ended), that pipe
     // loses its reader, and the hook hangs up rather than take an answer.
-    directive = UnixSocketClient::send(bridge, {BridgeEnvelope::hookPayload(payload)}, payload.wantsDirective,
-                                       HookDirective::blockingWait, UnixSocketClient::livenessWait, STDOUT_FILENO);
+    directive = UnixSocketClient::send(bridge, envelopes, sent.wantsDirective, HookDirective::blockingWait,
+                                       UnixSocketClient::livenessWait, STDOUT_FILENO);
   } catch (const std::exception&) {
     return 0;  // no bridge: the agent asks in its own way
   }
   if (!directive) return 0;
-  if (const auto output = AgentHooks::output(payload.source, *directive, payload.eventName, payload.payload)) {
+  if (const auto output = AgentHooks::output(sent.source, *directive, sent.eventName, sent.payload)) {
     (void)writeAll(STDOUT_FILENO, *output);
   }
   return 0;

@@ -293,6 +293,68 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeLine{"JustOverTheLineCap", Limits{}, BridgeCodec::maxLineBytes * 3 / 4 + 100}),
     [](const ::testing::TestParamInfo<LargeLine>& info) { return std::string(info.param.name); });
 
+// A hook writes one payload line and then only reads: a line over the cap is
+// its whole call, answered as too large. What a peer sends after such a line
+// is never reported, wherever the server's reads happen to cut the bytes (a
+// read holds 64 KiB) and whether it comes with the long line or after its
+// report. A line of exactly the cap is an ordinary line: the next one counts.
+TEST(TransportSocketLimits, NothingAfterALineOverTheCapIsReportedWhereverTheReadsFall) {
+  constexpr std::size_t kCap = BridgeCodec::maxLineBytes;
+  constexpr std::size_t kRead = 65'536;
+  const std::string next = payloadLine("{\"after\":true}");
+  struct Case {
+    std::string name;
+    std::size_t lineBytes;  // the long line, its line feed not counted
+    bool nextWithIt;        // the next line in the same write, else after the report
+  };
+  std::vector<Case> cases;
+  for (const std::size_t over : {std::size_t{1}, std::size_t{50}, kRead - 1, kRead, kRead + 1, std::size_t{100'000},
+                                 2 * kRead - 1, 2 * kRead, kCap}) {
+    for (const bool together : {true, false}) {
+      cases.push_back({"cap+" + std::to_string(over) + (together ? " with the next line" : " then the next line"),
+                       kCap + over, together});
+    }
+  }
+  Server s(Limits{});
+  for (const Case& c : cases) {
+    const int fd = testing::rawConnect(s.path);
+    ASSERT_GE(fd, 0) << c.name;
+    std::string bytes = std::string(c.lineBytes, 'x') + "\n";
+    if (c.nextWithIt) bytes += next;
+    std::thread writer([&] { EXPECT_TRUE(writeAll(fd, bytes)) << c.name; });
+    const TransportEvent skipped = nextEvent(s.server);
+    EXPECT_NE(skipped.oversized(), nullptr) << c.name;
+    writer.join();
+    if (!c.nextWithIt) {
+      EXPECT_TRUE(writeAll(fd, next)) << c.name;
+    }
+    ::shutdown(fd, SHUT_WR);  // the reader reads all of it, then the end
+    const TransportEvent after = nextEvent(s.server);
+    EXPECT_NE(after.disconnected(), nullptr) << c.name << ": the line after it was reported";
+    if (!after.disconnected()) (void)nextEvent(s.server);
+    ::close(fd);
+  }
+
+  // The near miss: a line of exactly the cap is read, and so is the next one.
+  HookPayload full = payload(std::string(kCap * 3 / 4 - 1000, 'x'));
+  full.cwd = "";
+  const std::size_t shortBy = kCap - (BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(full)).size() - 1);
+  full.cwd = std::string(shortBy, 'c');
+  const std::string fullLine = BridgeCodec::encodeLine(BridgeEnvelope::hookPayload(full));
+  ASSERT_EQ(fullLine.size() - 1, kCap);
+  const int fd = testing::rawConnect(s.path);
+  ASSERT_GE(fd, 0);
+  std::thread writer([&] { EXPECT_TRUE(writeAll(fd, fullLine + next)); });
+  for (const bool isFull : {true, false}) {
+    const TransportEvent event = nextEvent(s.server);
+    ASSERT_NE(event.envelope(), nullptr) << (isFull ? "the line of the cap" : "the line after it");
+    EXPECT_EQ(event.envelope()->envelope.payload()->cwd.value_or("").size(), isFull ? shortBy : 0u);
+  }
+  writer.join();
+  ::close(fd);
+  EXPECT_NE(nextEvent(s.server).disconnected(), nullptr);
+}
+
 // When other peers hold all the room for unfinished lines, an ordinary hook
 // is turned away like one beyond the connection cap: its connection ends and
 // it goes its own way. Nothing says its payload was too large: it was not.
