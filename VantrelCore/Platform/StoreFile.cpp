@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -24,16 +26,18 @@ constexpr std::string_view kNotRead = "not read";
 
 // --- The files this process holds ----------------------------------------------
 //
-// A file whose load could not take it, by its device and inode, so that any
-// spelling of its path (or a link to it) finds it; by its path text only when
-// it could not even be looked at.
+// A file whose load could not take it, by its device, inode and change time,
+// so that any spelling of its path (or a link to it) finds it, and a new file
+// that reuses the inode of one gone is not taken for it; by its path text
+// only when it could not even be looked at.
 
-using Identity = std::variant<std::pair<dev_t, ino_t>, std::string>;
+using Inode = std::tuple<dev_t, ino_t, std::int64_t, std::int64_t>;
+using Identity = std::variant<Inode, std::string>;
 
-std::optional<std::pair<dev_t, ino_t>> inodeOf(const fs::path& file) {
+std::optional<Inode> inodeOf(const fs::path& file) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 && ::lstat(file.c_str(), &info) != 0) return std::nullopt;
-  return std::pair{info.st_dev, info.st_ino};
+  return Inode{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
 }
 
 std::string pathKey(const fs::path& file) {

@@ -18,8 +18,9 @@
 //   every process, and logs it; it fails and changes nothing when that cannot
 //   be done or while this process holds the file (above).
 // Every line goes to the category the store names, one per store. A file is
-// known by its device and inode (a link or another spelling of the path is
-// the same file); a file put in its place by someone else is a new file.
+// known by its device, inode and change time (a link or another spelling of
+// the path is the same file); a file put in its place, or one whose mode or
+// owner someone changed since, is a new file.
 // Thread-safe.
 #include <filesystem>
 #include <optional>
