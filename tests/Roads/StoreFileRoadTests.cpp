@@ -88,7 +88,7 @@ const char* faultName(Fault fault) {
   switch (fault) {
     case Fault::permissionDenied: return "permission denied (mode 000)";
     case Fault::othersFile: return "another owner's 0600 file";
-    case Fault::passingReadError: return "a passing read error (EMFILE)";
+    case Fault::passingReadError: return "a passing read error (EWOULDBLOCK)";
     case Fault::corrupt: return "corrupt";
     case Fault::corruptAgain: return "corrupt a second time";
     case Fault::unreadableAgain: return "unreadable a second time";
@@ -109,11 +109,11 @@ Start startInChild(const StoreRow& row, const fs::path& folder) {
     const std::string text = testing::withoutOverride([&] { return row.start(folder); });
     return std::to_string(capture.entries().size()) + " " + text;
   });
-  if (!answer || answer->text.empty() || answer->text[0] != '=') {
+  if (!answer || answer->text.empty() || answer->text[0] == '!') {
     ADD_FAILURE() << "the start did not answer: " << (answer ? answer->text : "nothing");
     return {};
   }
-  const std::string text = answer->text.substr(1);
+  const std::string& text = answer->text;
   const std::size_t space = text.find(' ');
   return {text.substr(space + 1), std::stoul(text.substr(0, space))};
 }
@@ -138,7 +138,7 @@ void checkRow(const StoreRow& row) {
     const fs::path file = clean / row.fileName;
     Files::createFolders(file.parent_path());
     testing::writeFile(file, row.good);
-    goodHeld = startInChild(row, clean).answer;
+    goodHeld = startInChild(row, clean.path()).answer;
   }
   for (const Fault fault : {Fault::permissionDenied, Fault::othersFile, Fault::passingReadError, Fault::corrupt,
                             Fault::corruptAgain, Fault::unreadableAgain, Fault::asideNamesTaken}) {
@@ -155,8 +155,12 @@ void checkRow(const StoreRow& row) {
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     const bool unreadable =
         fault == Fault::permissionDenied || fault == Fault::unreadableAgain || (fault == Fault::asideNamesTaken && row.writesOnly);
-    if (unreadable) ASSERT_EQ(::chmod(file.c_str(), 0), 0);
-    if (fault == Fault::othersFile) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    if (unreadable) {
+      ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    }
+    if (fault == Fault::othersFile) {
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
     // Earlier copies of earlier episodes.
     std::vector<std::pair<fs::path, std::string>> earlier;
     const std::string why = corrupt ? "corrupt" : "unreadable";
@@ -176,14 +180,24 @@ void checkRow(const StoreRow& row) {
       // The first start meets the passing error wherever it opens the file.
       std::optional<testing::LeasedFile> lease;
       if (fault == Fault::passingReadError) lease.emplace(file);
-      first = startInChild(row, folder);
+      first = startInChild(row, folder.path());
     }
-    const Start next = startInChild(row, folder);
+    const auto afterFirst = copiesOf(file);
+    const Start next = startInChild(row, folder.path());
 
-    // The person's bytes, whole, somewhere.
-    bool kept = false;
-    for (const auto& [name, bytes] : copiesOf(file)) kept = kept || bytes == persons;
-    EXPECT_TRUE(kept) << "the person's bytes are gone; first start: " << first.answer << ", next: " << next.answer;
+    // The person's bytes, whole, somewhere: after the first start, and after
+    // the next one too, unless the next start took them in (a passing error
+    // gone, the next load takes the file and its save writes it anew).
+    const auto keeps = [&](const std::vector<std::pair<std::string, std::string>>& copies) {
+      for (const auto& [name, bytes] : copies) {
+        if (bytes == persons) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(keeps(afterFirst)) << "the person's bytes are gone; first start: " << first.answer;
+    if (fault != Fault::passingReadError) {
+      EXPECT_TRUE(keeps(copiesOf(file))) << "the person's bytes are gone; next start: " << next.answer;
+    }
     // Every earlier copy as it was.
     for (const auto& [path, bytes] : earlier) EXPECT_EQ(testing::readFile(path), bytes) << path.filename();
     // A log line or an error, every time.
@@ -191,8 +205,9 @@ void checkRow(const StoreRow& row) {
         << "nothing told: " << first.answer;
     if (fault == Fault::passingReadError) {
       // No good file set aside: it stays, and the next start has it.
+      EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, std::string>>{{file.filename().string(), row.good}}))
+          << "a good file was set aside or replaced";
       EXPECT_EQ(copiesOf(file).size(), 1u) << "a copy appeared beside a good file";
-      EXPECT_EQ(testing::readFile(file), row.good);
       EXPECT_EQ(next.answer.substr(0, next.answer.find('|')), goodHeld.substr(0, goodHeld.find('|')));
     }
     if (fault == Fault::asideNamesTaken) {
