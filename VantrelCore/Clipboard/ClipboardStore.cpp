@@ -99,7 +99,9 @@ void ClipboardStore::save(const ClipboardHistory& history) const {
   const std::string bytes = JsonFileStore::encodeWithin(fileURL, history.toJson(), fileCap);
   Files::createFolders(fileURL.parent_path());
   Files::createFolders(imagesURL);
-  AtomicFile::write(fileURL, bytes, 0600);
+  AtomicFile::Options options;
+  options.storeCheck = kCorruptLog.category;
+  AtomicFile::write(fileURL, bytes, options);
 }
 
 fs::path ClipboardStore::imageURL(std::string_view name) const { return imagesURL / name; }

@@ -39,7 +39,10 @@ bool CleanExitMarker::beginRun() const {
     failed("create the folder of", error);
   }
   try {
-    AtomicFile::write(url, std::to_string(::getpid()) + "\n", kDefaultMode);
+    AtomicFile::Options options;
+    options.mode = kDefaultMode;
+    options.storeCheck = LogCategory::app;  // a marker it may not read is set aside, logged
+    AtomicFile::write(url, std::to_string(::getpid()) + "\n", options);
   } catch (const std::exception& error) {
     failed("write", error);
   }

@@ -6,6 +6,7 @@
 #include "VantrelCore/Platform/Calendar.hpp"
 #include "VantrelCore/Platform/Defaults.hpp"
 #include "VantrelCore/Platform/LocalTime.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 
 namespace vantrel {
 
@@ -30,8 +31,11 @@ bool CrashReportAllowance::take(Date on) {
     // One save: a crash between two would leave the new day with the old count.
     defaults->setAll({{std::string(dayKey), day}, {std::string(countKey), count + 1}});
     return true;
-  } catch (const std::exception&) {
-    // A count that cannot be stored cannot hold the allowance: no report leaves.
+  } catch (const std::exception& error) {
+    // A count that cannot be stored cannot hold the allowance: no report
+    // leaves, and the log tells why.
+    Log::error(LogCategory::app, "crash reports: the day's count cannot be stored, no report leaves: %{private}s",
+               {error.what()});
     return false;
   }
 }

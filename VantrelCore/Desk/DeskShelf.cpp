@@ -48,7 +48,7 @@ Encoder encoder() { return Encoder{}; }
 Decoder decoder() { return Decoder{}; }
 
 void save(const std::filesystem::path& file, const JsonValue& document) {
-  JsonFileStore::save(file, document, readCap, kStyle);
+  JsonFileStore::save(file, document, readCap, kStyle, LogCategory::widgets);
 }
 
 std::optional<std::string> readText(const std::filesystem::path& file) {

@@ -21,6 +21,7 @@ void replace(const fs::path& file, std::string_view bytes) {
   options.keepMode = true;
   // Next to the path given (the person's link), not next to the file behind it.
   options.backup = backupPath(file);
+  options.storeCheck = LogCategory::app;
   AtomicFile::write(file, bytes, options);
 }
 

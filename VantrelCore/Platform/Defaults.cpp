@@ -100,8 +100,10 @@ std::mutex fileDefaultsMutex;
 }  // namespace
 
 FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
-  // Unreadable (permissions, a folder in the way): start empty, leave it be.
-  // Not an object: kept aside for inspection; the next save starts afresh.
+  // Not an object, or one this process may not read: set aside (logged), and
+  // the suite starts empty. A read that failed for a passing reason leaves
+  // the file where it is and refuses every change of this object, so that
+  // the suite is never written over unseen (StoreFile).
   const auto loaded = JsonFileStore::load(file_, fileCap, [](const JsonValue& document) {
     return Json::requireObject(document, "defaults");
   });

@@ -53,9 +53,13 @@ class MemoryDefaults : public Defaults {
 };
 
 // Backed by a JSON object file (pretty, keys sorted, slashes escaped, a final
-// line feed), rewritten whole and atomically (0600) on every change. A file
-// that is not a JSON object is moved aside and read as empty; an unreadable
-// one is moved aside (NAME.unreadable) and reads as empty. Two objects on one
+// line feed; compact when the indented suite would pass the cap), rewritten
+// whole and atomically (0600) on every change. A file that is not a JSON
+// object is moved aside and read as empty; one this process may not read is
+// moved aside (NAME.unreadable) and reads as empty; one whose read failed for
+// a passing reason (out of descriptors) stays, reads as empty, and every
+// change of this object throws std::system_error while it stays. A move
+// never replaces an earlier copy (JsonFileStore). Two objects on one
 // file do not see each other's changes: keep one per file. A suite holds at
 // most `fileCap` bytes (a few settings) and JsonFileStore::valueCap values; a
 // larger file is set aside like one that is not an object, and a change that

@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <vector>
 
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Descriptor.hpp"
+#include "VantrelCore/Platform/StoreFile.hpp"
 
 namespace vantrel {
 
@@ -228,51 +227,6 @@ int renameInto(const fs::path& from, const fs::path& to, bool keepExisting) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// --- Files that could not be set aside ----------------------------------------
-//
-// The paths whose set-aside failed in this process, with the reason of the
-// set-aside. A reader that could not take such a file has left its store
-// empty; a write to the path tries the set-aside again and fails while it
-// cannot, so that what the reader could not take is never replaced unseen.
-
-std::mutex heldMutex;
-std::map<std::string, std::string> heldPaths;  // path -> why
-
-std::string heldKey(const fs::path& path) { return path.lexically_normal().string(); }
-
-void hold(const fs::path& path, std::string_view why) {
-  std::lock_guard lock(heldMutex);
-  heldPaths[heldKey(path)] = std::string(why);
-}
-
-void release(const fs::path& path) {
-  std::lock_guard lock(heldMutex);
-  heldPaths.erase(heldKey(path));
-}
-
-std::optional<std::string> heldWhy(const fs::path& path) {
-  std::lock_guard lock(heldMutex);
-  const auto found = heldPaths.find(heldKey(path));
-  if (found == heldPaths.end()) return std::nullopt;
-  return found->second;
-}
-
-// Before a regular file at `target` is replaced: one this process cannot
-// open for reading (its mode, another owner), or one whose set-aside failed
-// earlier, goes aside first. Throws, leaving it, when it cannot.
-void setAsideWhatWasNotSeen(const fs::path& target) {
-  std::optional<std::string> why = heldWhy(target);
-  if (!why) {
-    struct stat standing {};
-    if (::lstat(target.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode)) return;
-    const Descriptor probe =
-        Descriptor::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (probe || (errno != EACCES && errno != EPERM)) return;
-    why = "unreadable";
-  }
-  Files::setAside(target, *why);
-}
-
 // The steps every atomic write shares; `fill` writes the content into the
 // temporary and answers 0 or an errno.
 void replaceWith(const fs::path& path, const AtomicFile::Options& options,
@@ -316,7 +270,7 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
     throwSystemError(EINVAL, "not a regular file:", target);
   }
 
-  if (!options.keepExisting) setAsideWhatWasNotSeen(target);
+  if (options.storeCheck && !options.keepExisting) StoreFile::checkBeforeReplacing(target, *options.storeCheck);
 
   mode_t mode = options.mode;
   if (options.keepMode) {
@@ -506,44 +460,83 @@ std::optional<std::size_t> outsideSize(const fs::path& path) {
   return static_cast<std::size_t>(opened->info.st_size);
 }
 
+namespace {
+
+// NAME.WHY for the first try, NAME.WHY-N after it.
+fs::path asideName(const fs::path& path, std::string_view why, int number) {
+  // Appended piece by piece, as in hiddenPrefix (GCC 12's false alarm).
+  std::string suffix(1, '.');
+  suffix.append(why);
+  if (number > 1) {
+    suffix.push_back('-');
+    suffix.append(std::to_string(number));
+  }
+  fs::path aside = path;
+  aside += suffix;
+  return aside;
+}
+
+// Tries `put` (0, or the errno of the failure; EEXIST when the name is
+// taken) on NAME.WHY, then NAME.WHY-2 to NAME.WHY-99, and answers the name
+// that took it. Throws when every name is taken or a failure would not be
+// helped by another name.
+fs::path firstFreeName(const fs::path& path, std::string_view why, const std::function<int(const fs::path&)>& put) {
+  for (int number = 1; number <= kAsideNames; ++number) {
+    const fs::path aside = asideName(path, why, number);
+    const int error = put(aside);
+    if (error == 0) return aside;
+    if (error != EEXIST && error != ENOTEMPTY && error != EISDIR) {
+      throwSystemError(error, "cannot set aside", path);
+    }
+  }
+  throwSystemError(EEXIST, "cannot set aside " + path.string() + ": every name from " +
+                               asideName(path, why, 1).filename().string() + " to " +
+                               asideName(path, why, kAsideNames).filename().string() + " is taken;");
+}
+
+}  // namespace
+
 std::optional<fs::path> setAside(const fs::path& path, std::string_view why) {
   struct stat standing {};
   if (::lstat(path.c_str(), &standing) != 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
-      release(path);
+      StoreFile::release(path);
       return std::nullopt;
     }
-    hold(path, why);
+    StoreFile::hold(path, why);
     throwSystemError(error, "cannot set aside", path);
   }
-  // Appended piece by piece, as in hiddenPrefix (GCC 12's false alarm).
-  std::string suffix(1, '.');
-  suffix.append(why);
-  fs::path first = path;
-  first += suffix;
-  int error = EEXIST;
-  for (int number = 1; number <= 99; ++number) {
-    fs::path aside = first;
-    if (number > 1) {
-      std::string numbered(1, '-');
-      numbered.append(std::to_string(number));
-      aside += numbered;
-    }
-    // An earlier copy (a file, or a link set aside itself) is replaced;
-    // anything else under the name is someone's and is passed over.
-    struct stat there {};
-    const bool taken = ::lstat(aside.c_str(), &there) == 0;
-    if (taken && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) continue;
-    error = renameInto(path, aside, !taken);
-    if (error == 0) {
-      release(path);
-      return aside;
-    }
-    if (error != EEXIST && error != EISDIR && error != ENOTEMPTY) break;  // no other name would do better
+  // Let go before the move, while the file is still found under its name.
+  StoreFile::release(path);
+  try {
+    return firstFreeName(path, why, [&](const fs::path& aside) { return renameInto(path, aside, true); });
+  } catch (...) {
+    StoreFile::hold(path, why);
+    throw;
   }
-  hold(path, why);
-  throwSystemError(error, "cannot set aside", path);
+}
+
+std::optional<fs::path> copyAside(const fs::path& path, std::string_view why) {
+  const std::optional<OpenedFile> source = openRegular(path);
+  if (!source) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throwSystemError(errno, errno == EINVAL ? "not a regular file:" : "cannot open", path);
+  }
+  AtomicFile::Options options;
+  options.keepExisting = true;
+  options.createFolders = false;
+  return firstFreeName(path, why, [&](const fs::path& aside) {
+    struct stat there {};
+    if (::lstat(aside.c_str(), &there) == 0) return EEXIST;
+    if (::lseek(source->fd.get(), 0, SEEK_SET) != 0) return errno;
+    try {
+      replaceWith(aside, options, [&](const Descriptor& fd) { return copyAll(source->fd.get(), fd); });
+      return 0;
+    } catch (const std::system_error& error) {
+      return error.code().value();
+    }
+  });
 }
 
 bool remove(const fs::path& path) {

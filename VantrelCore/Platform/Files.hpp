@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "VantrelCore/Platform/Log.hpp"
+
 namespace vantrel {
 
 namespace AtomicFile {
@@ -39,6 +41,12 @@ struct Options {
   bool createFolders = true;
   // Anything already at the target stays and the write fails with EEXIST.
   bool keepExisting = false;
+  // Asked by a store for its file: the store rule's check before the target
+  // is replaced (StoreFile::checkBeforeReplacing), its lines logged in this
+  // category. A regular file there that this process may not read is set
+  // aside first, in every process, and one the store's load could not take
+  // stays and fails the write (std::system_error), changing nothing.
+  std::optional<LogCategory> storeCheck;
 };
 
 // Replaces `path` whole: a hidden temporary file in the same folder
@@ -53,11 +61,6 @@ struct Options {
 // folder of files that each get a new name (tick files, pictures) keeps
 // none for good; the temporaries of a write still running stay, as do the
 // earlier versions' names of other targets.
-// A regular file at the target that this process cannot open for reading
-// (its mode, another owner) is never replaced unseen: it is first set aside
-// as NAME.unreadable (Files::setAside), and the write fails, changing
-// nothing, when that cannot be done; so does a write to a path whose
-// set-aside failed earlier in this process.
 void write(const std::filesystem::path& path, std::string_view bytes, const Options& options);
 // The same with only a mode (missing folders created 0700).
 void write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
@@ -128,16 +131,25 @@ std::optional<FileEnds> readEnds(int fd, std::size_t wholeUpTo, std::size_t wind
 // fails. Fewer bytes at the end of the file.
 std::optional<std::string> readWindow(int fd, std::size_t offset, std::size_t length);
 
+// How many names a set-aside tries: NAME.WHY, then NAME.WHY-2 to NAME.WHY-99.
+inline constexpr int kAsideNames = 99;
+
 // Moves the item at `path` aside, beside it, under a name that says `why`:
-// NAME.WHY (an older regular file of that name, an earlier copy set aside
-// for the same reason, is replaced), else, when that name is taken by
-// anything else (a folder), the first free one of NAME.WHY-2 to NAME.WHY-99.
+// NAME.WHY, else the first free one of NAME.WHY-2 to NAME.WHY-99. Nothing
+// standing under a name is ever replaced, so every earlier copy stays.
 // Returns where it went; nothing when nothing stood at the path. Throws
-// std::system_error when it cannot be moved: the item then stays where it is,
-// and until a later set-aside of the path succeeds, every atomic write to
-// the path (AtomicFile) first tries again and fails while it cannot, so that
-// bytes a reader could not take are never replaced unseen.
+// std::system_error when it cannot be moved (EEXIST, naming the first and
+// the last name, when every name is taken): the item then stays where it is,
+// and this process holds it (StoreFile::held), so that a store's save that
+// asks for the check (AtomicFile::Options::storeCheck) tries again and fails
+// while it cannot. Only the rule of StoreFile logs.
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, std::string_view why);
+// The same names for a copy: the regular file at `path` (links followed)
+// copied whole to the first free NAME.WHY or NAME.WHY-N (0600, written
+// atomically, never replacing anything), the file itself untouched. Nothing
+// when the path is missing; throws as setAside does, and EINVAL for anything
+// but a regular file.
+std::optional<std::filesystem::path> copyAside(const std::filesystem::path& path, std::string_view why);
 
 // Removes the item at the path (a file, a link, an empty folder); false when
 // nothing was removed. Never throws.

@@ -1,11 +1,13 @@
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <vector>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/StoreFile.hpp"
 
 namespace vantrel::JsonFileStore {
 
@@ -46,6 +48,15 @@ std::string encodeWithinCaps(const std::filesystem::path& file, const Document& 
                                 std::to_string(valueCap) + " would be set aside by the next load of", file);
   }
   std::string bytes = encodeAs(document, style);
+  // A file a load took may have been written compact, or without escaped
+  // slashes, and its content indented would pass the cap: the same content
+  // is then written in the smaller form, which the load takes back.
+  if (bytes.size() > cap && (style.json.pretty || style.finalLineFeed)) {
+    bytes = encodeAs(document, Style{.json = {.pretty = false, .escapeSlashes = style.json.escapeSlashes}});
+  }
+  if (bytes.size() > cap && style.json.escapeSlashes) {
+    bytes = encodeAs(document, Style{.json = {.pretty = false, .escapeSlashes = false}});
+  }
   if (bytes.size() > cap) {
     throwSystemError(EFBIG, "not saved: " + std::to_string(bytes.size()) + " bytes, more than the store's " +
                                 std::to_string(cap) + " would be set aside by the next load of", file);
@@ -63,50 +74,27 @@ Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap)
   } catch (const std::system_error& error) {
     if (error.code().value() == EFBIG)
       return {Found::corrupt, std::nullopt, "larger than the store's " + std::to_string(cap) + " bytes"};
-    return {Found::unreadable, std::nullopt, error.code().message()};
+    return {Found::unreadable, std::nullopt, error.code().message(), error.code().value()};
+  } catch (const std::bad_alloc&) {
+    return {Found::unreadable, std::nullopt, "out of memory", ENOMEM};
   } catch (const std::exception& error) {
-    return {Found::unreadable, std::nullopt, error.what()};
+    return {Found::unreadable, std::nullopt, error.what(), 0};
   }
 }
 
 void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log) {
-  const LogCategory category = categoryOf(log);
-  // Only a file holds bytes of the person's that the next save would replace;
-  // a pipe, a device or a folder stays, and no save replaces it.
-  if (!Files::isRegularFile(file)) {
-    Log::error(category, "cannot read the store %{private}s: %{public}s", {file.string(), std::string(reason)});
-    return;
-  }
-  try {
-    const std::optional<std::filesystem::path> aside = Files::setAside(file, "unreadable");
-    Log::error(category, "cannot read the store %{private}s: %{public}s; set aside as %{private}s",
-               {file.string(), std::string(reason), aside ? aside->string() : std::string("nothing")});
-  } catch (const std::exception& error) {
-    Log::error(category,
-               "cannot read the store %{private}s: %{public}s; it stays, and no save replaces it: %{private}s",
-               {file.string(), std::string(reason), error.what()});
-  }
+  StoreFile::couldNotRead(file, 0, reason, categoryOf(log));
 }
 
+void couldNotRead(const std::filesystem::path& file, const Loaded<std::string>& text,
+                  const std::optional<CorruptLog>& log) {
+  StoreFile::couldNotRead(file, text.error, text.problem, categoryOf(log));
+}
+
+void taken(const std::filesystem::path& file) { StoreFile::taken(file); }
+
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log) {
-  std::optional<std::filesystem::path> aside;
-  std::optional<std::string> failure;
-  try {
-    aside = Files::setAside(file, "corrupt");
-  } catch (const std::exception& problem) {
-    failure = problem.what();
-  }
-  if (log) Log::error(log->category, log->format, {file.string(), std::string(error)});
-  std::filesystem::path plain = file;
-  plain += ".corrupt";
-  if (failure) {
-    Log::error(categoryOf(log),
-               "cannot set aside the store %{private}s: %{private}s; it stays, and no save replaces it",
-               {file.string(), *failure});
-  } else if (aside && (!log || *aside != plain)) {
-    Log::error(categoryOf(log), "set aside the store %{private}s as %{private}s: %{private}s",
-               {file.string(), aside->string(), std::string(error)});
-  }
+  StoreFile::corrupt(file, error, categoryOf(log), log ? std::optional(log->format) : std::nullopt);
 }
 
 std::string encode(const JsonValue& document, const Style& style) { return encodeAs(document, style); }
@@ -123,13 +111,24 @@ std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonVal
   return encodeWithinCaps(file, document, cap, style);
 }
 
-void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style) {
-  AtomicFile::write(file, encodeWithin(file, document, cap, style), 0600);
+namespace {
+
+void writeChecked(const std::filesystem::path& file, const std::string& bytes, LogCategory category) {
+  AtomicFile::Options options;
+  options.storeCheck = category;
+  AtomicFile::write(file, bytes, options);
+}
+
+}  // namespace
+
+void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style,
+          LogCategory category) {
+  writeChecked(file, encodeWithin(file, document, cap, style), category);
 }
 
 void save(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
-          const Style& style) {
-  AtomicFile::write(file, encodeWithin(file, document, cap, style), 0600);
+          const Style& style, LogCategory category) {
+  writeChecked(file, encodeWithin(file, document, cap, style), category);
 }
 
 }  // namespace vantrel::JsonFileStore

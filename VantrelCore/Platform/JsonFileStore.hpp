@@ -2,21 +2,27 @@
 // The one way a store keeps a document in a JSON file of its own. Loading
 // tells a missing file, one that cannot be read and one that does not decode
 // apart. Whatever stands at the path is the person's, and no load or save
-// destroys it unseen:
-// - A file that does not decode is moved aside to NAME.corrupt (replacing an
-//   older one) before anything else happens, so the store's next save cannot
-//   destroy the only copy, and is then logged.
-// - A file that cannot be read (its mode, another owner, a failing read) is
-//   moved aside to NAME.unreadable in the same way, and logged.
-// - When that name is taken by something else (a folder), the file goes to
-//   the first free NAME.corrupt-2 (NAME.unreadable-2), ... instead, and the
-//   log line names it; when it cannot be moved at all, it stays, the failure
-//   is logged, and every save to the path fails (std::system_error) until it
-//   can be moved (Files::setAside).
+// destroys it unseen: a file that cannot be taken follows the store rule of
+// StoreFile (one rule for every store and process):
+// - A file that does not decode is moved aside to NAME.corrupt before
+//   anything else happens, so the store's next save cannot destroy the only
+//   copy, and is then logged.
+// - A file this process may not read (its mode, another owner) is moved
+//   aside to NAME.unreadable in the same way, and logged. A read that fails
+//   for a passing reason (out of descriptors, memory, an I/O error) moves
+//   nothing: the file stays, logged, and no save of this process replaces it
+//   until a load takes it (the save fails with std::system_error).
+// - A set-aside never replaces an earlier copy: when NAME.corrupt (or
+//   NAME.unreadable) is taken, the file goes to the first free
+//   NAME.corrupt-2 (NAME.unreadable-2), ... NAME.corrupt-99, and the log line
+//   names it; when none is free or it cannot be moved at all, it stays, the
+//   failure is logged, and every save to the path fails until it can be moved.
 // Every store names a cap, the most its file can hold (its header says it),
 // and every file holds at most `valueCap` values: a file over either is never
 // taken but moved aside like a corrupt one, and a save that would write one
-// fails and writes nothing, so whatever a store saves, it loads back. Only a
+// fails and writes nothing, so whatever a store saves, it loads back. What a
+// load took, a save of the same content writes: a document whose styled
+// bytes (indented) would pass the cap is written compact instead. Only a
 // regular file (links followed) is read, without blocking, so a pipe, a
 // device or a huge file put in a store's place never makes a load wait or
 // fill memory. Such an item that is not a file is unreadable: logged and left
@@ -57,6 +63,7 @@ struct Loaded {
   Found found = Found::missing;
   std::optional<T> value;
   std::string problem;  // why there is no value: the read's or the decoder's error
+  int error = 0;        // the errno of a read that failed, else 0
 };
 
 // How a file that does not decode is logged: at the error level in
@@ -75,21 +82,30 @@ struct Style {
 
 // The file's text; `found` is `missing` (nothing at the path), `corrupt`
 // (more than `cap` bytes; the file is left where it is) or `unreadable` (not
-// a regular file, or any other failure to read it) when there is none.
+// a regular file, or any other failure to read it; `error` holds its errno)
+// when there is none. Touches nothing: the caller applies the store rule.
 Loaded<std::string> readText(const std::filesystem::path& file, std::size_t cap);
 
 // Logs a file that could not be read: in the category of `log` when given,
 // else the app's, with the path (private) and the reason. A regular file (or
-// a link to one) is first moved aside as NAME.unreadable (Files::setAside);
-// anything else (a pipe, a device, a folder) stays. Never throws.
+// a link to one) that this process may not read is first moved aside as
+// NAME.unreadable; one that failed for a passing reason, and anything else
+// (a pipe, a device, a folder), stays (StoreFile::couldNotRead, the file
+// tried once more to tell). Never throws.
 void logUnreadable(const std::filesystem::path& file, std::string_view reason, const std::optional<CorruptLog>& log);
 
-// Moves the file aside as NAME.corrupt (Files::setAside), then writes `log`
-// (when given) with the file's path and `error`; a line in the app's category
-// (the category of `log` when given) names where the file went when `log`
-// is not given or the name is not NAME.corrupt, and tells when it could not
-// be moved. Never throws.
+// Moves the file aside as NAME.corrupt (the first free name), then writes
+// `log` (when given) with the file's path and `error`; a line in the app's
+// category (the category of `log` when given) names where the file went when
+// `log` is not given or the name is not NAME.corrupt, and tells when it could
+// not be moved (StoreFile::corrupt). Never throws.
 void setAside(const std::filesystem::path& file, std::string_view error, const std::optional<CorruptLog>& log);
+
+// The store rule for a read that failed (`text.found` is `unreadable`),
+// with the errno the read met; and for a file a load took whole. Never throw.
+void couldNotRead(const std::filesystem::path& file, const Loaded<std::string>& text,
+                  const std::optional<CorruptLog>& log);
+void taken(const std::filesystem::path& file);
 
 // Reads and decodes the file with `decode` (a JsonValue to T that throws on
 // a document it does not accept). Missing: nothing, silently. Unreadable:
@@ -106,12 +122,14 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
   using T = std::decay_t<std::invoke_result_t<Decode, const JsonValue&>>;
   Loaded<std::string> text = readText(file, cap);
   if (text.found == Found::corrupt) setAside(file, text.problem, log);
-  if (text.found == Found::unreadable) logUnreadable(file, text.problem, log);
-  if (!text.value) return Loaded<T>{text.found, std::nullopt, std::move(text.problem)};
+  if (text.found == Found::unreadable) couldNotRead(file, text, log);
+  if (!text.value) return Loaded<T>{text.found, std::nullopt, std::move(text.problem), text.error};
   try {
     JsonValue document = Json::parse(*text.value, mostValues);
     text.value.reset();  // the text is not needed beside the document
-    return Loaded<T>{Found::loaded, std::forward<Decode>(decode)(document), {}};
+    Loaded<T> loaded{Found::loaded, std::forward<Decode>(decode)(document), {}};
+    taken(file);
+    return loaded;
   } catch (const std::exception& error) {
     setAside(file, error.what(), log);
     return Loaded<T>{Found::corrupt, std::nullopt, error.what()};
@@ -123,8 +141,11 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
 std::string encode(const JsonValue& document, const Style& style);
 std::string encode(const OrderedJsonValue& document, const Style& style);
 
-// The same bytes, only when a load of `file` with `cap` would take them
-// back: more than `cap` bytes or `valueCap` values throw std::system_error
+// The bytes `save` writes, only when a load of `file` with `cap` would take
+// them back: `style`'s bytes, else, when those pass `cap`, the document
+// compact (same escapes), else compact without escaped slashes, so that a
+// file a load took is written back whatever its layout was. More than `cap`
+// bytes even so, or more than `valueCap` values, throw std::system_error
 // (EFBIG) naming the file and both sizes. Touches nothing on disk.
 std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
                          const Style& style = {});
@@ -137,12 +158,15 @@ std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonVal
 // before anything is touched. Throws the encoder's or the file system's
 // error; the old file then stays. A symbolic link at the path is replaced,
 // never the file it leads to; anything else that is not a regular file (a
-// pipe, a device, a folder) stays and the save fails with EINVAL. A file at
-// the path that this process cannot read, or that a load could not set
-// aside, is set aside first, or the save fails (AtomicFile::write).
-void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style = {});
+// pipe, a device, a folder) stays and the save fails with EINVAL. The store
+// rule's check comes first (AtomicFile::Options::storeCheck, its lines in
+// `category`, the store's own): a file at the path that this process may not
+// read, or that a load could not set aside, is set aside first, or the save
+// fails; so does a save over a file a load of this process could not read.
+void save(const std::filesystem::path& file, const JsonValue& document, std::size_t cap, const Style& style = {},
+          LogCategory category = LogCategory::app);
 void save(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
-          const Style& style = {});
+          const Style& style = {}, LogCategory category = LogCategory::app);
 
 }  // namespace JsonFileStore
 

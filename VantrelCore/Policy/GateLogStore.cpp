@@ -14,7 +14,7 @@ GateLog GateLogStore::load() const {
       .value.value_or(GateLog());
 }
 
-void GateLogStore::save(const GateLog& log) const { JsonFileStore::save(fileURL, log.toJson(), fileCap); }
+void GateLogStore::save(const GateLog& log) const { JsonFileStore::save(fileURL, log.toJson(), fileCap, {}, LogCategory::policy); }
 
 void GateLogStore::remove() const { Files::remove(fileURL); }
 

@@ -136,6 +136,7 @@ void writePolicyFile(const fs::path& file, std::string_view text) {
   AtomicFile::Options options;
   options.followLinks = true;
   options.keepMode = true;
+  options.storeCheck = LogCategory::policy;
   AtomicFile::write(file, text, options);
 }
 

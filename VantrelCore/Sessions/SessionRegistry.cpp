@@ -15,7 +15,7 @@ std::optional<SessionState> SessionRegistry::load() const {
 }
 
 void SessionRegistry::save(const SessionState& state, const std::set<std::string>& excluding) const {
-  JsonFileStore::save(fileURL, state.toJson(excluding), fileCap, {.json = {.pretty = true}});
+  JsonFileStore::save(fileURL, state.toJson(excluding), fileCap, {.json = {.pretty = true}}, LogCategory::session);
 }
 
 }  // namespace vantrel

@@ -471,41 +471,83 @@ TEST_F(FilesTest, ReadTakesOnlyARegularFileUpToItsCap) {
             (std::vector<std::string>{"dangling", "fifo", "folder", "link", "small", "to-fifo", "zero"}));
 }
 
-TEST_F(FilesTest, SetAsideReplacesAnOlderCopyAndPassesOverANameTakenByAnythingElse) {
+TEST_F(FilesTest, SetAsideTakesTheNextFreeNameAndNeverReplacesAnEarlierCopy) {
+  // Before, a second episode replaced NAME.corrupt, the copy that held the
+  // person's original bytes.
   writeFile(root / "usage.json", "new garbage");
   writeFile(root / "usage.json.corrupt", "old garbage");
-  EXPECT_EQ(Files::setAside(root / "usage.json", "corrupt"), root / "usage.json.corrupt");
+  EXPECT_EQ(Files::setAside(root / "usage.json", "corrupt"), root / "usage.json.corrupt-2");
   EXPECT_FALSE(Files::exists(root / "usage.json"));
-  EXPECT_EQ(Files::read(root / "usage.json.corrupt", kAnyCap), "new garbage");
+  EXPECT_EQ(Files::read(root / "usage.json.corrupt", kAnyCap), "old garbage");
+  EXPECT_EQ(Files::read(root / "usage.json.corrupt-2", kAnyCap), "new garbage");
   EXPECT_EQ(Files::setAside(root / "missing.json", "corrupt"), std::nullopt);
   EXPECT_FALSE(Files::exists(root / "missing.json.corrupt"));
 
-  // Before, a folder under the name made the set-aside fail unseen and the
-  // next save replaced the only copy.
+  // A folder, a link or a file under a name: each passed over, each kept.
   writeFile(root / "gates.json", "the person's log");
   fs::create_directory(root / "gates.json.corrupt");
   writeFile(root / "gates.json.corrupt" / "inside", "kept");
-  fs::create_directory(root / "gates.json.corrupt-2");
+  fs::create_symlink(root / "elsewhere", root / "gates.json.corrupt-2");
   EXPECT_EQ(Files::setAside(root / "gates.json", "corrupt"), root / "gates.json.corrupt-3");
   EXPECT_EQ(Files::read(root / "gates.json.corrupt-3", kAnyCap), "the person's log");
   EXPECT_EQ(Files::read(root / "gates.json.corrupt" / "inside", kAnyCap), "kept");
-  AtomicFile::write(root / "gates.json", "a new log");
-  EXPECT_EQ(Files::read(root / "gates.json.corrupt-3", kAnyCap), "the person's log");
+  EXPECT_TRUE(Files::isSymbolicLink(root / "gates.json.corrupt-2"));
+  EXPECT_FALSE(Files::exists(root / "elsewhere"));
+  // The reason names its own series.
+  writeFile(root / "gates.json", "locked");
+  EXPECT_EQ(Files::setAside(root / "gates.json", "unreadable"), root / "gates.json.unreadable");
 }
 
-TEST_F(FilesTest, AFileThatCannotBeSetAsideIsNeverReplacedUntilItCanBe) {
+TEST_F(FilesTest, WhenEveryAsideNameIsTakenTheFileStaysAndTheErrorSaysSo) {
+  writeFile(root / "clipboard.json", "the person's history");
+  writeFile(root / "clipboard.json.corrupt", "copy 1");
+  for (int number = 2; number <= Files::kAsideNames; ++number) {
+    writeFile(root / ("clipboard.json.corrupt-" + std::to_string(number)), "copy " + std::to_string(number));
+  }
+  try {
+    Files::setAside(root / "clipboard.json", "corrupt");
+    ADD_FAILURE() << "set aside with every name taken";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), EEXIST);
+    EXPECT_NE(std::string(error.what()).find("clipboard.json.corrupt-99 is taken"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(Files::read(root / "clipboard.json", kAnyCap), "the person's history");
+  EXPECT_EQ(Files::read(root / "clipboard.json.corrupt", kAnyCap), "copy 1");
+  EXPECT_EQ(Files::read(root / "clipboard.json.corrupt-99", kAnyCap), "copy 99");
+  // A near miss: one name free, at the end.
+  Files::remove(root / "clipboard.json.corrupt-99");
+  EXPECT_EQ(Files::setAside(root / "clipboard.json", "corrupt"), root / "clipboard.json.corrupt-99");
+}
+
+TEST_F(FilesTest, CopyAsideKeepsTheFileAndTakesTheNextFreeName) {
+  writeFile(root / "replacements.json", "the person's list");
+  writeFile(root / "replacements.json.corrupt", "an earlier copy");
+  fs::create_directory(root / "replacements.json.corrupt-2");
+  EXPECT_EQ(Files::copyAside(root / "replacements.json", "corrupt"), root / "replacements.json.corrupt-3");
+  EXPECT_EQ(Files::read(root / "replacements.json", kAnyCap), "the person's list");
+  EXPECT_EQ(Files::read(root / "replacements.json.corrupt", kAnyCap), "an earlier copy");
+  EXPECT_EQ(Files::read(root / "replacements.json.corrupt-3", kAnyCap), "the person's list");
+  EXPECT_EQ(modeOf(root / "replacements.json.corrupt-3"), 0600u);
+  EXPECT_EQ(Files::copyAside(root / "missing.json", "corrupt"), std::nullopt);
+  EXPECT_THROW(Files::copyAside(root, "corrupt"), std::system_error);
+}
+
+TEST_F(FilesTest, AFileThatCannotBeSetAsideIsNeverReplacedByAStoreUntilItCanBe) {
   // NAME.corrupt is longer than a name may be: the rename fails, though a
   // write (its temporary's name is shortened) would succeed.
   const fs::path file = root / std::string(250, 'n');
   writeFile(file, "the person's bytes");
+  AtomicFile::Options store;
+  store.storeCheck = LogCategory::app;
   EXPECT_THROW(Files::setAside(file, "corrupt"), std::system_error);
-  EXPECT_THROW(AtomicFile::write(file, "new"), std::system_error);
+  EXPECT_THROW(AtomicFile::write(file, "new", store), std::system_error);
   EXPECT_EQ(Files::read(file, kAnyCap), "the person's bytes");
   // Once the person moved it away, writes go on.
   fs::rename(file, root / "kept");
-  AtomicFile::write(file, "new");
+  AtomicFile::write(file, "new", store);
   EXPECT_EQ(Files::read(file, kAnyCap), "new");
-  AtomicFile::write(file, "newer");
+  AtomicFile::write(file, "newer", store);
   EXPECT_EQ(Files::read(root / "kept", kAnyCap), "the person's bytes");
 }
 

@@ -127,7 +127,7 @@ TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
     bool asideWhenLogged = false;
     std::vector<LogEntry> entries;
     Log::setSink([&](const LogEntry& entry) {
-      asideWhenLogged = !Files::exists(file) && readFile(temp / "count.json.corrupt") == text;
+      asideWhenLogged = !Files::exists(file) && readFile(temp / "count.json.corrupt-2") == text;
       entries.push_back(entry);
     });
     const auto loaded = JsonFileStore::load(file, kCap, decodeCount, kLog);
@@ -136,9 +136,15 @@ TEST(JsonFileStore, ACorruptFileIsMovedAsideBeforeItIsLogged) {
     EXPECT_EQ(loaded.found, JsonFileStore::Found::corrupt);
     EXPECT_EQ(loaded.value, std::nullopt);
     EXPECT_FALSE(Files::exists(file));
-    EXPECT_EQ(readFile(temp / "count.json.corrupt"), text);
-    ASSERT_EQ(entries.size(), 1u);
+    // An earlier copy is never replaced (before, this episode's took its place).
+    EXPECT_EQ(readFile(temp / "count.json.corrupt"), "an older bad copy");
+    EXPECT_EQ(readFile(temp / "count.json.corrupt-2"), text);
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_TRUE(asideWhenLogged);
+    EXPECT_EQ(entries[1].category, LogCategory::session);
+    EXPECT_EQ(entries[1].message.rfind("set aside the store " + file.string() + " as " + file.string() + ".corrupt-2", 0),
+              0u)
+        << entries[1].message;
     EXPECT_EQ(entries[0].category, LogCategory::session);
     EXPECT_EQ(entries[0].message.rfind("ignoring corrupt count at " + file.string() + ": ", 0), 0u)
         << entries[0].message;

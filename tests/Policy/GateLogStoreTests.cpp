@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "PolicyTestSupport.hpp"
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
 
@@ -72,6 +73,7 @@ TEST(GateLogStore, CorruptFilesAreLoggedAndKeptAside) {
   for (const std::string corrupt : {"{}", "not json", "{\"records\":[{\"id\":\"x\"}]}",
                                     "{\"records\":[{\"id\":\"6BA7B810-9DAD-11D1-80B4-00C04FD430C8\",\"toolName\":\"R\","
                                     "\"ruleText\":\"R\",\"outcome\":\"later\",\"decidedAt\":1}]}"}) {
+    Files::remove(folder / "gates.json.corrupt");  // each case one first episode
     writeFile(store.fileURL, corrupt);
     Log::Capture capture;
     EXPECT_EQ(store.load(), GateLog());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
 #include "support/FileHelpers.hpp"
@@ -77,15 +78,18 @@ TEST(SessionNameCache, MissingOrCorruptReadsEmpty) {
       "not json", "{}", R"({"names":{"a":{"name":"x"}}})", R"({"names":{"a":{"name":1,"at":2}}})",
       R"({"names":[]})"};
   for (const std::string& text : corrupt) {
+    Files::remove(temp / "names.json.corrupt");  // each case one first episode
     writeFile(temp / "names.json", text);
     EXPECT_TRUE(SessionNameCache::load(temp / "names.json").names.empty()) << text;
     // Kept aside instead of being overwritten by the next record.
     EXPECT_EQ(readFile(temp / "names.json.corrupt"), text);
   }
+  // A second episode takes the next name: the first copy stays.
   writeFile(temp / "names.json", "garbage");
   SessionNameCache::record("s", "n", 10, temp / "names.json");
   EXPECT_EQ(SessionNameCache::load(temp / "names.json").names.size(), 1u);
-  EXPECT_EQ(readFile(temp / "names.json.corrupt"), "garbage");
+  EXPECT_EQ(readFile(temp / "names.json.corrupt"), corrupt.back());
+  EXPECT_EQ(readFile(temp / "names.json.corrupt-2"), "garbage");
 }
 
 TEST(SessionNameCache, RecordNeverThrows) {

@@ -147,6 +147,7 @@ TEST(SessionRegistry, CorruptFileIsLoggedAndMovedAside) {
       {"Empty", ""},
   };
   for (const Corrupt& c : cases) {
+    Files::remove(temp / "sessions.json.corrupt");  // each case one first episode
     writeFile(file, c.text);
     Log::Capture log;
     EXPECT_EQ(SessionRegistry(file).load(), std::nullopt) << c.name;

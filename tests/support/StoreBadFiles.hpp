@@ -142,11 +142,29 @@ inline void checkBadFiles(const BadFileStore& store) {
   const std::string atCap = store.load(file);
   EXPECT_NE(atCap, store.emptyLoaded);
   EXPECT_FALSE(Files::itemAt(file.string() + ".corrupt")) << "what was saved was set aside";
+  // One byte more: an indented store writes it compact, which its load takes.
+  {
+    testing::TempFolder other;
+    const fs::path more = other / store.fileName;
+    bool saved = true;
+    try {
+      store.saveSized(more, store.cap - frame + 1);
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code().value(), EFBIG);
+      saved = false;
+    }
+    if (saved && Files::exists(more)) {
+      EXPECT_LE(Files::itemAt(more)->size, store.cap);
+      EXPECT_NE(store.load(more), store.emptyLoaded) << "what was saved was not taken back";
+      EXPECT_FALSE(Files::itemAt(more.string() + ".corrupt")) << "what was saved was set aside";
+    }
+  }
+  // Past the cap however it is written: refused.
   const std::optional<std::string> before = bytesOf(file);
   Log::Capture capture;
   bool refused = false;
   try {
-    store.saveSized(file, store.cap - frame + 1);
+    store.saveSized(file, store.cap + 1);
   } catch (const std::system_error& error) {
     EXPECT_EQ(error.code().value(), EFBIG);
     refused = true;

@@ -34,8 +34,11 @@ const JsonFileStore::CorruptLog kRecordLog{LogCategory::app,
                                            "ignoring corrupt meeting record at %{private}s: %{private}s"};
 
 // A record that does not read is logged and set aside as "meeting.json.corrupt"
-// (the folder's other files stay as they are); one that cannot be read is
-// logged and left where it is.
+// (the first free name: an earlier copy stays; the folder's other files stay
+// as they are); one this process may not read is logged and set aside as
+// "meeting.json.unreadable"; one whose read failed for a passing reason (out
+// of descriptors) is logged and left where it is, and no save of this process
+// replaces it (StoreFile).
 JsonFileStore::Loaded<MeetingRecord> readRecord(const fs::path& file) {
   return JsonFileStore::load(file, kRecordCap, &MeetingRecord::fromJson, kRecordLog, kRecordCap);
 }

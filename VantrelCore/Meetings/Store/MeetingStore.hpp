@@ -47,11 +47,14 @@ struct MeetingStore {
   // aside name is taken) nothing is written and the save throws.
   void saveTranscript(const MeetingRecord& record, const std::filesystem::path& in, std::string_view timeZone) const;
   // The stored record; nothing when missing, unreadable or corrupt. The
-  // person's bytes are never lost to a later save: a file that cannot be read
-  // is logged and left where it is; one that is not a record (bad JSON, cut
-  // short, a record that does not decode) is logged and moved to
-  // "meeting.json.corrupt", replacing an older one, the folder's other files
-  // untouched. A listing that reads the record does the same.
+  // person's bytes are never lost to a later save: a file this process may not
+  // read is logged and moved to "meeting.json.unreadable"; one whose read
+  // failed for a passing reason (out of descriptors) is logged and left where
+  // it is; one that is not a record (bad JSON, cut short, a record that does
+  // not decode) is logged and moved to "meeting.json.corrupt"; a move takes
+  // the first free name and never replaces an earlier copy (StoreFile), the
+  // folder's other files untouched. A listing that reads the record does the
+  // same.
   std::optional<MeetingRecord> loadRecord(const std::filesystem::path& in) const;
   // The stored record unless its notes were dropped.
   std::optional<MeetingRecord> keptRecord(const std::filesystem::path& in) const;

@@ -18,6 +18,7 @@ void write(std::string_view bytes, const std::filesystem::path& to) {
   }
   AtomicFile::Options options;
   options.createFolders = false;  // also when the folder goes away meanwhile
+  options.storeCheck = LogCategory::app;
   AtomicFile::write(to, bytes, options);
 }
 

@@ -188,9 +188,11 @@ TEST(CallSnapshot, TheHostsFileIsPrivateAndABadOneIsMovedAside) {
   EXPECT_EQ(testing::readFile(folder.path() / "state" / "call.json.corrupt"), bytes);
   EXPECT_EQ(CallDetector(loaded, kSeen + 1), CallDetector());
 
+  // A second episode takes the next name: the first copy stays.
   testing::writeFile(file, "{\"call\":");
   EXPECT_EQ(CallSnapshot::load(file, Json::DateStyle::iso8601), std::nullopt);
-  EXPECT_EQ(testing::readFile(folder.path() / "state" / "call.json.corrupt"), "{\"call\":");
+  EXPECT_EQ(testing::readFile(folder.path() / "state" / "call.json.corrupt"), bytes);
+  EXPECT_EQ(testing::readFile(folder.path() / "state" / "call.json.corrupt-2"), "{\"call\":");
 }
 
 }  // namespace

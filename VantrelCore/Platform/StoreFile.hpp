@@ -1,0 +1,72 @@
+#pragma once
+// The one rule for a store file that could not be taken, whatever the
+// store's format (JsonFileStore follows it, and so does every store that
+// reads or writes its file itself). The file is the person's; its bytes are
+// never replaced unseen, in this process or any other:
+// - A regular file that this process may not read (EACCES, EPERM: its mode,
+//   another owner) is set aside as NAME.unreadable and logged.
+// - A file that is not the store's own document (it does not decode, or it
+//   is past the store's cap) is set aside as NAME.corrupt and logged.
+// - Any other failure to read it (EMFILE, ENFILE, ENOMEM, EIO, ...) passes:
+//   the file stays where it is, logged, and no save of this process
+//   replaces it until a load takes it whole.
+// - A set-aside never replaces an earlier copy: it takes the next free name
+//   (Files::setAside). When none is left, or the move fails, the file stays,
+//   logged, and no save of this process replaces it until it can be moved.
+// - A save that asks for the check (AtomicFile::Options::storeCheck) first
+//   sets aside a file this process may not read, loaded before or not, in
+//   every process, and logs it; it fails and changes nothing when that cannot
+//   be done or while this process holds the file (above).
+// Every line goes to the category the store names, one per store. A file is
+// known by its device, inode and change time (a link or another spelling of
+// the path is the same file); a file put in its place, or one whose mode or
+// owner someone changed since, is a new file.
+// Thread-safe.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "VantrelCore/Platform/Log.hpp"
+
+namespace vantrel::StoreFile {
+
+// The errors that say this process may not read a file, whatever it tries.
+bool isPermissionError(int error);
+
+// A store's load could not read `file`: `error` is the errno of the failure
+// (0 when unknown: the file is then tried once more to tell), `reason` the
+// text to log. A regular file (links followed) this process may not read is
+// set aside as unreadable and the answer is where it went; anything else
+// stays and is held. Logged in `category` in every case. Never throws.
+std::optional<std::filesystem::path> couldNotRead(const std::filesystem::path& file, int error,
+                                                  std::string_view reason, LogCategory category);
+
+// A store's load found `file` not its own document (`reason` says why): set
+// aside as corrupt, or held when it cannot be moved. Logs in `category`:
+// `format` (taking the path and the reason) when given, else a plain line,
+// and a second line naming where the file went when that is not NAME.corrupt
+// or it could not be moved. The answer is where it went. Never throws.
+std::optional<std::filesystem::path> corrupt(const std::filesystem::path& file, std::string_view reason,
+                                             LogCategory category, std::optional<std::string_view> format = {});
+
+// A load took `file` whole: this process holds it no more.
+void taken(const std::filesystem::path& file);
+
+// Why this process holds the file now at `file` ("unreadable", "corrupt" or
+// "not read"), or nothing.
+std::optional<std::string> held(const std::filesystem::path& file);
+
+// Holds the file at `file` for `why` (as couldNotRead and corrupt do), or
+// lets it go; for a store that reads its file in its own way.
+void hold(const std::filesystem::path& file, std::string_view why);
+void release(const std::filesystem::path& file);
+
+// Before a save replaces `target` (itself, not followed): a regular file
+// that this process holds as unreadable or corrupt, or may not read, is set
+// aside first (logged in `category`). Throws std::system_error, changing
+// nothing, when it cannot be, and while this process holds a file it could
+// not read for a passing reason.
+void checkBeforeReplacing(const std::filesystem::path& target, LogCategory category);
+
+}  // namespace vantrel::StoreFile

@@ -1,0 +1,236 @@
+// The one rule for a store file that could not be taken: a passing read
+// error beside a lasting one, the same file under another path, a save with
+// no load before it, and what a load took written back.
+#include "VantrelCore/Platform/StoreFile.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "VantrelCore/Platform/Defaults.hpp"
+#include "VantrelCore/Platform/Files.hpp"
+#include "VantrelCore/Platform/JsonFileStore.hpp"
+#include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
+#include "support/LeasedFile.hpp"
+#include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
+
+constexpr std::size_t kCap = 1 << 20;
+constexpr JsonFileStore::CorruptLog kLog{LogCategory::policy, "ignoring corrupt gate log at %{private}s: %{private}s"};
+
+JsonValue decodeAny(const JsonValue& document) { return document; }
+
+std::string categories(const std::vector<LogEntry>& entries) {
+  std::string names;
+  for (const LogEntry& entry : entries) names += Log::categoryName(entry.category) + ";";
+  return names;
+}
+
+TEST(StoreFile, APassingReadErrorLeavesTheFileAndNoSaveOfThisRunReplacesIt) {
+  // Before, a load whose read failed for a passing reason moved the person's
+  // file aside as unreadable and the store started empty at every later start.
+  TempFolder temp;
+  const fs::path file = temp / "gates.json";
+  writeFile(file, R"({"n":7})");
+  std::optional<testing::ChildAnswer> answer;
+  {
+    testing::LeasedFile lease(file);
+    answer = testing::inChild([&] {
+      Log::Capture capture;
+      const auto loaded = JsonFileStore::load(file, kCap, decodeAny, kLog);
+      std::string seen = "found " + std::to_string(static_cast<int>(loaded.found)) + " errno " + std::to_string(loaded.error);
+      try {
+        JsonFileStore::save(file, JsonValue{{"n", 0}}, kCap, {}, LogCategory::policy);
+        seen += "; saved";
+      } catch (const std::system_error& error) {
+        seen += "; refused";
+      }
+      return seen + "; " + categories(capture.entries());
+    });
+  }
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "found " + std::to_string(static_cast<int>(JsonFileStore::Found::unreadable)) +
+                              " errno " + std::to_string(EWOULDBLOCK) + "; refused; policy;");
+  EXPECT_EQ(readFile(file), R"({"n":7})");
+  EXPECT_FALSE(Files::exists(temp / "gates.json.unreadable"));
+  // The hold was that process's own: the next start loads and saves.
+  const auto next = testing::inChild([&] {
+    const auto loaded = JsonFileStore::load(file, kCap, decodeAny, kLog);
+    JsonFileStore::save(file, JsonValue{{"n", loaded.value->at("n").get<int>() + 1}}, kCap, {}, LogCategory::policy);
+    return std::string("saved");
+  });
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->text, "saved");
+  EXPECT_EQ(readFile(file), R"({"n":8})");
+}
+
+TEST(StoreFile, OnlyAnErrorThatSaysTheProcessMayNotReadSetsAFileAside) {
+  TempFolder temp;
+  const fs::path file = temp / "defaults.json";
+  for (const int error : {EMFILE, ENFILE, ENOMEM, EIO, EWOULDBLOCK, EACCES, EPERM}) {
+    SCOPED_TRACE(std::strerror(error));
+    writeFile(file, "{}");
+    // A permission error is tried once more: this file opens now, so it stays.
+    EXPECT_EQ(StoreFile::couldNotRead(file, error, std::strerror(error), LogCategory::app), std::nullopt);
+    EXPECT_EQ(readFile(file), "{}");
+    EXPECT_EQ(StoreFile::held(file), "not read");
+    StoreFile::taken(file);
+    EXPECT_EQ(StoreFile::held(file), std::nullopt);
+  }
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  const std::string aside = testing::withoutOverride([&] {
+    return StoreFile::couldNotRead(file, EACCES, "Permission denied", LogCategory::app).value_or("").string();
+  });
+  EXPECT_EQ(aside, file.string() + ".unreadable");
+  EXPECT_FALSE(Files::exists(file));
+}
+
+TEST(StoreFile, TheHoldKnowsTheFileUnderAnyPathAndNotAFileThatTookItsPlace) {
+  TempFolder temp;
+  fs::create_directory(temp / "state");
+  const fs::path file = temp / "state" / "defaults.json";
+  writeFile(file, "{\"app.language\":\"es\"}");
+  fs::create_symlink(file, temp / "link.json");
+  Log::Capture capture;
+  StoreFile::couldNotRead(file, EIO, "Input/output error", LogCategory::app);
+  EXPECT_EQ(StoreFile::held(file), "not read");
+  for (const fs::path& other : {file, temp / "state" / ".." / "state" / "defaults.json"}) {
+    SCOPED_TRACE(other.string());
+    EXPECT_THROW(JsonFileStore::save(other, JsonValue::object(), kCap), std::system_error);
+  }
+  AtomicFile::Options followed;
+  followed.followLinks = true;
+  followed.storeCheck = LogCategory::app;
+  EXPECT_THROW(AtomicFile::write(temp / "link.json", "{}", followed), std::system_error);
+  EXPECT_EQ(readFile(file), "{\"app.language\":\"es\"}");
+  // A near miss: a write that asks for no check is the writer's alone.
+  AtomicFile::write(temp / "state" / "other.json", "{}");
+  // The person put another file in its place: that one is not held.
+  writeFile(temp / "state" / "new.json", "{}");
+  fs::rename(temp / "state" / "new.json", file);
+  EXPECT_EQ(StoreFile::held(file), std::nullopt);
+  JsonFileStore::save(file, JsonValue::object(), kCap);
+  EXPECT_EQ(readFile(file), "{}");
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].redacted,
+            "cannot read the store <private> now: Input/output error; it stays where it is, and no save of this run "
+            "replaces it until a load takes it");
+}
+
+TEST(StoreFile, ASaveWithNoLoadBeforeItSetsAsideAFileItMayNotReadLogsItAndKeepsEveryCopy) {
+  // Before, such a set-aside was not logged, and it replaced an earlier copy.
+  TempFolder temp;
+  const fs::path file = temp / "shelf.json";
+  writeFile(temp / "shelf.json.unreadable", "an earlier episode");
+  writeFile(file, "this episode");
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  Log::Capture capture;
+  testing::withoutOverride([&] {
+    JsonFileStore::save(file, JsonValue::object(), kCap, {}, LogCategory::widgets);
+    return std::string();
+  });
+  EXPECT_EQ(readFile(temp / "shelf.json.unreadable"), "an earlier episode");
+  EXPECT_EQ(readFile(temp / "shelf.json.unreadable-2"), "this episode");
+  EXPECT_EQ(readFile(file), "{}");
+  const std::vector<LogEntry> entries = capture.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].category, LogCategory::widgets);
+  EXPECT_EQ(entries[0].redacted, "the store <private> is unreadable: set aside as <private> before it is replaced");
+
+  // A file it may read is no business of the check (the near miss).
+  capture.clear();
+  testing::withoutOverride([&] {
+    JsonFileStore::save(file, JsonValue::array(), kCap, {}, LogCategory::widgets);
+    return std::string();
+  });
+  EXPECT_EQ(readFile(file), "[]");
+  EXPECT_FALSE(Files::exists(temp / "shelf.json.unreadable-3"));
+  EXPECT_TRUE(capture.entries().empty());
+}
+
+TEST(StoreFile, WithEveryAsideNameTakenTheSaveFailsInAnyProcessAndTheFileStays) {
+  // Before, the held path was this process's alone: another process that
+  // saved without loading replaced the only copy.
+  TempFolder temp;
+  const fs::path file = temp / "sessions.json";
+  writeFile(file, "the person's sessions");
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  writeFile(temp / "sessions.json.unreadable", "1");
+  for (int number = 2; number <= Files::kAsideNames; ++number) {
+    writeFile(temp / ("sessions.json.unreadable-" + std::to_string(number)), std::to_string(number));
+  }
+  for (const bool loadFirst : {true, false}) {
+    SCOPED_TRACE(loadFirst ? "a run that loads, then saves" : "another process that only saves");
+    const auto answer = testing::inChild([&] {
+      Log::Capture capture;
+      return testing::withoutOverride([&] {
+        if (loadFirst) JsonFileStore::load(file, kCap, decodeAny, JsonFileStore::CorruptLog{LogCategory::session, "%s %s"});
+        try {
+          JsonFileStore::save(file, JsonValue::object(), kCap, {}, LogCategory::session);
+          return std::string("saved");
+        } catch (const std::system_error& error) {
+          return std::string(error.what()).find("sessions.json.unreadable-99 is taken") != std::string::npos
+                     ? "refused, " + categories(capture.entries())
+                     : std::string(error.what());
+        }
+      });
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, loadFirst ? "refused, session;session;" : "refused, session;");
+    EXPECT_EQ(Files::itemAt(file)->size, std::string("the person's sessions").size());
+    EXPECT_EQ(readFile(temp / "sessions.json.unreadable"), "1");
+  }
+}
+
+TEST(StoreFile, ASaveWritesWhatItsLoadTook) {
+  // Before, a compact suite under both caps loaded, and then every change was
+  // refused: the same suite indented passed the cap.
+  TempFolder temp;
+  struct Case {
+    std::string name;
+    std::string file;
+  };
+  // Deep lists: each value on a line of its own, indented by its depth.
+  std::string deep;
+  for (int level = 0; level < 40; ++level) deep += "[";
+  for (int value = 0; value < 100'000; ++value) deep += value ? ",1" : "1";
+  for (int level = 0; level < 40; ++level) deep += "]";
+  const std::vector<Case> cases = {
+      {"deep lists", "{\"deep\":" + deep + "}"},
+      {"slashes, written unescaped", "{\"paths\":\"" + std::string(3'000'000, '/') + "\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = temp / "suite.json";
+    writeFile(file, c.file);
+    ASSERT_LE(c.file.size(), FileDefaults::fileCap);
+    FileDefaults defaults(file);
+    ASSERT_EQ(defaults.all().size(), 1u) << "the load did not take it";
+    defaults.set("app.language", "es");
+    const FileDefaults next(file);
+    EXPECT_EQ(next.all(), defaults.all());
+    EXPECT_EQ(next.string("app.language"), "es");
+    EXPECT_FALSE(Files::exists(temp / "suite.json.corrupt"));
+  }
+  // The near miss: a suite that fits indented is still written indented.
+  const fs::path small = temp / "small.json";
+  FileDefaults(small).set("app.language", "es");
+  EXPECT_EQ(readFile(small), "{\n  \"app.language\" : \"es\"\n}\n");
+}
+
+}  // namespace
+}  // namespace vantrel
