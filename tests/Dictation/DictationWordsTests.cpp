@@ -130,21 +130,26 @@ TEST(DictationWords, ReplacementsFile) {
   EXPECT_EQ(Files::read(file, 1 << 20), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
   EXPECT_EQ(DictationWords::loadReplacements(file), list);
 
+  EXPECT_FALSE(Files::exists(temp / "replacements.json.corrupt"));
+
   // One element that does not decode is skipped, the file as it was kept
-  // aside byte for byte before the next save can drop it; a file that is no
-  // list is moved aside.
-  for (const std::string stored : {R"([{"heard":"a","written":"b"},{"heard":"c"},7])",
-                                   R"([{"heard":7,"written":7},{"heard":"a","written":"b"}])"}) {
+  // aside byte for byte before the next save can drop it, each episode under
+  // a name of its own; a file that is no list is moved aside.
+  const std::vector<std::pair<std::string, std::string>> episodes = {
+      {R"([{"heard":"a","written":"b"},{"heard":"c"},7])", "replacements.json.corrupt"},
+      {R"([{"heard":7,"written":7},{"heard":"a","written":"b"}])", "replacements.json.corrupt-2"}};
+  for (const auto& [stored, aside] : episodes) {
     SCOPED_TRACE(stored);
     AtomicFile::write(file, stored, 0600);
     const Replacements loaded = DictationWords::loadReplacements(file);
     EXPECT_EQ(loaded, (Replacements{{"a", "b"}}));
     DictationWords::saveReplacements(loaded, file);
-    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), stored);
+    EXPECT_EQ(Files::read(temp / aside, 1 << 20), stored);
   }
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), episodes[0].first);
   AtomicFile::write(file, R"([{"heard":7,"written":7}])", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
-  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), R"([{"heard":7,"written":7}])");
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-3", 1 << 20), R"([{"heard":7,"written":7}])");
   AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
   EXPECT_FALSE(Files::read(file, 1 << 20));
@@ -198,8 +203,9 @@ TEST(DictationWords, ReplacementsThatDecodeReadBackOnEveryLoad) {
 
 TEST(DictationWords, ReplacementsStayWholeWhenTheAsideNameIsTaken) {
   // A folder holds the aside name: the good entries still load every time,
-  // the person's bytes stay whole somewhere in the folder, and the load says
-  // so in the log, never silently.
+  // the person's bytes stay whole somewhere in the folder, also after the
+  // next save (before, that save lost them), and the load says so in the
+  // log, never silently.
   vantrel::testing::TempFolder temp;
   const auto file = temp / "replacements.json";
   const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
@@ -213,6 +219,62 @@ TEST(DictationWords, ReplacementsStayWholeWhenTheAsideNameIsTaken) {
     EXPECT_TRUE(Files::isFolder(temp / "replacements.json.corrupt"));
     EXPECT_FALSE(capture.entries().empty());
   }
+  DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+  EXPECT_TRUE(keptIn(temp.path(), "replacements.json", stored));
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-2", 1 << 20), stored);
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+}
+
+TEST(DictationWords, ReplacementsWithNoFreeNameForTheirCopyAreNeverReplaced) {
+  // Every aside name is taken: the load logs and reads the good entries, and
+  // every save fails, also one with no load before it (another process),
+  // until a name is free; the file stays byte for byte meanwhile.
+  vantrel::testing::TempFolder temp;
+  const auto file = temp / "replacements.json";
+  const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+  AtomicFile::write(file, stored, 0600);
+  Files::createFolders(temp / "replacements.json.corrupt");
+  for (int number = 2; number <= 99; ++number) {
+    Files::createFolders(temp / ("replacements.json.corrupt-" + std::to_string(number)));
+  }
+  Log::Capture capture;
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].category, LogCategory::app);
+  EXPECT_EQ(Files::read(file, 1 << 20), stored);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    EXPECT_THROW(DictationWords::saveReplacements({{"wanna", "want to"}}, file), std::system_error);
+    EXPECT_EQ(Files::read(file, 1 << 20), stored);
+  }
+
+  std::filesystem::remove(temp / "replacements.json.corrupt-42");
+  DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-42", 1 << 20), stored);
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+}
+
+TEST(DictationWords, WritingBackTheReplacementsThatDecodeKeepsALinkAndItsMode) {
+  // People keep such lists in a folder of dotfiles behind a link: the entries
+  // that decode are written to the file the link leads to, which keeps its
+  // mode; the copy of what stood there lies beside the link. Before, the
+  // link was replaced by a file of its own.
+  vantrel::testing::TempFolder temp;
+  const auto kept = temp / "dotfiles" / "replacements.json";
+  const auto file = temp / "state" / "replacements.json";
+  const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+  Files::createFolders(kept.parent_path());
+  Files::createFolders(file.parent_path());
+  AtomicFile::write(kept, stored, 0644);
+  std::filesystem::create_symlink(kept, file);
+
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+  EXPECT_TRUE(vantrel::testing::isLink(file));
+  EXPECT_EQ(vantrel::testing::modeOf(kept), 0644);
+  EXPECT_EQ(Files::read(kept, 1 << 20), R"([{"heard":"gonna","written":"going to"}])");
+  EXPECT_EQ(Files::read(temp / "state" / "replacements.json.corrupt", 1 << 20), stored);
+  EXPECT_EQ(vantrel::testing::modeOf(temp / "state" / "replacements.json.corrupt"), 0600);
+  EXPECT_EQ(vantrel::testing::namesIn(temp / "dotfiles"), std::vector<std::string>{"replacements.json"});
 }
 
 TEST(DictationCorrection, LearnsOneChangedWord) {
