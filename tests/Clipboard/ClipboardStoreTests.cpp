@@ -1,6 +1,9 @@
 // The history file and the picture folder on temporary folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -616,6 +619,76 @@ TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeWithNoFreeCopyNameKeepsThe
   EXPECT_EQ(readFile(folder / "clipboard.json.corrupt-7"), stored);
   EXPECT_EQ(next.pruneOrphanedImages(next.load().referencedImageFiles()), 0);
   EXPECT_EQ(picturesIn(next), picture);
+}
+
+// Takes every free descriptor of the process but `left` while it lives: a
+// process out of descriptors (EMFILE), for a while. Made in a child.
+class DescriptorsTaken {
+ public:
+  explicit DescriptorsTaken(int left) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+    for (int i = 0; i < left && !held_.empty(); ++i) release();
+  }
+  ~DescriptorsTaken() {
+    while (!held_.empty()) release();
+  }
+  DescriptorsTaken(const DescriptorsTaken&) = delete;
+  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+ private:
+  void release() {
+    ::close(held_.back());
+    held_.pop_back();
+  }
+  std::vector<int> held_;
+};
+
+TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeOutlastsAProcessOutOfDescriptors) {
+  // A load that can read the file but, short of descriptors, may not write
+  // its copy (the copy holds three at once: the file, the new file and its
+  // lock): the file stays and each save meanwhile fails, or the copy is
+  // there; once descriptors are back the next save keeps the copy first.
+  // Two descriptors at least stay free: the undefined-behaviour checker
+  // opens a pipe for some of its checks.
+  bool copyFailed = false;
+  for (int left = 2; left <= 4; ++left) {
+    SCOPED_TRACE(left);
+    TempFolder folder;
+    const ClipboardStore store(folder / "clipboard.json");
+    const std::string picture = store.writeImage("p", "png");
+    const std::string stored = "{\"items\":[" + Json::write(text(kTextID, "good", 20).toJson()) + "," +
+                               pictureWithout("pinned", kPictureID, picture) + "]}";
+    writeFile(store.fileURL, stored);
+
+    const std::string run = ranInChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      std::string seen;
+      {
+        const DescriptorsTaken taken(left);
+        seen = std::to_string(store.load().items().size());
+        try {
+          store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+          seen += " saved";
+        } catch (const std::system_error& error) {
+          seen += error.code() == std::errc::too_many_files_open ? " EMFILE" : std::string(" ") + error.what();
+        }
+        seen += " " + std::to_string(store.pruneOrphanedImages({}));
+      }
+      seen += readFile(store.fileURL) == stored ? " kept" : " written";
+      store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+      return seen;
+    });
+    EXPECT_TRUE(run == "1 EMFILE 0 kept" || run == "1 saved 0 written") << run;
+    copyFailed = copyFailed || run == "1 EMFILE 0 kept";
+    EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), stored);
+    EXPECT_EQ(ids(store.load()), std::vector<std::string>{kFileID});
+    EXPECT_EQ(picturesIn(store), picture);
+  }
+  EXPECT_TRUE(copyFailed) << "no count of descriptors left the copy failing: the test misses its road";
 }
 
 }  // namespace

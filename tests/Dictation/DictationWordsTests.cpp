@@ -1,7 +1,11 @@
 // The dictation vocabulary: built-in words, typed words and replacements, and
 // the corrections it learns from and refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "VantrelCore/Dictation/DictationCorrection.hpp"
@@ -10,6 +14,7 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -252,6 +257,75 @@ TEST(DictationWords, ReplacementsWithNoFreeNameForTheirCopyAreNeverReplaced) {
   DictationWords::saveReplacements({{"wanna", "want to"}}, file);
   EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-42", 1 << 20), stored);
   EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+}
+
+namespace {
+
+// Takes every free descriptor of the process but `left` while it lives: a
+// process out of descriptors (EMFILE), for a while. Made in a child.
+class DescriptorsTaken {
+ public:
+  explicit DescriptorsTaken(int left) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+    for (int i = 0; i < left && !held_.empty(); ++i) release();
+  }
+  ~DescriptorsTaken() {
+    while (!held_.empty()) release();
+  }
+  DescriptorsTaken(const DescriptorsTaken&) = delete;
+  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+ private:
+  void release() {
+    ::close(held_.back());
+    held_.pop_back();
+  }
+  std::vector<int> held_;
+};
+
+}  // namespace
+
+TEST(DictationWords, ReplacementsThatDoNotDecodeOutlastAProcessOutOfDescriptors) {
+  // Short of descriptors the load reads the file but may not write its copy
+  // (the copy holds three at once: the file, the new file and its lock): the
+  // file stays and every save meanwhile fails, or the copy is there; once
+  // descriptors are back the next save keeps the copy first. Two stay free
+  // at least: the undefined-behaviour checker opens a pipe for some checks.
+  bool copyFailed = false;
+  for (int left = 2; left <= 4; ++left) {
+    SCOPED_TRACE(left);
+    vantrel::testing::TempFolder temp;
+    const auto file = temp / "replacements.json";
+    const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+    AtomicFile::write(file, stored, 0600);
+    const std::optional<vantrel::testing::ChildAnswer> run = vantrel::testing::inChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      std::string seen;
+      {
+        const DescriptorsTaken taken(left);
+        seen = std::to_string(DictationWords::loadReplacements(file).size());
+        try {
+          DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+          seen += " saved";
+        } catch (const std::system_error& error) {
+          seen += error.code() == std::errc::too_many_files_open ? " EMFILE" : std::string(" ") + error.what();
+        }
+      }
+      seen += vantrel::testing::readFile(file) == stored ? " kept" : " written";
+      DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+      return seen;
+    });
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->text == "1 EMFILE kept" || run->text == "1 saved written") << run->text;
+    copyFailed = copyFailed || run->text == "1 EMFILE kept";
+    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), stored);
+    EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+  }
+  EXPECT_TRUE(copyFailed) << "no count of descriptors left the copy failing: the test misses its road";
 }
 
 TEST(DictationWords, WritingBackTheReplacementsThatDecodeKeepsALinkAndItsMode) {
