@@ -107,29 +107,10 @@ bool isSetAsideName(std::string_view name, std::string_view history) {
   });
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Whether the 36 characters at `text` have the form of a UUID.
-bool looksLikeUuid(std::string_view text) {
-  for (std::size_t i = 0; i < kUuidLength; ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? text[i] != '-' : !isHexDigit(text[i])) return false;
-  }
-  return true;
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The UUID a store's picture name begins with, in upper case; empty for any
 // other name.
 std::string pictureKey(std::string_view name) {
-  return ClipboardStore::isStoreImageName(name) ? upper(name.substr(0, kUuidLength)) : std::string();
+  return ClipboardStore::isStoreImageName(name) ? Uuid::parse(name.substr(0, kUuidLength)).value_or("") : "";
 }
 
 // Adds every UUID that stands in the file, in upper case. The file is read
@@ -145,8 +126,9 @@ bool addUuidsIn(const fs::path& file, std::set<std::string>& uuids) {
     if (!read) return false;
     const std::string text = carried + *read;
     for (std::size_t at = 0; at + kUuidLength <= text.size(); ++at) {
-      if (text[at + 8] == '-' && looksLikeUuid(std::string_view(text).substr(at, kUuidLength))) {
-        uuids.insert(upper(std::string_view(text).substr(at, kUuidLength)));
+      if (text[at + 8] != '-' || text[at + 13] != '-') continue;  // most places, cheaply
+      if (std::optional<std::string> uuid = Uuid::parse(std::string_view(text).substr(at, kUuidLength))) {
+        uuids.insert(std::move(*uuid));
       }
     }
     if (read->size() < window) return true;
