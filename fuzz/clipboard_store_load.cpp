@@ -42,6 +42,18 @@ const ClipboardStore& store() {
   return kept;
 }
 
+// What a load set aside or copied aside for an earlier input goes, so that
+// every input finds the names free, as a first start does.
+void clearAside(const ClipboardStore& files) {
+  std::error_code error;
+  for (fs::directory_iterator it(files.fileURL.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename().string().rfind("clipboard.json.", 0) == 0) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
+}
+
 std::set<std::string> idsOf(const ClipboardHistory& history) {
   std::set<std::string> ids;
   for (const ClipboardItem& item : history.items()) ids.insert(item.id);
@@ -53,6 +65,7 @@ std::set<std::string> idsOf(const ClipboardHistory& history) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const ClipboardStore& files = store();
+  clearAside(files);
   std::ofstream(files.fileURL, std::ios::binary | std::ios::trunc) << bytes;
 
   ClipboardHistory history = files.load();

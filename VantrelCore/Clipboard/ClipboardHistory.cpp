@@ -249,17 +249,20 @@ JsonValue ClipboardHistory::toJson() const {
   return out;
 }
 
-ClipboardHistory ClipboardHistory::fromJson(const JsonValue& value) {
+ClipboardHistory ClipboardHistory::fromJson(const JsonValue& value,
+                                            const std::function<void(std::string_view problem)>& skipped) {
   const JsonValue& object = Json::requireObject(value, "ClipboardHistory");
   const JsonValue& array = Json::requireArray(Json::required(object, "items"), "items");
   std::vector<ClipboardItem> items;
   items.reserve(array.size());
   for (const JsonValue& element : array) {
+    // This item alone is left out; the rest of the history still loads.
     try {
       items.push_back(ClipboardItem::fromJson(element));
-    } catch (const DecodingError&) {
-      // This item alone is lost; the rest of the history still loads.
-    } catch (const JsonValue::exception&) {
+    } catch (const DecodingError& error) {
+      if (skipped) skipped(error.what());
+    } catch (const JsonValue::exception& error) {
+      if (skipped) skipped(error.what());
     }
   }
   return ClipboardHistory(std::move(items));

@@ -121,9 +121,11 @@ class ClipboardHistory {
   // {"items":[…]} in history order.
   JsonValue toJson() const;
   // "items" must be an array (DecodingError otherwise); an element that does
-  // not decode is left out, so one damaged item never costs the others. The
-  // items are put in history order whatever order the file held.
-  static ClipboardHistory fromJson(const JsonValue& value);
+  // not decode is left out, so one damaged item never costs the others, and
+  // `skipped` (when given) hears why, once for each. The items are put in
+  // history order whatever order the file held.
+  static ClipboardHistory fromJson(const JsonValue& value,
+                                   const std::function<void(std::string_view problem)>& skipped = {});
 
  private:
   // What `matching` makes from an item when it first needs it, kept beside

@@ -49,23 +49,33 @@ struct ClipboardStore {
   static constexpr std::size_t fileCap = 40 * 1024 * 1024;
 
   // The stored history, never failing. Missing: empty. Not a regular file:
-  // empty, logged, left where it is; a file that cannot be read: moved aside
-  // to "clipboard.json.unreadable", logged, read as empty. Not a history (not
-  // JSON, no "items" array): moved aside to "clipboard.json.corrupt"
-  // (replacing an older one), logged in the widgets category, read as empty.
-  // After any of these but a missing file, for the rest of the run
-  // `pruneOrphanedImages` of this file removes nothing, so the pictures of
-  // the history are never deleted because it read empty.
-  // An item that does not decode is left out alone. Picture items whose
-  // `file` is not a store name or whose file is gone are left out; that is
-  // written back only by the next save.
+  // empty, logged, left where it is; a file that cannot be read: set aside
+  // as "clipboard.json.unreadable", logged, read as empty. Not a history (not
+  // JSON, no "items" array): set aside as "clipboard.json.corrupt", logged
+  // in the widgets category, read as empty (Files::setAside names them; a
+  // taken name makes it "-2" to "-99"). After any of these but a missing
+  // file, for the rest of the run `pruneOrphanedImages` of this file removes
+  // nothing, so the pictures of the history are never deleted because it read
+  // empty; in later runs the history set aside keeps its pictures itself.
+  // Items that do not decode are left out alone, and kept: the file as it
+  // was is copied byte for byte (0600) to the first free of those corrupt
+  // names (Files::copyAside), logged, and the items that decode are written
+  // back (as `save` writes), so that the next load reads them and copies
+  // nothing again. When no copy can be made (every name taken, a failing
+  // write) that is logged, the file stays as it is, no `save` of this run
+  // replaces it before the copy is made, and the prune removes nothing for
+  // the rest of the run. Picture items whose `file` is not a store name or
+  // whose file is gone are left out; that is written back only by the next
+  // save.
   ClipboardHistory load() const;
 
   // Writes the whole history atomically with mode 0600 (whatever the old
   // file's mode), after making the missing folders of `fileURL` and then
   // `imagesURL` with mode 0700. Throws the encoding's or the file system's
   // error, and EFBIG for a history past `fileCap` (before anything is made);
-  // the old file then stays.
+  // the old file then stays. After a load of this run could make no copy of
+  // the file's items that do not decode, the copy is made first, or the save
+  // throws its error and the file stays.
   void save(const ClipboardHistory& history) const;
 
   // `imagesURL` joined with the name.
@@ -84,9 +94,20 @@ struct ClipboardStore {
   // path component are ignored.
   void deleteImage(std::string_view name) const;
   // Removes every entry of the picture folder (hidden ones too) whose name is
-  // not in `keeping` and returns how many there were, failed removals
-  // included; 0 when the folder cannot be listed, and 0 without removing
-  // anything after this run found the history file corrupt or unreadable.
+  // not in `keeping` and that no history set aside beside the store names,
+  // and returns how many it removed, failed removals included; 0 when the
+  // folder cannot be listed. The histories set aside are every
+  // "clipboard.json.corrupt" and "clipboard.json.unreadable", bare or with
+  // "-N", in the folder of `fileURL` (a folder or a link that leads to no
+  // file under such a name is none): whoever puts one back by hand finds its
+  // pictures, in any later run. They are read as bytes, not as JSON, so that
+  // one cut short or holding a bad byte still keeps every picture whose
+  // UUID stands in it whole. When one of them cannot be read at all (its
+  // mode, another owner, a passing error) or the folder of `fileURL` cannot
+  // be listed, nothing is removed and the log says why: it may name any
+  // picture. Removes nothing either in a run whose load found the history
+  // file damaged (see `load`). Reads the histories set aside only when an
+  // entry is outside `keeping`: a window of 1 MiB at a time, each in full.
   std::int64_t pruneOrphanedImages(const std::set<std::string>& keeping) const;
   // Removes the picture folder with everything in it; failures are ignored.
   void deleteAllImages() const;

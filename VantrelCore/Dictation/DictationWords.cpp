@@ -1,6 +1,10 @@
 #include "VantrelCore/Dictation/DictationWords.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <system_error>
 
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
@@ -19,33 +23,87 @@ constexpr auto kReplacementFields =
 const JsonFileStore::CorruptLog kReplacementsLog{LogCategory::app,
                                                   "ignoring corrupt dictation replacements at %{private}s: %{private}s"};
 
+// The list's entries that decode; `skipped` hears why each other one does not.
+std::vector<DictationWords::Replacement> decodeReplacements(const JsonValue& document,
+                                                            const std::function<void(const std::string&)>& skipped) {
+  std::vector<DictationWords::Replacement> decoded;
+  for (const auto& element : Json::requireArray(document, "replacements")) {
+    try {
+      decoded.push_back(DictationWords::Replacement::fromJson(element));
+    } catch (const DecodingError& error) {
+      skipped(error.what());
+    }
+  }
+  return decoded;
+}
+
+// Why a load would not take the file's bytes whole (not JSON, no list, an
+// entry that does not decode); nothing when it would.
+std::optional<std::string> problemIn(const std::string& bytes) {
+  std::optional<std::string> problem;
+  try {
+    decodeReplacements(Json::parse(bytes, JsonFileStore::valueCap), [&](const std::string& error) {
+      if (!problem) problem = error;
+    });
+  } catch (const std::exception& error) {
+    problem = error.what();
+  }
+  return problem;
+}
+
+// Before a write replaces the file: what stands there that a load would not
+// take whole is copied aside byte for byte under a free name (NAME.corrupt,
+// NAME.corrupt-2, ...) and logged, so that no write drops it unseen, also
+// one with no load before it. Throws, leaving the file, when no copy can be
+// made or the file cannot be read for a passing reason; a file this process
+// may not read, or no file, is the atomic writer's to judge.
+void copyWhatALoadWouldLose(const std::filesystem::path& file) {
+  std::optional<std::string> problem;
+  try {
+    const std::optional<std::string> bytes = Files::read(file, DictationWords::replacementsCap);
+    if (!bytes) return;
+    problem = problemIn(*bytes);
+  } catch (const std::system_error& error) {
+    const int code = error.code().value();
+    if (code == EACCES || code == EPERM || code == EINVAL) return;
+    if (code != EFBIG) throw;
+    problem = "larger than " + std::to_string(DictationWords::replacementsCap) + " bytes";
+  }
+  if (!problem) return;
+  const std::filesystem::path aside = Files::copyAside(file, "corrupt");
+  Log::error(LogCategory::app,
+             "set aside dictation replacements that do not decode at %{private}s as %{private}s: %{private}s",
+             {file.string(), aside.string(), *problem});
+}
+
+std::string encodeReplacements(const std::vector<DictationWords::Replacement>& list, const std::filesystem::path& file) {
+  OrderedJsonValue array = OrderedJsonValue::array();
+  for (const auto& replacement : list) array.push_back(replacement.toJson());
+  return JsonFileStore::encodeWithin(file, array, DictationWords::replacementsCap);
+}
+
 // The file holds entries that do not decode beside `decoded`. The next save
 // would write the list without them, and a file only moved aside would read
 // as empty from then on: the file as the person left it is copied aside
-// first, then `decoded` is written back where every later load finds it.
-// Without a whole copy aside the file stays as it is.
+// first, then `decoded` is written back where every later load finds it,
+// through a link to the file it leads to, which keeps its mode (people keep
+// such lists in a folder of dotfiles). Without a whole copy aside the file
+// stays as it is, and so it does at every save until a copy can be made.
 void keepDecodedReplacements(const std::vector<DictationWords::Replacement>& decoded,
                              const std::filesystem::path& file, const std::string& skipped) {
-  std::filesystem::path aside = file;
-  aside += ".corrupt";
   try {
-    AtomicFile::copy(file, aside, AtomicFile::Options{});
+    const std::string bytes = encodeReplacements(decoded, file);
+    copyWhatALoadWouldLose(file);
+    AtomicFile::Options options;
+    options.followLinks = true;
+    options.keepMode = true;
+    AtomicFile::write(file, bytes, options);
   } catch (const std::exception& error) {
     Log::error(LogCategory::app,
-               "cannot set aside the dictation replacements at %{private}s, left as they are: %{private}s (%{private}s)",
-               {file.string(), error.what(), skipped});
-    return;
+               "cannot keep the dictation replacements at %{private}s that do not decode (%{private}s); they stay as "
+               "they are, and no save replaces them until a copy is made: %{private}s",
+               {file.string(), skipped, error.what()});
   }
-  try {
-    DictationWords::saveReplacements(decoded, file);
-  } catch (const std::exception& error) {
-    Log::error(LogCategory::app, "cannot keep the dictation replacements that decode at %{private}s: %{private}s",
-               {file.string(), error.what()});
-    return;
-  }
-  Log::error(LogCategory::app,
-             "set aside dictation replacements that do not decode at %{private}s, keeping the others: %{private}s",
-             {file.string(), skipped});
 }
 
 std::vector<MeetingKnownWords::Replacement> pairs(const std::vector<DictationWords::Replacement>& list) {
@@ -140,26 +198,23 @@ std::vector<DictationWords::Replacement> DictationWords::removing(const Replacem
 void DictationWords::saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file) {
   OrderedJsonValue array = OrderedJsonValue::array();
   for (const auto& replacement : list) array.push_back(replacement.toJson());
+  (void)JsonFileStore::encodeWithin(file, array, replacementsCap);  // a list past the cap touches nothing
+  copyWhatALoadWouldLose(file);
   JsonFileStore::save(file, array, replacementsCap);
 }
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {
   std::optional<std::string> skipped;
-  std::vector<Replacement> list = JsonFileStore::load(
-                                      file, replacementsCap,
-                                      [&](const JsonValue& document) {
-                                        std::vector<Replacement> decoded;
-                                        for (const auto& element : Json::requireArray(document, "replacements")) {
-                                          try {
-                                            decoded.push_back(Replacement::fromJson(element));
-                                          } catch (const DecodingError& error) {
-                                            if (!skipped) skipped = error.what();
-                                          }
-                                        }
-                                        return decoded;
-                                      },
-                                      kReplacementsLog)
-                                      .value.value_or(std::vector<Replacement>{});
+  std::vector<Replacement> list =
+      JsonFileStore::load(
+          file, replacementsCap,
+          [&](const JsonValue& document) {
+            return decodeReplacements(document, [&](const std::string& error) {
+              if (!skipped) skipped = error;
+            });
+          },
+          kReplacementsLog)
+          .value.value_or(std::vector<Replacement>{});
   if (skipped) keepDecodedReplacements(list, file, *skipped);
   return list;
 }

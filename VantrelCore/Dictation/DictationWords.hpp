@@ -80,15 +80,24 @@ struct DictationWords {
 
   // The host's replacement list as a file: a JSON array written whole and
   // atomically, private (0600). `loadReplacements` skips elements that do not
-  // decode: it copies the file byte for byte to NAME.corrupt (replacing an
-  // older copy), so that no save can drop them for good, and then writes the
-  // elements that decode back to the file, so that every later load finds
-  // them; when no copy can be made the file stays as it is. Either way it logs.
-  // A file that is not a JSON array is moved aside, logged, and reads as
-  // empty; a missing file reads as empty, an unreadable one too (logged). The
-  // file holds at most `replacementsCap` bytes; a larger one is set aside like
-  // a corrupt one, and a save that would write one throws (EFBIG) and writes
-  // nothing.
+  // decode: it copies the file byte for byte (0600) to the first free of
+  // NAME.corrupt, NAME.corrupt-2 ... NAME.corrupt-99 (Files::copyAside; an
+  // earlier copy is never replaced), so that no save can drop them for good,
+  // and then writes the elements that decode back to the file, so that every
+  // later load finds them: through a symbolic link to the file it leads to,
+  // keeping that file's mode. When no copy can be made the file stays as it
+  // is. Either way it logs. A file that is not a JSON array is moved aside,
+  // logged, and reads as empty; a missing file reads as empty, an unreadable
+  // one too (logged). The file holds at most `replacementsCap` bytes; a larger
+  // one is set aside like a corrupt one, and a save that would write one
+  // throws (EFBIG) and writes nothing.
+  // `saveReplacements` first reads what stands at the path (a few MB at
+  // most): what a load would not take whole (entries that do not decode, no
+  // list, not JSON, past the cap) is copied aside in the same way, logged,
+  // and the save throws, writing nothing, when no copy can be made or the
+  // file cannot be read for a passing reason (a file this process may not
+  // read is set aside by the atomic writer). So no save drops what a load
+  // left out, also in a process that never loaded the file.
   static constexpr std::size_t replacementsCap = 4 * 1024 * 1024;
   static void saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file);
   static std::vector<Replacement> loadReplacements(const std::filesystem::path& file);

@@ -1,6 +1,9 @@
 // The history file and the picture folder on temporary folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -10,6 +13,7 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 #include "support/WithoutOverride.hpp"
 
@@ -208,21 +212,23 @@ TEST(ClipboardStore, AHistoryThatCannotBeReadGoesAsideAndItsPicturesStayForTheRu
 }
 
 TEST(ClipboardStore, OneBadItemCostsOnlyItself) {
+  // The others load; the file as it was is kept aside, told in the log.
   TempFolder folder;
   const ClipboardStore store(folder / "clipboard.json");
   const std::string good = Json::write(text(kTextID, "good", 20).toJson());
   const std::string older = Json::write(text(kFileID, "older", 10).toJson());
-  writeFile(store.fileURL, "{\"items\":[" + older + ",{\"id\":\"" + kPictureID +
-                               "\",\"payload\":{\"text\":{\"_0\":\"no count\"}},\"fingerprint\":\"x\","
-                               "\"copiedAt\":1,\"pinned\":false}," +
-                               "{\"id\":\"x\",\"payload\":{\"text\":{\"_0\":\"bad id\"}},\"fingerprint\":\"x\","
-                               "\"copiedAt\":1,\"pinned\":false,\"copyCount\":1},"
-                               "{\"payload\":{\"text\":{\"_0\":\"a\"},\"file\":{\"path\":\"b\"}}},7," +
-                               good + "]}");
+  const std::string stored = "{\"items\":[" + older + ",{\"id\":\"" + kPictureID +
+                             "\",\"payload\":{\"text\":{\"_0\":\"no count\"}},\"fingerprint\":\"x\","
+                             "\"copiedAt\":1,\"pinned\":false}," +
+                             "{\"id\":\"x\",\"payload\":{\"text\":{\"_0\":\"bad id\"}},\"fingerprint\":\"x\","
+                             "\"copiedAt\":1,\"pinned\":false,\"copyCount\":1},"
+                             "{\"payload\":{\"text\":{\"_0\":\"a\"},\"file\":{\"path\":\"b\"}}},7," +
+                             good + "]}";
+  writeFile(store.fileURL, stored);
   Log::Capture capture;
   EXPECT_EQ(ids(store.load()), (std::vector<std::string>{kTextID, kFileID}));
-  EXPECT_TRUE(capture.entries().empty());
-  EXPECT_FALSE(fs::exists(folder / "clipboard.json.corrupt"));
+  EXPECT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), stored);
 }
 
 TEST(ClipboardStore, PictureItemsWhoseFileIsGoneAreDropped) {
@@ -382,6 +388,307 @@ TEST(ClipboardStore, FailedSavesLeaveTheOldFile) {
   EXPECT_THROW(fresh.save(ClipboardHistory({text(kTextID, "t", std::numeric_limits<double>::infinity())})),
                DecodingError);
   EXPECT_FALSE(fs::exists(folder / "fresh"));
+}
+
+// --- What a history set aside still names, and items that do not decode ----
+//
+// A run is a child process, so that what a run remembers dies with it and the
+// next start (the test itself, or another child) knows only the folder.
+
+// The file names in the picture folder, joined by spaces.
+std::string picturesIn(const ClipboardStore& store) {
+  std::string names;
+  for (const std::string& name : namesIn(store.imagesURL)) names += (names.empty() ? "" : " ") + name;
+  return names;
+}
+
+// A picture item as the store writes it but for one required key left out.
+std::string pictureWithout(const std::string& key, const std::string& id, const std::string& file) {
+  JsonValue item = picture(id, file, 100).toJson();
+  item.erase(key);
+  return Json::write(item);
+}
+
+std::string ranInChild(const std::function<std::string()>& run) {
+  const std::optional<testing::ChildAnswer> answer = testing::inChild(run);
+  return answer ? answer->text : "(no answer)";
+}
+
+TEST(ClipboardStoreAcrossRuns, APictureAHistorySetAsideNamesOutlivesEveryLaterStart) {
+  // Before, only the run whose load set the history aside spared its
+  // pictures; the prune of the next start removed them, so a history put
+  // back by hand came back without them.
+  struct Case {
+    std::string name;
+    std::function<void(const ClipboardStore&, const std::string& saved, const std::string& picture)> damage;
+    std::string aside;         // where the history goes
+    bool unreadable = false;   // the load runs as a process that may not read it
+  };
+  const std::vector<Case> cases = {
+      {"cut short", [](const ClipboardStore& store, const std::string& saved,
+                       const std::string&) { writeFile(store.fileURL, saved.substr(0, saved.size() - 9)); },
+       "clipboard.json.corrupt"},
+      {"a bad byte", [](const ClipboardStore& store, const std::string& saved,
+                        const std::string&) { writeFile(store.fileURL, saved.substr(0, 12) + "\xFF" + saved.substr(13)); },
+       "clipboard.json.corrupt"},
+      {"aside name taken",
+       [](const ClipboardStore& store, const std::string& saved, const std::string&) {
+         fs::create_directories(store.fileURL.parent_path() / "clipboard.json.corrupt");
+         writeFile(store.fileURL, saved + "x");
+       },
+       "clipboard.json.corrupt-2"},
+      {"mode 000", [](const ClipboardStore& store, const std::string&,
+                      const std::string&) { ::chmod(store.fileURL.c_str(), 0); },
+       "clipboard.json.unreadable", true},
+      {"the picture item does not decode",
+       [](const ClipboardStore& store, const std::string&, const std::string& picture) {
+         writeFile(store.fileURL, "{\"items\":[" + Json::write(text(kTextID, "kept", 20).toJson()) + "," +
+                                      pictureWithout("pinned", kPictureID, picture) + "]}");
+       },
+       "clipboard.json.corrupt"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    TempFolder folder;
+    const ClipboardStore first(folder / "clipboard.json");
+    const std::string named = first.writeImage("named", "png");
+    const std::string stray = first.writeImage("named by no history", "png");
+    first.save(ClipboardHistory({text(kTextID, "kept", 20), picture(kPictureID, named, 10)}));
+    const std::string saved = readFile(first.fileURL);
+
+    // The run that finds the history damaged.
+    const std::string run = ranInChild([&] {
+      one.damage(first, saved, named);
+      const auto loadAndPrune = [&] {
+        const ClipboardHistory loaded = first.load();
+        return std::to_string(first.pruneOrphanedImages(loaded.referencedImageFiles()));
+      };
+      const std::string pruned = one.unreadable ? testing::withoutOverride(loadAndPrune) : loadAndPrune();
+      return pruned + (fs::exists(folder / one.aside) ? " aside" : " nothing aside");
+    });
+    EXPECT_TRUE(run == "0 aside" || run == "1 aside") << run;
+    EXPECT_NE(picturesIn(first).find(named), std::string::npos) << run;
+
+    // Every later start, with a store of its own: the history it loads names
+    // no picture, the one set aside does.
+    for (int start = 2; start <= 3; ++start) {
+      SCOPED_TRACE(start);
+      const ClipboardStore later(folder / "clipboard.json");
+      const ClipboardHistory history = later.load();
+      EXPECT_EQ(history.referencedImageFiles(), std::set<std::string>{});
+      later.pruneOrphanedImages(history.referencedImageFiles());
+      EXPECT_EQ(picturesIn(later), named);
+      later.save(ClipboardHistory({text(kFileID, "copied since", 30 + start)}));
+    }
+
+    // Near miss: once the person removes the history set aside, its picture
+    // goes with the next prune.
+    ASSERT_TRUE(fs::remove(folder / one.aside));
+    const ClipboardStore last(folder / "clipboard.json");
+    EXPECT_EQ(last.pruneOrphanedImages(last.load().referencedImageFiles()), 1);
+    EXPECT_EQ(picturesIn(last), "");
+  }
+}
+
+TEST(ClipboardStoreAcrossRuns, WhatASetAsideHistoryNamesIsReadWhereverItStands) {
+  // A picture is kept when its name stands anywhere in a history set aside
+  // (also one that is no JSON any more); when a history set aside cannot be
+  // read at all, every picture is kept, and the log says why.
+  TempFolder folder;
+  const ClipboardStore store(folder / "clipboard.json");
+  const std::string inCutHistory = store.writeImage("a", "png");
+  const std::string inUnreadable = store.writeImage("b", "png");
+  const std::string inOtherStores = store.writeImage("c", "gif");
+  const std::string inCurrent = store.writeImage("d", "png");
+  store.save(ClipboardHistory({picture(kPictureID, inCurrent, 1)}));
+  const std::string cut = "{\"items\":[" + storedPicture(kFileID, inCutHistory);
+  writeFile(folder / "clipboard.json.corrupt-3", cut.substr(0, cut.find(inCutHistory) + inCutHistory.size()));
+  writeFile(folder / "clipboard.json.unreadable-2", "{\"items\":[" + storedPicture(kFileID, inUnreadable) + "]}");
+  ASSERT_EQ(::chmod((folder / "clipboard.json.unreadable-2").c_str(), 0), 0);
+  // Near misses: not a history of this store, or no history at all.
+  writeFile(folder / "clipboard.jsonx.corrupt", storedPicture(kFileID, inOtherStores));
+  writeFile(folder / "other.json.corrupt", storedPicture(kFileID, inOtherStores));
+  writeFile(folder / "clipboard.json.corrupted", storedPicture(kFileID, inOtherStores));
+  fs::create_directories(folder / "clipboard.json.corrupt");
+  fs::create_symlink(folder / "nowhere", folder / "clipboard.json.corrupt-2");
+
+  const std::set<std::string> keeping = store.load().referencedImageFiles();
+  Log::Capture capture;
+  const std::string unread = testing::withoutOverride([&] {
+    const std::int64_t pruned = store.pruneOrphanedImages(keeping);
+    return std::to_string(pruned) + " " + std::to_string(namesIn(store.imagesURL).size());
+  });
+  EXPECT_EQ(unread, "0 4");
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].category, LogCategory::widgets);
+  EXPECT_NE(capture.entries()[0].message.find("clipboard.json.unreadable-2"), std::string::npos)
+      << capture.entries()[0].message;
+
+  // Once it reads, only the picture that no history names goes.
+  ASSERT_EQ(::chmod((folder / "clipboard.json.unreadable-2").c_str(), 0600), 0);
+  EXPECT_EQ(store.pruneOrphanedImages(keeping), 1);
+  std::vector<std::string> left{inCutHistory, inUnreadable, inCurrent};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(namesIn(store.imagesURL), left);
+}
+
+TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeIsKeptInACopyThatEveryLaterSaveLeaves) {
+  // Before, such an item was dropped in silence and the next save lost it.
+  TempFolder folder;
+  const ClipboardStore store(folder / "clipboard.json");
+  const std::string first = "{\"items\":[" + Json::write(text(kTextID, "good", 20).toJson()) + "," +
+                            pictureWithout("copyCount", kPictureID, store.writeImage("p", "png")) + "]}";
+  writeFile(store.fileURL, first);
+  ASSERT_EQ(::chmod(store.fileURL.c_str(), 0644), 0);
+
+  const std::string run = ranInChild([&] {
+    Log::Capture capture;
+    const ClipboardHistory loaded = store.load();
+    const auto entries = capture.entries();
+    std::string told = entries.size() == 1 ? entries[0].message : std::to_string(entries.size()) + " lines";
+    store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+    return std::to_string(loaded.items().size()) + "|" + told;
+  });
+  EXPECT_EQ(run.substr(0, 2), "1|") << run;
+  EXPECT_NE(run.find(store.fileURL.string() + ".corrupt"), std::string::npos) << run;
+  EXPECT_NE(run.find("copyCount"), std::string::npos) << run;
+  EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), first);
+  EXPECT_EQ(modeOf(folder / "clipboard.json.corrupt"), 0600u);
+
+  // The next start reads what the last save wrote, and sets nothing aside.
+  {
+    Log::Capture capture;
+    EXPECT_EQ(ids(ClipboardStore(store.fileURL).load()), std::vector<std::string>{kFileID});
+    EXPECT_TRUE(capture.entries().empty());
+  }
+
+  // A second episode: its copy takes the next free name, the first stays;
+  // the file then holds the items that decode, so the loads after it read
+  // them with no further copy.
+  const std::string second = "{\"items\":[" + Json::write(text(kTextID, "again", 20).toJson()) + ",7]}";
+  writeFile(store.fileURL, second);
+  EXPECT_EQ(ids(store.load()), std::vector<std::string>{kTextID});
+  EXPECT_EQ(readFile(folder / "clipboard.json.corrupt-2"), second);
+  EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), first);
+  Log::Capture capture;
+  EXPECT_EQ(ids(ClipboardStore(store.fileURL).load()), std::vector<std::string>{kTextID});
+  EXPECT_TRUE(capture.entries().empty());
+  EXPECT_FALSE(fs::exists(folder / "clipboard.json.corrupt-3"));
+
+  // Near miss: a key of no use is no fault.
+  const std::string extra = "{\"items\":[" + Json::write(text(kFileID, "x", 5).toJson()).insert(1, "\"more\":1,") + "]}";
+  writeFile(store.fileURL, extra);
+  EXPECT_EQ(ids(store.load()), std::vector<std::string>{kFileID});
+  EXPECT_TRUE(capture.entries().empty());
+  EXPECT_EQ(readFile(store.fileURL), extra);
+}
+
+TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeWithNoFreeCopyNameKeepsTheFileFromEverySave) {
+  TempFolder folder;
+  const ClipboardStore store(folder / "clipboard.json");
+  const std::string picture = store.writeImage("p", "png");
+  const std::string stored = "{\"items\":[" + Json::write(text(kTextID, "good", 20).toJson()) + "," +
+                             pictureWithout("pinned", kPictureID, picture) + "]}";
+  writeFile(store.fileURL, stored);
+  fs::create_directories(folder / "clipboard.json.corrupt");
+  for (int number = 2; number <= 99; ++number) {
+    fs::create_directories(folder / ("clipboard.json.corrupt-" + std::to_string(number)));
+  }
+
+  const std::string run = ranInChild([&] {
+    Log::Capture capture;
+    const ClipboardHistory loaded = store.load();
+    std::string saved = "saved";
+    try {
+      store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+    } catch (const std::system_error& error) {
+      saved = "not saved";
+    }
+    const std::int64_t pruned = store.pruneOrphanedImages(loaded.referencedImageFiles());
+    return std::to_string(loaded.items().size()) + " " + std::to_string(!capture.entries().empty()) + " " + saved +
+           " " + std::to_string(pruned) + " " + readFile(store.fileURL);
+  });
+  EXPECT_EQ(run, "1 1 not saved 0 " + stored);
+  EXPECT_EQ(picturesIn(store), picture);
+
+  // Once a name is free, the next start keeps a copy there and saves again.
+  fs::remove(folder / "clipboard.json.corrupt-7");
+  const ClipboardStore next(store.fileURL);
+  EXPECT_EQ(ids(next.load()), std::vector<std::string>{kTextID});
+  next.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+  EXPECT_EQ(readFile(folder / "clipboard.json.corrupt-7"), stored);
+  EXPECT_EQ(next.pruneOrphanedImages(next.load().referencedImageFiles()), 0);
+  EXPECT_EQ(picturesIn(next), picture);
+}
+
+// Takes every free descriptor of the process but `left` while it lives: a
+// process out of descriptors (EMFILE), for a while. Made in a child.
+class DescriptorsTaken {
+ public:
+  explicit DescriptorsTaken(int left) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+    for (int i = 0; i < left && !held_.empty(); ++i) release();
+  }
+  ~DescriptorsTaken() {
+    while (!held_.empty()) release();
+  }
+  DescriptorsTaken(const DescriptorsTaken&) = delete;
+  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+ private:
+  void release() {
+    ::close(held_.back());
+    held_.pop_back();
+  }
+  std::vector<int> held_;
+};
+
+TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeOutlastsAProcessOutOfDescriptors) {
+  // A load that can read the file but, short of descriptors, may not write
+  // its copy (the copy holds three at once: the file, the new file and its
+  // lock): the file stays and each save meanwhile fails, or the copy is
+  // there; once descriptors are back the next save keeps the copy first.
+  // Two descriptors at least stay free: the undefined-behaviour checker
+  // opens a pipe for some of its checks.
+  bool copyFailed = false;
+  for (int left = 2; left <= 4; ++left) {
+    SCOPED_TRACE(left);
+    TempFolder folder;
+    const ClipboardStore store(folder / "clipboard.json");
+    const std::string picture = store.writeImage("p", "png");
+    const std::string stored = "{\"items\":[" + Json::write(text(kTextID, "good", 20).toJson()) + "," +
+                               pictureWithout("pinned", kPictureID, picture) + "]}";
+    writeFile(store.fileURL, stored);
+
+    const std::string run = ranInChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      std::string seen;
+      {
+        const DescriptorsTaken taken(left);
+        seen = std::to_string(store.load().items().size());
+        try {
+          store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+          seen += " saved";
+        } catch (const std::system_error& error) {
+          seen += error.code() == std::errc::too_many_files_open ? " EMFILE" : std::string(" ") + error.what();
+        }
+        seen += " " + std::to_string(store.pruneOrphanedImages({}));
+      }
+      seen += readFile(store.fileURL) == stored ? " kept" : " written";
+      store.save(ClipboardHistory({text(kFileID, "copied since", 30)}));
+      return seen;
+    });
+    EXPECT_TRUE(run == "1 EMFILE 0 kept" || run == "1 saved 0 written") << run;
+    copyFailed = copyFailed || run == "1 EMFILE 0 kept";
+    EXPECT_EQ(readFile(folder / "clipboard.json.corrupt"), stored);
+    EXPECT_EQ(ids(store.load()), std::vector<std::string>{kFileID});
+    EXPECT_EQ(picturesIn(store), picture);
+  }
+  EXPECT_TRUE(copyFailed) << "no count of descriptors left the copy failing: the test misses its road";
 }
 
 }  // namespace

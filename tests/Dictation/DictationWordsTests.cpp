@@ -1,7 +1,11 @@
 // The dictation vocabulary: built-in words, typed words and replacements, and
 // the corrections it learns from and refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "VantrelCore/Dictation/DictationCorrection.hpp"
@@ -10,6 +14,7 @@
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -130,21 +135,26 @@ TEST(DictationWords, ReplacementsFile) {
   EXPECT_EQ(Files::read(file, 1 << 20), R"([{"heard":"gonna","written":"going to"},{"heard":"wanna","written":"want to"}])");
   EXPECT_EQ(DictationWords::loadReplacements(file), list);
 
+  EXPECT_FALSE(Files::exists(temp / "replacements.json.corrupt"));
+
   // One element that does not decode is skipped, the file as it was kept
-  // aside byte for byte before the next save can drop it; a file that is no
-  // list is moved aside.
-  for (const std::string stored : {R"([{"heard":"a","written":"b"},{"heard":"c"},7])",
-                                   R"([{"heard":7,"written":7},{"heard":"a","written":"b"}])"}) {
+  // aside byte for byte before the next save can drop it, each episode under
+  // a name of its own; a file that is no list is moved aside.
+  const std::vector<std::pair<std::string, std::string>> episodes = {
+      {R"([{"heard":"a","written":"b"},{"heard":"c"},7])", "replacements.json.corrupt"},
+      {R"([{"heard":7,"written":7},{"heard":"a","written":"b"}])", "replacements.json.corrupt-2"}};
+  for (const auto& [stored, aside] : episodes) {
     SCOPED_TRACE(stored);
     AtomicFile::write(file, stored, 0600);
     const Replacements loaded = DictationWords::loadReplacements(file);
     EXPECT_EQ(loaded, (Replacements{{"a", "b"}}));
     DictationWords::saveReplacements(loaded, file);
-    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), stored);
+    EXPECT_EQ(Files::read(temp / aside, 1 << 20), stored);
   }
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), episodes[0].first);
   AtomicFile::write(file, R"([{"heard":7,"written":7}])", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
-  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), R"([{"heard":7,"written":7}])");
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-3", 1 << 20), R"([{"heard":7,"written":7}])");
   AtomicFile::write(file, R"({"heard":"a","written":"b"})", 0600);
   EXPECT_TRUE(DictationWords::loadReplacements(file).empty());
   EXPECT_FALSE(Files::read(file, 1 << 20));
@@ -198,8 +208,9 @@ TEST(DictationWords, ReplacementsThatDecodeReadBackOnEveryLoad) {
 
 TEST(DictationWords, ReplacementsStayWholeWhenTheAsideNameIsTaken) {
   // A folder holds the aside name: the good entries still load every time,
-  // the person's bytes stay whole somewhere in the folder, and the load says
-  // so in the log, never silently.
+  // the person's bytes stay whole somewhere in the folder, also after the
+  // next save (before, that save lost them), and the load says so in the
+  // log, never silently.
   vantrel::testing::TempFolder temp;
   const auto file = temp / "replacements.json";
   const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
@@ -213,6 +224,131 @@ TEST(DictationWords, ReplacementsStayWholeWhenTheAsideNameIsTaken) {
     EXPECT_TRUE(Files::isFolder(temp / "replacements.json.corrupt"));
     EXPECT_FALSE(capture.entries().empty());
   }
+  DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+  EXPECT_TRUE(keptIn(temp.path(), "replacements.json", stored));
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-2", 1 << 20), stored);
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+}
+
+TEST(DictationWords, ReplacementsWithNoFreeNameForTheirCopyAreNeverReplaced) {
+  // Every aside name is taken: the load logs and reads the good entries, and
+  // every save fails, also one with no load before it (another process),
+  // until a name is free; the file stays byte for byte meanwhile.
+  vantrel::testing::TempFolder temp;
+  const auto file = temp / "replacements.json";
+  const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+  AtomicFile::write(file, stored, 0600);
+  Files::createFolders(temp / "replacements.json.corrupt");
+  for (int number = 2; number <= 99; ++number) {
+    Files::createFolders(temp / ("replacements.json.corrupt-" + std::to_string(number)));
+  }
+  Log::Capture capture;
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+  ASSERT_EQ(capture.entries().size(), 1u);
+  EXPECT_EQ(capture.entries()[0].category, LogCategory::app);
+  EXPECT_EQ(Files::read(file, 1 << 20), stored);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    EXPECT_THROW(DictationWords::saveReplacements({{"wanna", "want to"}}, file), std::system_error);
+    EXPECT_EQ(Files::read(file, 1 << 20), stored);
+  }
+
+  std::filesystem::remove(temp / "replacements.json.corrupt-42");
+  DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+  EXPECT_EQ(Files::read(temp / "replacements.json.corrupt-42", 1 << 20), stored);
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+}
+
+namespace {
+
+// Takes every free descriptor of the process but `left` while it lives: a
+// process out of descriptors (EMFILE), for a while. Made in a child.
+class DescriptorsTaken {
+ public:
+  explicit DescriptorsTaken(int left) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+    for (int i = 0; i < left && !held_.empty(); ++i) release();
+  }
+  ~DescriptorsTaken() {
+    while (!held_.empty()) release();
+  }
+  DescriptorsTaken(const DescriptorsTaken&) = delete;
+  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
+
+ private:
+  void release() {
+    ::close(held_.back());
+    held_.pop_back();
+  }
+  std::vector<int> held_;
+};
+
+}  // namespace
+
+TEST(DictationWords, ReplacementsThatDoNotDecodeOutlastAProcessOutOfDescriptors) {
+  // Short of descriptors the load reads the file but may not write its copy
+  // (the copy holds three at once: the file, the new file and its lock): the
+  // file stays and every save meanwhile fails, or the copy is there; once
+  // descriptors are back the next save keeps the copy first. Two stay free
+  // at least: the undefined-behaviour checker opens a pipe for some checks.
+  bool copyFailed = false;
+  for (int left = 2; left <= 4; ++left) {
+    SCOPED_TRACE(left);
+    vantrel::testing::TempFolder temp;
+    const auto file = temp / "replacements.json";
+    const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+    AtomicFile::write(file, stored, 0600);
+    const std::optional<vantrel::testing::ChildAnswer> run = vantrel::testing::inChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      std::string seen;
+      {
+        const DescriptorsTaken taken(left);
+        seen = std::to_string(DictationWords::loadReplacements(file).size());
+        try {
+          DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+          seen += " saved";
+        } catch (const std::system_error& error) {
+          seen += error.code() == std::errc::too_many_files_open ? " EMFILE" : std::string(" ") + error.what();
+        }
+      }
+      seen += vantrel::testing::readFile(file) == stored ? " kept" : " written";
+      DictationWords::saveReplacements({{"wanna", "want to"}}, file);
+      return seen;
+    });
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->text == "1 EMFILE kept" || run->text == "1 saved written") << run->text;
+    copyFailed = copyFailed || run->text == "1 EMFILE kept";
+    EXPECT_EQ(Files::read(temp / "replacements.json.corrupt", 1 << 20), stored);
+    EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
+  }
+  EXPECT_TRUE(copyFailed) << "no count of descriptors left the copy failing: the test misses its road";
+}
+
+TEST(DictationWords, WritingBackTheReplacementsThatDecodeKeepsALinkAndItsMode) {
+  // People keep such lists in a folder of dotfiles behind a link: the entries
+  // that decode are written to the file the link leads to, which keeps its
+  // mode; the copy of what stood there lies beside the link. Before, the
+  // link was replaced by a file of its own.
+  vantrel::testing::TempFolder temp;
+  const auto kept = temp / "dotfiles" / "replacements.json";
+  const auto file = temp / "state" / "replacements.json";
+  const std::string stored = R"([{"heard":"gonna","written":"going to"},{"heard":7}])";
+  Files::createFolders(kept.parent_path());
+  Files::createFolders(file.parent_path());
+  AtomicFile::write(kept, stored, 0644);
+  std::filesystem::create_symlink(kept, file);
+
+  EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+  EXPECT_TRUE(vantrel::testing::isLink(file));
+  EXPECT_EQ(vantrel::testing::modeOf(kept), 0644);
+  EXPECT_EQ(Files::read(kept, 1 << 20), R"([{"heard":"gonna","written":"going to"}])");
+  EXPECT_EQ(Files::read(temp / "state" / "replacements.json.corrupt", 1 << 20), stored);
+  EXPECT_EQ(vantrel::testing::modeOf(temp / "state" / "replacements.json.corrupt"), 0600);
+  EXPECT_EQ(vantrel::testing::namesIn(temp / "dotfiles"), std::vector<std::string>{"replacements.json"});
 }
 
 TEST(DictationCorrection, LearnsOneChangedWord) {
