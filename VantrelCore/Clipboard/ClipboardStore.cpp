@@ -180,7 +180,7 @@ std::optional<std::set<std::string>> namedAside(const fs::path& history) {
 // back. When no copy can be made the file stays as it is, no save of this run
 // replaces it until one can, and every picture stays for the run.
 void keepWhatDoesNotDecode(const ClipboardStore& store, const ClipboardHistory& decoded, const std::string& problem) {
-  fs::path aside;
+  std::optional<fs::path> aside;
   try {
     aside = Files::copyAside(store.fileURL, "corrupt");
   } catch (const std::exception& error) {
@@ -192,10 +192,11 @@ void keepWhatDoesNotDecode(const ClipboardStore& store, const ClipboardHistory& 
                {store.fileURL.string(), problem, error.what()});
     return;
   }
+  if (!aside) return;  // gone meanwhile: nothing left to keep or to write back over
   Log::error(LogCategory::widgets,
              "kept the clipboard cache at %{private}s as %{private}s: items that do not decode were left out: "
              "%{private}s",
-             {store.fileURL.string(), aside.string(), problem});
+             {store.fileURL.string(), aside->string(), problem});
   try {
     store.save(decoded);
   } catch (const std::exception& error) {
@@ -208,14 +209,12 @@ void keepWhatDoesNotDecode(const ClipboardStore& store, const ClipboardHistory& 
 // yet, the copy is made; throws, leaving the file, while it cannot be.
 void copyWhatDoesNotDecode(const ClipboardStore& store) {
   if (!noted(&ThisRun::uncopied, store.fileURL)) return;
-  try {
-    const fs::path aside = Files::copyAside(store.fileURL, "corrupt");
+  // Nothing there (gone meanwhile) leaves nothing to keep.
+  if (const std::optional<fs::path> aside = Files::copyAside(store.fileURL, "corrupt")) {
     Log::error(LogCategory::widgets,
                "kept the clipboard cache at %{private}s as %{private}s before saving: items that do not decode were "
                "left out of it",
-               {store.fileURL.string(), aside.string()});
-  } catch (const std::system_error& error) {
-    if (error.code() != std::errc::no_such_file_or_directory) throw;  // gone meanwhile: nothing to keep
+               {store.fileURL.string(), aside->string()});
   }
   note(&ThisRun::uncopied, store.fileURL, false);
 }

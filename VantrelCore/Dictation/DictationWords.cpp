@@ -70,10 +70,11 @@ void copyWhatALoadWouldLose(const std::filesystem::path& file) {
     problem = "larger than " + std::to_string(DictationWords::replacementsCap) + " bytes";
   }
   if (!problem) return;
-  const std::filesystem::path aside = Files::copyAside(file, "corrupt");
+  const std::optional<std::filesystem::path> aside = Files::copyAside(file, "corrupt");
+  if (!aside) return;  // gone meanwhile: nothing left to lose
   Log::error(LogCategory::app,
              "set aside dictation replacements that do not decode at %{private}s as %{private}s: %{private}s",
-             {file.string(), aside.string(), *problem});
+             {file.string(), aside->string(), *problem});
 }
 
 std::string encodeReplacements(const std::vector<DictationWords::Replacement>& list, const std::filesystem::path& file) {

@@ -544,34 +544,6 @@ bool remove(const fs::path& path) {
   return fs::remove(path, error);
 }
 
-fs::path copyAside(const fs::path& path, std::string_view why) {
-  AtomicFile::Options options;  // 0600
-  options.createFolders = false;
-  options.keepExisting = true;  // a name taken meanwhile fails the copy with EEXIST
-  // Appended piece by piece, as in hiddenPrefix (GCC 12's false alarm).
-  std::string suffix(1, '.');
-  suffix.append(why);
-  for (int number = 1; number <= 99; ++number) {
-    fs::path aside = path;
-    aside += suffix;
-    if (number > 1) {
-      std::string numbered(1, '-');
-      numbered.append(std::to_string(number));
-      aside += numbered;
-    }
-    struct stat there {};
-    if (::lstat(aside.c_str(), &there) == 0) continue;
-    try {
-      AtomicFile::copy(path, aside, options);
-      return aside;
-    } catch (const std::system_error&) {
-      // Only a name that another writer took meanwhile sends the copy on.
-      if (::lstat(aside.c_str(), &there) != 0) throw;
-    }
-  }
-  throwSystemError(EEXIST, "no free name to copy aside", path);
-}
-
 std::optional<Item> itemAt(const fs::path& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {

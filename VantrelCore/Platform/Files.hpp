@@ -155,16 +155,6 @@ std::optional<std::filesystem::path> copyAside(const std::filesystem::path& path
 // nothing was removed. Never throws.
 bool remove(const std::filesystem::path& path);
 
-// Copies the regular file at `path` (links followed) byte for byte to a new
-// file beside it, mode 0600, under a name that says `why`: the first free
-// one of NAME.WHY, NAME.WHY-2 to NAME.WHY-99, the names a set-aside takes.
-// Nothing under a name (an earlier copy, a folder, a link) is ever replaced,
-// and the item at `path` never changes. Returns where the copy went. Throws
-// std::system_error when no copy could be made: EEXIST when every name is
-// taken, else the copy's error (EINVAL when `path` is not a regular file,
-// ENOENT when nothing is there).
-std::filesystem::path copyAside(const std::filesystem::path& path, std::string_view why);
-
 enum class ItemKind { regularFile, folder, symbolicLink, other };
 struct Item {
   ItemKind kind = ItemKind::other;

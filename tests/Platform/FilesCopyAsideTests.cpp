@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -69,10 +70,10 @@ TEST(FilesCopyAside, FailsWithoutTouchingAnythingWhenItCannot) {
 
   // A link is followed to the file it leads to; anything else is refused.
   fs::create_symlink(file, folder / "link.json");
-  EXPECT_EQ(readFile(Files::copyAside(folder / "link.json", "corrupt")), "kept");
+  EXPECT_EQ(readFile(Files::copyAside(folder / "link.json", "corrupt").value()), "kept");
   fs::create_directories(folder / "folder.json");
   EXPECT_EQ(copyAsideError(folder / "folder.json", "corrupt"), EINVAL);
-  EXPECT_EQ(copyAsideError(folder / "missing.json", "corrupt"), ENOENT);
+  EXPECT_EQ(Files::copyAside(folder / "missing.json", "corrupt"), std::nullopt);  // nothing to keep
   EXPECT_FALSE(fs::exists(folder / "folder.json.corrupt"));
   EXPECT_FALSE(fs::exists(folder / "missing.json.corrupt"));
 }
