@@ -123,13 +123,14 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
 std::string encode(const JsonValue& document, const Style& style);
 std::string encode(const OrderedJsonValue& document, const Style& style);
 
-// The same bytes, only when a load of `file` with `cap` would take them
-// back: more than `cap` bytes or `valueCap` values throw std::system_error
-// (EFBIG) naming the file and both sizes. Touches nothing on disk.
+// The same bytes, only when a load of `file` with `cap` (and `mostValues`)
+// would take them back: more than `cap` bytes or `mostValues` values throw
+// std::system_error (EFBIG) naming the file and both sizes. Touches nothing
+// on disk.
 std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
-                         const Style& style = {});
+                         const Style& style = {}, std::size_t mostValues = valueCap);
 std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
-                         const Style& style = {});
+                         const Style& style = {}, std::size_t mostValues = valueCap);
 
 // Writes `document` to the file whole and atomically: mode 0600 whatever the
 // umask, missing folders 0700. The document is encoded (encodeWithin: a
