@@ -38,17 +38,20 @@ struct MeetingRecordError : std::system_error {
 struct MeetingStore {
   static constexpr const char* notesAsWrittenName = ".Notes as written.md";
 
-  // The most a stored record holds, far past any real meeting. A day-long
-  // recording (24 hours) with both sides talking fast the whole time (about
-  // 1,000 characters a minute each), a first-heard copy of every line, a
-  // line every few seconds a side, jots and marks, comes to about 15 MB and
-  // 420,000 values; an ordinary hour is a few hundred kilobytes. A record
-  // past either cap is set aside at load like a corrupt one, and a save that
-  // would write one fails (EFBIG) and writes nothing, so that whatever the
-  // store saves it loads back. At the caps a load or a save costs under
-  // 200 MiB (bench/MeetingsFolderBench.cpp).
-  static constexpr std::size_t recordByteCap = 32u << 20;  // 32 MiB
-  static constexpr std::size_t recordValueCap = 1'000'000;
+  // The most a stored record holds, well past any real meeting. A long
+  // real meeting (an all-day workshop of ten hours, a line every few
+  // seconds, jots and marks) comes to a few megabytes and about 100,000
+  // values; even a day-long recording (24 hours) with both sides talking
+  // fast the whole time (about 1,000 characters a minute each, a line every
+  // 5 seconds a side), a first-heard copy of every line and a jot and a mark
+  // every 10 minutes comes to 16 MB and 450,000 values. A record past either
+  // cap is set aside at load like a corrupt one, and a save that would write
+  // one fails (EFBIG) and writes nothing, so that whatever the store saves it
+  // loads back. At the caps a load or a save costs at most about 170 MiB,
+  // also for a file of tiny values or one long text
+  // (bench/MeetingsFolderBench.cpp).
+  static constexpr std::size_t recordByteCap = 24u << 20;  // 24 MiB
+  static constexpr std::size_t recordValueCap = 600'000;
 
   // One kept meeting: its folder and its record.
   struct Call {
