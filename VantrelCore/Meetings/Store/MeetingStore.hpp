@@ -40,16 +40,16 @@ struct MeetingStore {
 
   // The most a stored record holds, well past any real meeting. A long
   // real meeting (an all-day workshop of ten hours, a line every few
-  // seconds, jots and marks) comes to a few megabytes and about 100,000
+  // seconds, jots and marks) comes to a few megabytes and up to 100,000
   // values; even a day-long recording (24 hours) with both sides talking
   // fast the whole time (about 1,000 characters a minute each, a line every
   // 5 seconds a side), a first-heard copy of every line and a jot and a mark
   // every 10 minutes comes to 16 MB and 450,000 values. A record past either
   // cap is set aside at load like a corrupt one, and a save that would write
   // one fails (EFBIG) and writes nothing, so that whatever the store saves it
-  // loads back. At the caps a load or a save costs at most about 170 MiB,
-  // also for a file of tiny values or one long text
-  // (bench/MeetingsFolderBench.cpp).
+  // loads back. At the caps a load or a save of a record costs at most
+  // about 145 MiB, and one over a file of tiny values or one long text that
+  // is no record under 190 MiB (bench/MeetingsFolderBench.cpp).
   static constexpr std::size_t recordByteCap = 24u << 20;  // 24 MiB
   static constexpr std::size_t recordValueCap = 600'000;
 
@@ -79,8 +79,8 @@ struct MeetingStore {
   // The stored record; nothing when missing, unreadable, corrupt or past the
   // caps. Such a file is handled by the stores' one rule (JsonFileStore::load:
   // set aside beside it, logged), the folder's other files untouched. A
-  // listing that reads the record does the same. Memory: up to about 200 MiB
-  // for a record at the caps.
+  // listing that reads the record does the same. Memory: under 190 MiB at
+  // the caps (above).
   std::optional<MeetingRecord> loadRecord(const std::filesystem::path& in) const;
   // The stored record unless its notes were dropped.
   std::optional<MeetingRecord> keptRecord(const std::filesystem::path& in) const;
