@@ -41,11 +41,11 @@ std::string encodeAs(const Document& document, const Style& style) {
 
 template <class Document>
 std::string encodeWithinCaps(const std::filesystem::path& file, const Document& document, std::size_t cap,
-                             const Style& style) {
+                             const Style& style, std::size_t mostValues) {
   const std::size_t values = valuesIn(document);
-  if (values > valueCap) {
-    throwSystemError(EFBIG, "not saved: " + std::to_string(values) + " values, more than a store's " +
-                                std::to_string(valueCap) + " would be set aside by the next load of", file);
+  if (values > mostValues) {
+    throwSystemError(EFBIG, "not saved: " + std::to_string(values) + " values, more than the store's " +
+                                std::to_string(mostValues) + " would be set aside by the next load of", file);
   }
   std::string bytes = encodeAs(document, style);
   // A file a load took may have been written compact, or without escaped
@@ -102,13 +102,13 @@ std::string encode(const JsonValue& document, const Style& style) { return encod
 std::string encode(const OrderedJsonValue& document, const Style& style) { return encodeAs(document, style); }
 
 std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
-                         const Style& style) {
-  return encodeWithinCaps(file, document, cap, style);
+                         const Style& style, std::size_t mostValues) {
+  return encodeWithinCaps(file, document, cap, style, mostValues);
 }
 
 std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
-                         const Style& style) {
-  return encodeWithinCaps(file, document, cap, style);
+                         const Style& style, std::size_t mostValues) {
+  return encodeWithinCaps(file, document, cap, style, mostValues);
 }
 
 namespace {

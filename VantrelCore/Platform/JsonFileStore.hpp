@@ -141,16 +141,17 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
 std::string encode(const JsonValue& document, const Style& style);
 std::string encode(const OrderedJsonValue& document, const Style& style);
 
-// The bytes `save` writes, only when a load of `file` with `cap` would take
-// them back: `style`'s bytes, else, when those pass `cap`, the document
-// compact (same escapes), else compact without escaped slashes, so that a
-// file a load took is written back whatever its layout was. More than `cap`
-// bytes even so, or more than `valueCap` values, throw std::system_error
-// (EFBIG) naming the file and both sizes. Touches nothing on disk.
+// The bytes `save` writes, only when a load of `file` with `cap` (and
+// `mostValues`) would take them back: `style`'s bytes, else, when those pass
+// `cap`, the document compact (same escapes), else compact without escaped
+// slashes, so that a file a load took is written back whatever its layout
+// was. More than `cap` bytes even so, or more than `mostValues` values, throw
+// std::system_error (EFBIG) naming the file and both sizes. Touches nothing
+// on disk.
 std::string encodeWithin(const std::filesystem::path& file, const JsonValue& document, std::size_t cap,
-                         const Style& style = {});
+                         const Style& style = {}, std::size_t mostValues = valueCap);
 std::string encodeWithin(const std::filesystem::path& file, const OrderedJsonValue& document, std::size_t cap,
-                         const Style& style = {});
+                         const Style& style = {}, std::size_t mostValues = valueCap);
 
 // Writes `document` to the file whole and atomically: mode 0600 whatever the
 // umask, missing folders 0700. The document is encoded (encodeWithin: a

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
+#include <deque>
+#include <mutex>
 #include <system_error>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
@@ -14,8 +15,10 @@
 #include "VantrelCore/Meetings/Store/MeetingStoreFiles.hpp"
 #include "VantrelCore/Voices/MeetingWordCheck.hpp"
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
+#include "VantrelCore/Platform/FileIdentity.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 
 namespace vantrel {
@@ -26,21 +29,112 @@ namespace {
 
 fs::path recordFile(const fs::path& folder) { return folder / MeetingFiles::recordName; }
 
-// The record of a long call is as large as its transcript, and its saves
-// know no cap: neither does its load, in bytes or in values.
-constexpr std::size_t kRecordCap = std::numeric_limits<std::size_t>::max();
-
 const JsonFileStore::CorruptLog kRecordLog{LogCategory::app,
                                            "ignoring corrupt meeting record at %{private}s: %{private}s"};
 
-// A record that does not read is logged and set aside as "meeting.json.corrupt"
+const JsonFileStore::Style kRecordStyle{JsonWriteOptions{.pretty = true, .escapeSlashes = true}, false};
+
+// --- Records this process has seen whole --------------------------------------------
+//
+// Every write of a record first makes sure that the stored one reads, and a
+// long call is saved again and again while it grows: decoding the whole
+// stored record each time would cost seconds and a tree as large as the
+// record per save. The file a save replaces is nearly always the one this
+// process wrote or read whole a moment before; its identity (device, inode,
+// size, change and modification times) tells so without reading it, as any
+// change of its bytes or a replacement gives it a new one. Anything else
+// (another process's write, the person's edit, a file restored by hand) is
+// read whole once.
+class SeenRecords {
+ public:
+  bool has(const Files::Identity& identity) const {
+    const std::lock_guard lock(mutex_);
+    return std::find(seen_.begin(), seen_.end(), identity) != seen_.end();
+  }
+  void add(const Files::Identity& identity) {
+    const std::lock_guard lock(mutex_);
+    if (std::find(seen_.begin(), seen_.end(), identity) != seen_.end()) return;
+    if (seen_.size() >= kMost) seen_.pop_front();
+    seen_.push_back(identity);
+  }
+  void drop(const Files::Identity& identity) {
+    const std::lock_guard lock(mutex_);
+    std::erase(seen_, identity);
+  }
+
+ private:
+  static constexpr std::size_t kMost = 64;  // a few meetings open at once, with room
+  mutable std::mutex mutex_;
+  std::deque<Files::Identity> seen_;
+};
+
+SeenRecords& seenRecords() {
+  static SeenRecords records;
+  return records;
+}
+
+// Reads and decodes the record. One that does not read (over either cap
+// included) is logged and set aside as "meeting.json.corrupt"
 // (the first free name: an earlier copy stays; the folder's other files stay
 // as they are); one this process may not read is logged and set aside as
 // "meeting.json.unreadable"; one whose read failed for a passing reason (out
 // of descriptors) is logged and left where it is, and no save of this process
 // replaces it (StoreFile).
+// A record that decoded is remembered when the file did not change while it
+// was read.
 JsonFileStore::Loaded<MeetingRecord> readRecord(const fs::path& file) {
-  return JsonFileStore::load(file, kRecordCap, &MeetingRecord::fromJson, kRecordLog, kRecordCap);
+  const std::optional<Files::Identity> before = Files::identityOf(file);
+  JsonFileStore::Loaded<MeetingRecord> loaded = JsonFileStore::load(
+      file, MeetingStore::recordByteCap, &MeetingRecord::fromJson, kRecordLog, MeetingStore::recordValueCap);
+  if (loaded.value && before && Files::identityOf(file) == before) seenRecords().add(*before);
+  return loaded;
+}
+
+// The names a set-aside copy of the record takes: "meeting.json.corrupt",
+// "meeting.json.unreadable", each maybe with "-N".
+bool isAsideCopyName(std::string_view name) {
+  const std::string prefix = std::string(MeetingFiles::recordName) + ".";
+  if (!Text::startsWith(name, prefix)) return false;
+  name.remove_prefix(prefix.size());
+  for (const std::string_view why : {std::string_view("corrupt"), std::string_view("unreadable")}) {
+    if (!Text::startsWith(name, why)) continue;
+    const std::string_view rest = name.substr(why.size());
+    if (rest.empty()) return true;
+    if (rest.size() > 1 && rest.front() == '-' &&
+        std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> asideCopyIn(const fs::path& folder) {
+  for (const std::string& name : MeetingStoreFiles::names(folder)) {
+    if (isAsideCopyName(name)) return name;
+  }
+  return std::nullopt;
+}
+
+// The stored record that an operation changes. Nothing when the folder holds
+// none and never did (its record is not written yet). A record that could not
+// be read (it stays in place, or was set aside now or earlier) throws
+// MeetingRecordError saying that `what` was not stored.
+std::optional<MeetingRecord> recordToChange(const fs::path& in, std::string_view what) {
+  const fs::path file = recordFile(in);
+  JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
+  if (stored.value) return std::move(stored.value);
+  std::string why;
+  if (stored.found == JsonFileStore::Found::missing) {
+    const std::optional<std::string> aside = asideCopyIn(in);
+    if (!aside) return std::nullopt;
+    why = "is missing, and a record that did not read was set aside as " + *aside;
+  } else {
+    const bool stays = MeetingStoreFiles::itemExists(file);
+    why = std::string(stored.found == JsonFileStore::Found::unreadable ? "cannot be read (" : "does not read (") +
+          stored.problem + (stays ? "); it stays where it is" : "); it was set aside");
+  }
+  throw MeetingRecordError("the stored meeting record " + file.string() + " " + why + "; " + std::string(what) +
+                           " is not stored");
 }
 
 // --- A cheap look at "meeting.json" ------------------------------------------------
@@ -156,20 +250,30 @@ fs::path MeetingStore::makeFolder(const MeetingRecord& record, std::string_view 
 }
 
 void MeetingStore::saveRecord(const MeetingRecord& record, const fs::path& in) const {
-  const std::string text = record.jsonFileText();  // an encoding error stops before any write
   // The stored record may be the only copy of a meeting: one that does not
   // read is set aside before it is replaced, and one still in place after
-  // that (it cannot be read, or not be set aside) is never replaced.
+  // that (it cannot be read, or not be set aside) is never replaced. The
+  // check comes first so that a save never holds the stored record's tree
+  // and the new record's text at once.
   const fs::path file = recordFile(in);
-  const JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
-  const bool unreadable = stored.found == JsonFileStore::Found::unreadable;
-  if ((unreadable || stored.found == JsonFileStore::Found::corrupt) && MeetingStoreFiles::itemExists(file)) {
-    throw std::system_error(EIO, std::generic_category(),
-                            "the stored meeting record " + file.string() +
-                                (unreadable ? " cannot be read (" : " does not read and cannot be set aside (") +
-                                stored.problem + "); it stays where it is and the new record is not saved");
+  const std::optional<Files::Identity> replaced = Files::identityOf(file);
+  if (!replaced || !seenRecords().has(*replaced)) {
+    const JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
+    const bool unreadable = stored.found == JsonFileStore::Found::unreadable;
+    if ((unreadable || stored.found == JsonFileStore::Found::corrupt) && MeetingStoreFiles::itemExists(file)) {
+      throw MeetingRecordError("the stored meeting record " + file.string() +
+                               (unreadable ? " cannot be read (" : " does not read and cannot be set aside (") +
+                               stored.problem + "); it stays where it is and the new record is not saved");
+    }
   }
+  // An encoding error, or a record past what a load takes, stops before any write.
+  const std::string text =
+      JsonFileStore::encodeWithin(file, record.toJson(), recordByteCap, kRecordStyle, recordValueCap);
   MeetingStoreFiles::write(text, file);
+  if (replaced) seenRecords().drop(*replaced);
+  // Remembered only when the file standing there now is the one just written.
+  const std::optional<Files::Identity> written = Files::identityOf(file);
+  if (written && written->size == text.size()) seenRecords().add(*written);
 }
 
 void MeetingStore::writeTranscript(const MeetingRecord& record, const fs::path& in, std::string_view timeZone) const {
@@ -192,7 +296,7 @@ std::optional<MeetingRecord> MeetingStore::keptRecord(const fs::path& in) const 
 }
 
 void MeetingStore::saveNotesWriter(const std::optional<MeetingNotesWriter>& writer, const fs::path& in) const {
-  auto record = loadRecord(in);
+  auto record = recordToChange(in, "the notes writer");
   if (!record || record->notesWriter == writer) return;
   record->notesWriter = writer;
   saveRecord(*record, in);
@@ -202,7 +306,7 @@ void MeetingStore::saveTopic(const std::optional<std::string>& topic, const fs::
                              std::string_view timeZone) const {
   const auto cleaned = MeetingNotes::cleanedTitle(topic);
   if (!cleaned) return;
-  auto record = loadRecord(in);
+  auto record = recordToChange(in, "the topic");
   if (!record || record->topic == cleaned) return;
   record->topic = cleaned;
   saveRecord(*record, in);
@@ -210,7 +314,7 @@ void MeetingStore::saveTopic(const std::optional<std::string>& topic, const fs::
 }
 
 void MeetingStore::saveGivenTitle(std::string_view title, const fs::path& in, std::string_view timeZone) const {
-  auto record = loadRecord(in);
+  auto record = recordToChange(in, "the title");
   if (!record) return;
   std::string cleaned = Text::trimHorizontalWhitespace(Text::join(Text::splitLines(title), " "));
   if (cleaned.empty()) {
@@ -228,12 +332,32 @@ void MeetingStore::saveGivenTitle(std::string_view title, const fs::path& in, st
 
 namespace {
 
+// The stored record whose notes writer and topic a save carries over.
+// Nothing when there is none; one that is still in place but did not read
+// throws (saving without it would lose what only it holds).
+std::optional<MeetingRecord> storedToCarry(const fs::path& in) {
+  const fs::path file = recordFile(in);
+  JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
+  if (!stored.value && stored.found != JsonFileStore::Found::missing && MeetingStoreFiles::itemExists(file)) {
+    throw MeetingRecordError("the stored meeting record " + file.string() + " cannot be read (" + stored.problem +
+                             "); it stays where it is and the new record is not saved");
+  }
+  return std::move(stored.value);
+}
+
 // Takes what the notes writing and the topic step saved when the caller's
 // copy of the record lacks it.
-void carryOver(MeetingRecord& record, const MeetingStore& store, const fs::path& in) {
+void carryOver(MeetingRecord& record, const std::optional<MeetingRecord>& stored, const fs::path& in) {
   if (record.notesWriter && record.topic) return;
-  const auto stored = store.loadRecord(in);
-  if (!stored) return;
+  if (!stored) {
+    if (asideCopyIn(in)) {
+      Log::error(LogCategory::app,
+                 "the meeting record in %{private}s was set aside; the record is saved without the notes writer "
+                 "and topic that only it held",
+                 {in.string()});
+    }
+    return;
+  }
   if (!record.notesWriter) record.notesWriter = stored->notesWriter;
   if (!record.topic) record.topic = stored->topic;
 }
@@ -241,9 +365,11 @@ void carryOver(MeetingRecord& record, const MeetingStore& store, const fs::path&
 }  // namespace
 
 void MeetingStore::saveNames(const MeetingRecord& of, const fs::path& in, std::string_view timeZone) const {
+  // The stored record, read once: it fills what the caller's copy lacks and
+  // is the old record whose names the notes page shows.
+  const std::optional<MeetingRecord> old = storedToCarry(in);
   MeetingRecord record = of;
-  carryOver(record, *this, in);
-  const auto old = loadRecord(in);
+  carryOver(record, old, in);
   saveRecord(record, in);
   writeTranscript(record, in, timeZone);
 
@@ -256,6 +382,17 @@ void MeetingStore::saveNames(const MeetingRecord& of, const fs::path& in, std::s
   if (!MeetingStoreFiles::itemExists(writtenFile)) MeetingStoreFiles::write(writtenText, writtenFile);
   const std::string page = notes && old ? MeetingPageEdit::renamed(*notes, writtenText, *old, record)
                                         : MeetingNaming::apply(writtenText, record);
+  // Without the old record the person's own lines cannot be carried over
+  // (which names the page shows is not known): the page as the person left
+  // it is kept as an earlier version first, unless the new page holds it
+  // whole or it is the written notes themselves.
+  if (notes && !old && *notes != page && *notes != writtenText) {
+    const std::optional<std::string> kept = keepEarlierNotes(in);
+    Log::error(LogCategory::app,
+               "no readable meeting record in %{private}s to carry the notes page's edits over to the new names; "
+               "the page as it was is kept as %{private}s",
+               {in.string(), kept.value_or("nothing")});
+  }
   MeetingStoreFiles::write(page, notesFile);
 }
 
@@ -269,7 +406,7 @@ std::optional<MeetingRecord> MeetingStore::checkWord(std::string_view word, cons
     MeetingRecord copy = *result;
     // Saved whenever the record changed, also when only shadow lines did.
     if (MeetingWordCheck::use(word, forms, copy).recordChanged) {
-      carryOver(copy, *this, in);
+      if (!copy.notesWriter || !copy.topic) carryOver(copy, storedToCarry(in), in);
       saveRecord(copy, in);
       writeTranscript(copy, in, timeZone);
       result = std::move(copy);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Platform/Files.hpp"
@@ -16,6 +19,7 @@
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
 
 using namespace vantrel;
 namespace fs = std::filesystem;
@@ -248,6 +252,263 @@ TEST_F(MeetingStoreDamagedRecord, EveryDamageKeepsThePersonsBytes) {
       }
       EXPECT_EQ(recordCopiesHolding(folder, bytes).size(), 1u) << "the person's bytes";
       expectOtherFilesUntouched(refused);
+    }
+  }
+}
+
+// --- What the person set on a meeting whose record is damaged ----------------------
+
+namespace {
+
+enum class Damage { cutShort, badByte, noRights, asideNameTaken };
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+};
+
+const std::vector<DamageCase> kDamages = {
+    {"cut short", Damage::cutShort},
+    {"a bad byte", Damage::badByte},
+    {"mode 000", Damage::noRights},
+    {"aside name taken by a folder", Damage::asideNameTaken},
+};
+
+// Damages the stored record of `folder` (now holding `text`) and returns the
+// bytes that stand there afterwards. Mode 000 keeps nothing from root: the
+// store then runs in `asPerson`, which file permissions bind.
+std::string damageRecord(const fs::path& folder, Damage damage) {
+  const fs::path file = folder / "meeting.json";
+  std::string bytes = vantrel::testing::readFile(file);
+  switch (damage) {
+    case Damage::cutShort: bytes.resize(bytes.size() / 2); break;
+    case Damage::badByte:
+    case Damage::asideNameTaken: bytes[bytes.find("Hello")] = '\xff'; break;
+    case Damage::noRights: break;
+  }
+  AtomicFile::write(file, bytes);
+  if (damage == Damage::noRights) ::chmod(file.c_str(), 0);
+  if (damage == Damage::asideNameTaken) Files::createFolders(folder / "meeting.json.corrupt");
+  return bytes;
+}
+
+std::string asPerson(const std::function<std::string()>& piece) { return vantrel::testing::withoutOverride(piece); }
+
+// The names of the folder's files that hold exactly `bytes`.
+std::vector<std::string> filesHolding(const fs::path& folder, const std::string& bytes) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file() && vantrel::testing::readFile(entry.path()) == bytes) {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::string kWrittenNotes = "## Summary\nPerson 2 sends the deck.\n";
+
+}  // namespace
+
+// Naming the voices rewrites "Notes.md" from the notes as written; without a
+// record to tell which names the page shows, the person's own lines cannot be
+// carried over, and the page they left is kept as an earlier version first,
+// each time anew. The record saved with the names is what the next load and
+// the Calls listing read.
+TEST_F(MeetingStoreDamagedRecord, VoiceNamingKeepsThePersonsOwnNotesOverADamagedRecord) {
+  for (const auto& [name, damage] : kDamages) {
+    SCOPED_TRACE(name);
+    MeetingRecord record = damagedRecordMeeting(std::string("Naming, ") + name);
+    const fs::path in = store.makeFolder(record, "UTC");
+    store.saveTranscript(record, in, "UTC");
+    store.saveNotes(kWrittenNotes, in);
+    const std::string edited = kWrittenNotes + "My own line about Person 2.\n";
+    store.saveEditedNotes(edited, in);
+
+    const std::string firstBytes = damageRecord(in, damage);
+    record.name(2, "Jordi", false);
+    const std::string logged = asPerson([&] {
+      Log::Capture capture;
+      store.saveNames(record, in, "UTC");
+      return std::to_string(capture.entries().size());
+    });
+    EXPECT_NE(logged, "0") << "neither an error nor a log line";
+    EXPECT_EQ(filesHolding(in, edited), (std::vector<std::string>{"Notes (earlier version).md"}));
+    EXPECT_EQ(*store.notesPage(in), "## Summary\nJordi sends the deck.\n");
+    EXPECT_EQ(*store.writtenNotes(in), kWrittenNotes);
+    EXPECT_EQ(recordCopiesHolding(in, firstBytes).size(), 1u) << "the damaged record's bytes";
+    EXPECT_EQ(store.loadRecord(in), record);
+
+    // The second time: the person edits again, the record is damaged again.
+    const std::string editedAgain = "## Summary\nJordi sends the deck.\nMy second line about Jordi.\n";
+    store.saveEditedNotes(editedAgain, in);
+    const std::string secondBytes = damageRecord(in, damage);
+    record.name(2, "Irene", false);
+    asPerson([&] {
+      store.saveNames(record, in, "UTC");
+      return std::string();
+    });
+    EXPECT_EQ(filesHolding(in, edited), (std::vector<std::string>{"Notes (earlier version).md"}));
+    EXPECT_EQ(filesHolding(in, editedAgain), (std::vector<std::string>{"Notes (earlier version) 2.md"}));
+    EXPECT_EQ(*store.notesPage(in), "## Summary\nIrene sends the deck.\n");
+    EXPECT_EQ(recordCopiesHolding(in, secondBytes).size(), 1u);
+
+    // The reader: the next load and the listing take the record the names saved.
+    EXPECT_EQ(store.loadRecord(in), record);
+    const auto calls = store.calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](const MeetingStore::Call& call) { return call.folder == in && call.record == record; }));
+
+    // A near miss: a page that is the notes as written, untouched, is
+    // regenerated with no copy.
+    MeetingRecord fresh = damagedRecordMeeting(std::string("Untouched, ") + name);
+    const fs::path untouched = store.makeFolder(fresh, "UTC");
+    store.saveTranscript(fresh, untouched, "UTC");
+    store.saveNotes(kWrittenNotes, untouched);
+    damageRecord(untouched, damage);
+    fresh.name(2, "Ona", false);
+    asPerson([&] {
+      store.saveNames(fresh, untouched, "UTC");
+      return std::string();
+    });
+    EXPECT_EQ(*store.notesPage(untouched), "## Summary\nOna sends the deck.\n");
+    EXPECT_FALSE(Files::exists(untouched / "Notes (earlier version).md"));
+  }
+}
+
+// A topic, a title or a notes writer given for a meeting whose record could
+// not be read is not stored, and the caller hears so: the first time (the
+// record is set aside or stays) and the second (the record is gone aside).
+// No page changes, the damaged bytes stay whole, and the next load finds no
+// record rather than one without what was given.
+TEST_F(MeetingStoreDamagedRecord, SettersSayWhenTheRecordCouldNotBeRead) {
+  struct Setter {
+    const char* name;
+    std::function<void(const MeetingStore&, const fs::path&)> call;
+  };
+  const std::vector<Setter> setters = {
+      {"topic", [](const MeetingStore& s, const fs::path& in) { s.saveTopic("Budget review", in, "UTC"); }},
+      {"title", [](const MeetingStore& s, const fs::path& in) { s.saveGivenTitle("Q3 planning", in, "UTC"); }},
+      {"writer",
+       [](const MeetingStore& s, const fs::path& in) {
+         s.saveNotesWriter(MeetingNotesWriter::online("model", kDamagedStart), in);
+       }},
+  };
+  for (const auto& [damageName, damage] : kDamages) {
+    for (const auto& setter : setters) {
+      SCOPED_TRACE(std::string(damageName) + ", " + setter.name);
+      const MeetingRecord record = damagedRecordMeeting(std::string(setter.name) + ", " + damageName);
+      const fs::path in = store.makeFolder(record, "UTC");
+      store.saveTranscript(record, in, "UTC");
+      store.saveNotes("# " + record.event->title + "\n\n" + kWrittenNotes, in);
+      store.saveEditedNotes("# " + record.event->title + "\n\n" + kWrittenNotes + "Mine.\n", in);
+      std::vector<std::pair<std::string, std::string>> pages;
+      for (const char* page : {"Transcript.md", "Notes.md", ".Notes as written.md"}) {
+        pages.emplace_back(page, vantrel::testing::readFile(in / page));
+      }
+      const std::string bytes = damageRecord(in, damage);
+
+      for (const char* time : {"first", "second"}) {
+        SCOPED_TRACE(std::string(time) + " time");
+        const std::string seen = asPerson([&] {
+          try {
+            setter.call(store, in);
+            return std::string("stored");
+          } catch (const MeetingRecordError& error) {
+            return std::string("refused: ") + error.what();
+          }
+        });
+        EXPECT_EQ(seen.rfind("refused: ", 0), 0u) << seen;
+        EXPECT_NE(seen.find("meeting.json"), std::string::npos) << seen;
+        for (const auto& [page, text] : pages) EXPECT_EQ(vantrel::testing::readFile(in / page), text) << page;
+        EXPECT_EQ(recordCopiesHolding(in, bytes).size(), 1u) << "the person's bytes";
+      }
+      EXPECT_EQ(asPerson([&] { return std::string(store.loadRecord(in) ? "loaded" : "none"); }), "none");
+    }
+  }
+}
+
+// --- The record's caps and the saves that skip the stored record's decode -----------
+
+// Past either cap a stored file is not a record a load takes: it is set aside
+// and logged like a corrupt one. A save that would write such a record fails
+// with EFBIG and leaves the stored record as it was, so that a load always
+// takes back what a save wrote.
+TEST_F(MeetingStoreDamagedRecord, ARecordPastItsCapsIsSetAsideAndNeverWritten) {
+  const fs::path file = folder / "meeting.json";
+  const fs::path aside = folder / "meeting.json.corrupt";
+  std::string manyValues = "[";
+  for (std::size_t i = 0; i < MeetingStore::recordValueCap; ++i) manyValues += "0,";
+  manyValues += "0]";
+  const std::string tooManyBytes = "{\"topic\":\"" + std::string(MeetingStore::recordByteCap, 'a') + "\"}";
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"more values than the cap", manyValues}, {"more bytes than the cap", tooManyBytes}}) {
+    SCOPED_TRACE(name);
+    Files::remove(aside);
+    AtomicFile::write(file, bytes);
+    Log::Capture capture;
+    EXPECT_EQ(store.loadRecord(folder), std::nullopt);
+    EXPECT_FALSE(capture.entries().empty());
+    EXPECT_FALSE(Files::exists(file));
+    EXPECT_TRUE(vantrel::testing::readFile(aside) == bytes) << "the file is kept aside whole";
+  }
+
+  std::vector<MeetingSegment> segments;
+  for (std::size_t i = 0; i <= MeetingStore::recordValueCap / 5; ++i) {  // five values a line
+    segments.emplace_back(MeetingSpeaker::me, double(i), double(i), "ok");
+  }
+  MeetingRecord tooMany = damagedRecordMeeting("Too many");
+  tooMany.replaceSegments(std::move(segments));
+  const MeetingRecord stored = damagedRecordMeeting("Stored");
+  store.saveTranscript(stored, folder, "UTC");
+  try {
+    store.saveTranscript(tooMany, folder, "UTC");
+    ADD_FAILURE() << "a record past the value cap was saved";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code().value(), EFBIG);
+    EXPECT_NE(std::string(error.what()).find("meeting.json"), std::string::npos);
+  }
+  EXPECT_EQ(store.loadRecord(folder), stored);
+}
+
+// A save skips decoding the stored record only while it is the very file this
+// process last wrote or read whole: a record changed in place, made
+// unreadable or replaced by another writer since is checked again, and its
+// bytes are set aside before the save replaces them.
+TEST_F(MeetingStoreDamagedRecord, ARecordChangedSinceThisProcessSawItIsCheckedAgain) {
+  const fs::path file = folder / "meeting.json";
+  const MeetingRecord record = damagedRecordMeeting("Seen");
+  const MeetingRecord next = damagedRecordMeeting("Saved next");
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"cut short in place", [&] { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"made unreadable", [&] { ::chmod(file.c_str(), 0); }},
+      {"replaced by another writer", [&] { AtomicFile::write(file, cutShort(record)); }},
+  };
+  for (const bool loadedFirst : {false, true}) {
+    for (const auto& change : changes) {
+      SCOPED_TRACE(std::string(change.name) + (loadedFirst ? ", after a load" : ", after a save"));
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("meeting.json.", 0) == 0) fs::remove_all(entry.path());
+      }
+      store.saveTranscript(record, folder, "UTC");
+      if (loadedFirst) {
+        AtomicFile::write(file, record.jsonFileText());  // not this process's write: seen by the load
+        ASSERT_EQ(store.loadRecord(folder), record);
+      }
+      change.apply();
+      const std::string bytes = vantrel::testing::readFile(file);
+      const std::string logged = asPerson([&] {
+        Log::Capture capture;
+        store.saveTranscript(next, folder, "UTC");
+        return std::to_string(capture.entries().size());
+      });
+      EXPECT_NE(logged, "0");
+      EXPECT_EQ(recordCopiesHolding(folder, bytes).size(), 1u) << "the changed bytes are kept aside";
+      EXPECT_EQ(vantrel::testing::readFile(file), next.jsonFileText());
     }
   }
 }

@@ -97,16 +97,20 @@ TEST_F(MeetingStoreTest, ALateWriteDoesNotBringBackARemovedFolder) {
 TEST_F(MeetingStoreTest, UnreadableRecordsGiveNothing) {
   const fs::path folder = store.makeFolder(meeting(kStart, std::nullopt), "UTC");
   EXPECT_EQ(store.loadRecord(folder), std::nullopt);
-  AtomicFile::write(folder / "meeting.json", "{not json");
-  EXPECT_EQ(store.loadRecord(folder), std::nullopt);
-  fs::remove(folder / "meeting.json");
-  fs::create_directory(folder / "meeting.json");
-  EXPECT_EQ(store.loadRecord(folder), std::nullopt);
-  // With no record the setters do nothing and report nothing.
+  // Before the first save there is no record yet: the setters do nothing and
+  // report nothing. (A record that could not be read makes them throw:
+  // MeetingStoreDamagedRecordTests.)
   store.saveTopic("Budget", folder, "UTC");
   store.saveGivenTitle("Title", folder, "UTC");
   store.saveNotesWriter(MeetingNotesWriter::online(std::nullopt, kStart), folder);
   EXPECT_FALSE(fs::exists(folder / "Transcript.md"));
+  EXPECT_FALSE(fs::exists(folder / "meeting.json"));
+
+  AtomicFile::write(folder / "meeting.json", "{not json");
+  EXPECT_EQ(store.loadRecord(folder), std::nullopt);
+  fs::remove(folder / "meeting.json.corrupt");
+  fs::create_directory(folder / "meeting.json");
+  EXPECT_EQ(store.loadRecord(folder), std::nullopt);
 }
 
 TEST_F(MeetingStoreTest, ANotesWriterIsWrittenOnlyWhenItChanges) {
