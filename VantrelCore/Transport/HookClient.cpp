@@ -16,6 +16,7 @@
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
 
@@ -153,11 +154,7 @@ std::size_t lineBytes(const HookPayload& payload) {
 }
 
 // The first bytes of a UTF-8 text, never ending inside a character, and "…".
-std::string shortened(const std::string& text) {
-  std::size_t end = std::min(text.size(), kKeptBytes);
-  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end) + "\u2026";
-}
+std::string shortened(const std::string& text) { return Text::cutShort(text, kKeptBytes); }
 
 // Every text of the document longer than its shortened form, longest first.
 // Walked with a list of its own: an agent's JSON may nest deeper than a stack.
