@@ -153,7 +153,7 @@ TEST(JsonParse, TheValueCapCountsEveryValueButNoKey) {
                                           {"[]", 1},
                                           {"{}", 1},
                                           {R"({"a":1,"b":"x"})", 3},
-                                          {R"([1,[2,[3]],{"k":{"k":[]}}])", 8},
+                                          {R"([1,[2,[3]],{"k":{"k":[]}}])", 9},
                                           {R"({"a":1,"a":2})", 3}}) {
     EXPECT_NO_THROW(Json::parse(c.text, c.values)) << c.text;
     try {
