@@ -23,7 +23,11 @@ macro(vantrel_missing_dependency reason)
 endmacro()
 
 vantrel_find_dependency(ICU 72 COMPONENTS uc i18n)
-vantrel_find_dependency(nlohmann_json 3.10)
+# 3.11 or later within major version 3: the JSON code looks up object members
+# by std::string_view, which needs the transparent key comparison that 3.11
+# brought, and uses only the library's public interface (its SAX parse among
+# it), which later 3.x releases keep.
+vantrel_find_dependency(nlohmann_json 3.11)
 vantrel_find_dependency(OpenSSL 3 COMPONENTS Crypto)
 vantrel_find_dependency(Threads)
 

@@ -2,11 +2,11 @@
 // reversed included: cutting them into pieces never fails, keeps every word in
 // order, leaves no blank piece, and snapping a time to spans gives the time or
 // a span's start.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,11 +38,9 @@ class Reader {
       case 2: return std::numeric_limits<double>::infinity();
       case 3: return -std::numeric_limits<double>::infinity();
       case 4: {
-        double value = 0;
-        std::uint8_t raw[sizeof value] = {};
-        for (auto& b : raw) b = byte();
-        std::memcpy(&value, raw, sizeof value);
-        return value;
+        std::uint64_t bits = 0;  // the next eight bytes, the first lowest, as a double's bits
+        for (std::size_t i = 0; i < sizeof bits; ++i) bits |= std::uint64_t{byte()} << (8 * i);
+        return std::bit_cast<double>(bits);
       }
       default: return static_cast<double>(byte()) / 8.0;
     }

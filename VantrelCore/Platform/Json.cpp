@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace vantrel::Json {
 
@@ -58,7 +60,7 @@ std::string quoted(std::string_view key) {
   return out;
 }
 
-const char* typeName(nlohmann::detail::value_t type) {
+const char* typeName(JsonValue::value_t type) {
   switch (type) {
     case JsonValue::value_t::null: return "null";
     case JsonValue::value_t::object: return "an object";
@@ -296,47 +298,82 @@ class Writer {
 
 namespace {
 
-// The library's own tree builder, told of every value before it takes it, so
-// that a parse stops as soon as a document passes its most. (The parser's
-// callback form cannot serve: it walks the whole enclosing list after every
-// object, which costs a list of n objects n squared steps.)
+// Builds the tree from the library's public SAX events, counting every value
+// before it takes it, so that a parse stops as soon as a document passes its
+// most. Values go where the library's own builder puts them: the first is the
+// document, later ones into the innermost open list or under the last key (a
+// key met twice keeps its last value). (The parser's callback form cannot
+// serve: it walks the whole enclosing list after every object, which costs a
+// list of n objects n squared steps.)
 class CountingTreeBuilder {
  public:
-  using Builder = nlohmann::detail::json_sax_dom_parser<JsonValue>;
+  CountingTreeBuilder(JsonValue& result, std::size_t mostValues) : result_(result), most_(mostValues) {}
 
-  CountingTreeBuilder(JsonValue& result, std::size_t mostValues) : builder_(result, true), most_(mostValues) {}
-
-  bool null() { return counted() && builder_.null(); }
-  bool boolean(bool value) { return counted() && builder_.boolean(value); }
-  bool number_integer(JsonValue::number_integer_t value) { return counted() && builder_.number_integer(value); }
-  bool number_unsigned(JsonValue::number_unsigned_t value) { return counted() && builder_.number_unsigned(value); }
-  bool number_float(JsonValue::number_float_t value, const JsonValue::string_t& text) {
-    return counted() && builder_.number_float(value, text);
+  bool null() { return take(nullptr); }
+  bool boolean(bool value) { return take(value); }
+  bool number_integer(JsonValue::number_integer_t value) { return take(value); }
+  bool number_unsigned(JsonValue::number_unsigned_t value) { return take(value); }
+  bool number_float(JsonValue::number_float_t value, const JsonValue::string_t& /*text*/) { return take(value); }
+  bool string(JsonValue::string_t& value) { return take(std::move(value)); }
+  bool binary(JsonValue::binary_t& value) { return take(JsonValue::binary(std::move(value))); }
+  bool start_object(std::size_t /*elements*/) { return open(JsonValue::value_t::object); }
+  bool key(JsonValue::string_t& value) {
+    slot_ = &open_.back()->operator[](value);
+    return true;
   }
-  bool string(JsonValue::string_t& value) { return counted() && builder_.string(value); }
-  bool binary(JsonValue::binary_t& value) { return counted() && builder_.binary(value); }
-  bool start_object(std::size_t elements) { return counted() && builder_.start_object(elements); }
-  bool key(JsonValue::string_t& value) { return builder_.key(value); }
-  bool end_object() { return builder_.end_object(); }
-  bool start_array(std::size_t elements) { return counted() && builder_.start_array(elements); }
-  bool end_array() { return builder_.end_array(); }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t /*elements*/) { return open(JsonValue::value_t::array); }
+  bool end_array() { return close(); }
+  // As the library's builder with exceptions on: the parser's own error.
   template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
-    return builder_.parse_error(position, token, error);
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& error) {
+    throw error;
   }
 
  private:
-  bool counted() {
+  // Counts the value and puts it in place; its address, for a list or an
+  // object that stays open (a value is never moved while one inside it is
+  // open: only the innermost open value grows).
+  template <class Value>
+  JsonValue* place(Value&& value) {
     if (++values_ > most_) {
       throw DecodingError("The data couldn't be read because it holds more than " + std::to_string(most_) +
                           " values.");
     }
+    if (open_.empty()) {
+      result_ = JsonValue(std::forward<Value>(value));
+      return &result_;
+    }
+    JsonValue& container = *open_.back();
+    if (container.is_array()) {
+      container.get_ref<JsonValue::array_t&>().emplace_back(std::forward<Value>(value));
+      return &container.get_ref<JsonValue::array_t&>().back();
+    }
+    *slot_ = JsonValue(std::forward<Value>(value));
+    return slot_;
+  }
+
+  template <class Value>
+  bool take(Value&& value) {
+    place(std::forward<Value>(value));
     return true;
   }
 
-  Builder builder_;
+  bool open(JsonValue::value_t type) {
+    open_.push_back(place(type));
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  JsonValue& result_;
   std::size_t most_;
   std::size_t values_ = 0;
+  std::vector<JsonValue*> open_;  // the lists and objects not yet closed, outermost first
+  JsonValue* slot_ = nullptr;     // the value under the innermost object's last key
 };
 
 }  // namespace
@@ -348,7 +385,7 @@ JsonValue parse(std::string_view text, std::size_t mostValues) {
   JsonValue result;
   CountingTreeBuilder builder(result, mostValues);
   try {
-    JsonValue::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+    JsonValue::sax_parse(text.begin(), text.end(), &builder, JsonValue::input_format_t::json,
                          /*strict=*/true, /*ignore_comments=*/false);
   } catch (const JsonValue::exception& e) {
     throw DecodingError(std::string("The data couldn't be read because it isn't valid JSON: ") + e.what());

@@ -42,6 +42,17 @@ inline bool isCharacterBoundary(char32_t before, char32_t after) {
 std::size_t utf16Length(std::string_view text);
 // The first `units` UTF-16 units, never splitting a surrogate pair.
 std::string utf16Prefix(std::string_view text, std::size_t units);
+// How a text too long to keep whole is cut and marked: its first `bytes`
+// bytes at most, never ending inside a UTF-8 character, then "…" (U+2026, 3
+// bytes). Always adds the mark; the caller decides what is too long. Inline:
+// the hook program cuts with it and links none of this toolkit's ICU.
+inline std::string cutShort(std::string_view text, std::size_t bytes) {
+  std::size_t end = text.size() < bytes ? text.size() : bytes;
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  std::string out(text.substr(0, end));
+  out += "\u2026";
+  return out;
+}
 
 // Trimming sets.
 // Unicode White_Space (includes the newline characters).

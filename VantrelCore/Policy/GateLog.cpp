@@ -6,6 +6,7 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/JsonRecord.hpp"
 #include "VantrelCore/Platform/Localized.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Policy/PolicyRule.hpp"
 #include "VantrelCore/Agents/RiskAssessor.hpp"
 
@@ -78,7 +79,51 @@ GateRecord GateRecord::make(const PermissionRequest& request, GateOutcome outcom
   record.projectRoot = projectRoot;
   record.decidedAt = decidedAt;
   record.decidingRule = decidingRule;
-  return record;
+  return std::move(record).bounded();
+}
+
+namespace {
+
+// The bytes a text takes in "gates.json": the store's writer, escapes and all.
+std::size_t storedBytes(const std::string& text) { return Json::write(JsonValue(text)).size() - 2; }
+
+// Cuts the text to `GateRecord::keptTextBytes` stored bytes; true when it did.
+bool cutToKeep(std::string& text) {
+  constexpr std::size_t most = GateRecord::keptTextBytes;
+  constexpr std::size_t escapeMost = 6;  // the most one byte takes: a control character's escape
+  if (text.size() * escapeMost <= most) return false;
+  if (text.size() <= most && storedBytes(text) <= most) return false;
+  // Kept bytes shrink in proportion to what they take stored, by one at
+  // least: an escaped text fits at the second try, a mixed one soon after.
+  std::size_t keep = most - 3;  // room for the mark
+  for (;;) {
+    std::string kept = Text::cutShort(text, keep);
+    const std::size_t stored = storedBytes(kept);
+    if (stored <= most || keep == 0) {
+      text = std::move(kept);
+      return true;
+    }
+    keep = std::min(keep - 1, keep * most / stored);
+  }
+}
+
+bool cutToKeep(std::optional<std::string>& text) { return text && cutToKeep(*text); }
+
+}  // namespace
+
+GateRecord GateRecord::bounded() const& { return GateRecord(*this).bounded(); }
+
+GateRecord GateRecord::bounded() && {
+  bool wasCut = false;
+  wasCut |= cutToKeep(toolName);
+  wasCut |= cutToKeep(subject);
+  wasCut |= cutToKeep(ruleText);
+  wasCut |= cutToKeep(riskReason);
+  wasCut |= cutToKeep(agent);
+  wasCut |= cutToKeep(projectRoot);
+  wasCut |= cutToKeep(decidingRule);
+  if (wasCut) cut = true;
+  return std::move(*this);
 }
 
 PermissionRequest GateRecord::asRequest() const {
@@ -101,7 +146,7 @@ constexpr auto gateFields = Json::fields(
     Json::required("outcome", &G::outcome, GateOutcomes::coder),
     Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
     Json::optional("projectRoot", &G::projectRoot), Json::required("decidedAt", &G::decidedAt, Json::milliseconds),
-    Json::optional("decidingRule", &G::decidingRule));
+    Json::optional("decidingRule", &G::decidingRule), Json::optional("cut", &G::cut));
 
 }  // namespace
 
@@ -109,8 +154,12 @@ JsonValue GateRecord::toJson() const { return Json::encode(*this, gateFields); }
 
 GateRecord GateRecord::fromJson(const JsonValue& value) { return Json::decode(value, gateFields); }
 
+GateLog::GateLog(std::vector<GateRecord> records) : records_(std::move(records)) {
+  for (GateRecord& record : records_) record = std::move(record).bounded();
+}
+
 void GateLog::append(GateRecord record, std::size_t capacity) {
-  records_.insert(records_.begin(), std::move(record));
+  records_.insert(records_.begin(), std::move(record).bounded());
   if (records_.size() > capacity) records_.resize(capacity);
 }
 
@@ -150,7 +199,7 @@ std::vector<PolicySuggestion> from(const GateLog& log, const Policy& policy, std
   std::vector<std::vector<const GateRecord*>> groups;
   std::unordered_map<std::string, std::size_t> indexByRule;
   for (const GateRecord& record : log.records()) {
-    if (!GateOutcomes::isHumanDecision(record.outcome)) continue;
+    if (!GateOutcomes::isHumanDecision(record.outcome) || record.isCut()) continue;
     const auto [found, added] = indexByRule.try_emplace(record.ruleText, groups.size());
     if (added) groups.emplace_back();
     groups[found->second].push_back(&record);

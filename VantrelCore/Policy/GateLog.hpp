@@ -52,33 +52,56 @@ struct GateRecord {
   // rule that an always-allow answer wrote; absent in older logs. Rule
   // provenance counts under it.
   std::optional<std::string> decidingRule;
+  // True when a text above was too long to keep whole and was cut short
+  // (`keptTextBytes`): nobody can tell from the record what the request was
+  // in full, so it never feeds a rule suggestion. Absent otherwise.
+  std::optional<bool> cut;
+
+  // The most bytes one text of a record takes in "gates.json", escapes
+  // counted: a longer text keeps its first bytes and "…" (Text::cutShort),
+  // and the record is marked `cut`. A record thus takes under 15 KiB there
+  // whatever the request held (a heredoc that writes a file, a long script).
+  static constexpr std::size_t keptTextBytes = 2048;
 
   bool operator==(const GateRecord&) const = default;
 
+  bool isCut() const { return cut.value_or(false); }
+
+  // The record with every text held to `keptTextBytes`, marked `cut` when one
+  // was cut. A record already within them is returned as it is.
+  GateRecord bounded() const&;
+  GateRecord bounded() &&;
+
   // A fresh record for a decided request: a new UUID, the request's subject,
   // exact rule text and risk reason (none for `autoAllowed`: no allow rule
-  // approves a risky request).
+  // approves a risky request), bounded (the risk reason is found on the
+  // whole request, before anything is cut).
   static GateRecord make(const PermissionRequest& request, GateOutcome outcome,
                          const std::optional<std::string>& agent, const std::optional<std::string>& projectRoot,
                          Date decidedAt, const std::optional<std::string>& decidingRule = std::nullopt);
 
   // The record as a request, for rule matching and rule candidates: the
-  // subject as both command and target, the rule text as summary.
+  // subject as both command and target, the rule text as summary. Of a cut
+  // record, only the texts it kept.
   PermissionRequest asRequest() const;
 
   JsonValue toJson() const;  // "decidedAt" in milliseconds since 1970
   static GateRecord fromJson(const JsonValue& value);
 };
 
+// Every record a log holds is bounded (GateRecord::bounded), whether appended,
+// handed to the constructor or read from an older file, so that a log of
+// `defaultCapacity` records always fits its store's cap.
 class GateLog {
  public:
   static constexpr std::size_t defaultCapacity = 500;
 
   GateLog() = default;
-  explicit GateLog(std::vector<GateRecord> records) : records_(std::move(records)) {}
+  explicit GateLog(std::vector<GateRecord> records);
 
   const std::vector<GateRecord>& records() const { return records_; }
-  // The record goes first; then the oldest are dropped down to `capacity`.
+  // The record (bounded) goes first; then the oldest are dropped down to
+  // `capacity`.
   void append(GateRecord record, std::size_t capacity = defaultCapacity);
   void clear() { records_.clear(); }
 
@@ -112,7 +135,9 @@ struct PolicySuggestion {
 
 namespace PolicySuggestions {
 inline constexpr std::int64_t defaultMinimumCount = 2;
-// Most answered first; at equal counts the most recent first.
+// Most answered first; at equal counts the most recent first. Cut records
+// are left out: a rule drawn from the part of a request that was kept could
+// allow more than the person answered.
 std::vector<PolicySuggestion> from(const GateLog& log, const Policy& policy,
                                    std::int64_t minimumCount = defaultMinimumCount);
 // The one project folder of all the records, when they share one.

@@ -14,17 +14,19 @@ struct GateLogStore {
 
   explicit GateLogStore(std::filesystem::path file) : fileURL(std::move(file)) {}
 
-  // The most "gates.json" holds: 500 records of a few KiB at most, with room
-  // to spare (and JsonFileStore::valueCap values). A larger file is set aside
-  // like a corrupt one. A load of a file at the cap holds about 90 MiB at its
-  // peak.
+  // The most "gates.json" holds: a full log (GateLog::defaultCapacity
+  // records, each under 15 KiB however long the request: GateRecord::
+  // keptTextBytes) with room to spare, and JsonFileStore::valueCap values. A
+  // larger file is set aside like a corrupt one. A load of a file at the cap
+  // holds about 90 MiB at its peak.
   static constexpr std::size_t fileCap = 16 * 1024 * 1024;
 
   // "gates.json" in the state folder (VANTREL_STATE_HOME, else Vantrel in
   // Application Support). Creates nothing.
   static std::filesystem::path defaultFileURL();
 
-  // The stored log. Missing: empty, silently. Not a regular file: empty,
+  // The stored log, every record bounded (a record of an older file too long
+  // to keep whole is cut and marked). Missing: empty, silently. Not a regular file: empty,
   // logged (policy category), left where it is. A file that cannot be read:
   // moved aside to "gates.json.unreadable", logged, read as empty. Corrupt or
   // over `fileCap`: moved aside to "gates.json.corrupt" so the next save does

@@ -22,6 +22,7 @@
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Numbers.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/SocketSupport.hpp"
 
@@ -198,11 +199,7 @@ bool cannotFit(const HookPayload& payload) {
 
 // The first bytes of a UTF-8 text, never ending inside a character, and "…".
 // The text's first kKeptBytes + 1 bytes are all it looks at.
-std::string shortened(const std::string& text) {
-  std::size_t end = std::min(text.size(), kKeptBytes);
-  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end) + "\u2026";
-}
+std::string shortened(const std::string& text) { return Text::cutShort(text, kKeptBytes); }
 
 // --- Reading the agent's JSON with its texts too long for any line cut ----------
 //

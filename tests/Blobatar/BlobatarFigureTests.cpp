@@ -26,7 +26,7 @@ std::string tags(const Mark& mark) {
 
 std::string tags(const std::vector<Mark>& marks) {
   std::string out;
-  for (const Mark& mark : marks) out += (out.empty() ? "" : ",") + tags(mark);
+  for (const Mark& mark : marks) out.append(out.empty() ? "" : ",").append(tags(mark));
   return out;
 }
 

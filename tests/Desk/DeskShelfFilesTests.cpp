@@ -16,7 +16,7 @@ DeskShelfFiles::File file(const std::string& name, Date modified, std::int64_t s
 
 TEST(DeskShelfFiles, Make) {
   std::vector<DeskShelfFiles::File> files;
-  for (int n = 0; n < 10; ++n) files.push_back(file("f" + std::to_string(n), 100 + n, n + 1));
+  for (int n = 0; n < 10; ++n) files.push_back(file(std::string("f").append(std::to_string(n)), 100 + n, n + 1));
   files.push_back(file("same-as-f9", 109));
   const DeskShelfFiles shelf = DeskShelfFiles::make(files, true, DeskSurface::lightGlass, DeskShelfFiles::limit);
   std::vector<std::string> names;

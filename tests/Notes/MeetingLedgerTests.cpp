@@ -179,8 +179,9 @@ MeetingLedger ownedTodos(int count) {
   MeetingDraft draft;
   // Filed in reverse time order, so list positions and time order differ.
   for (int i = count; i >= 1; --i)
-    draft.todos.push_back(todo("Do task number " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i), 'q'),
-                               {"S" + std::to_string(i)}, "You"));
+    draft.todos.push_back(todo(std::string("Do task number ").append(std::to_string(i)).append(" ").append(
+                                   static_cast<std::size_t>(i), 'q'),
+                               {std::string("S").append(std::to_string(i))}, "You"));
   std::set<int> shown;
   for (int i = 1; i <= count; ++i) shown.insert(i);
   book.add(draft, shown);

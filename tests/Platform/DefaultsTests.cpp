@@ -157,7 +157,7 @@ TEST(FileDefaults, ConcurrentChangesAllReachTheFile) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&d, t] {
-      for (int i = 0; i < 10; ++i) d.set("k" + std::to_string(t) + "." + std::to_string(i), i);
+      for (int i = 0; i < 10; ++i) d.set(std::string("k").append(std::to_string(t)).append(".").append(std::to_string(i)), i);
     });
   }
   for (auto& t : threads) t.join();

@@ -81,7 +81,7 @@ TEST(JsonFileStore, WhatIsNotAFileOfTheStoreIsNeverWaitedForNorReplaced) {
        "unreadable 0", "file"},
       {"link to a file", [&](const fs::path& at) { fs::create_symlink(temp / "elsewhere.json", at); }, "loaded 3",
        "file"},
-      {"over the cap", [](const fs::path& at) { writeFile(at, "[" + std::string(kCap, ' ') + "]"); }, "corrupt 0",
+      {"over the cap", [](const fs::path& at) { writeFile(at, std::string("[").append(kCap, ' ').append("]")); }, "corrupt 0",
        "file"},
       {"link to a file over the cap",
        [&](const fs::path& at) { fs::create_symlink(temp / "huge-elsewhere.json", at); }, "corrupt 0", "file"},

@@ -131,6 +131,59 @@ TEST(JsonParse, DeepNestingIsRefusedWithoutCrashing) {
 
 TEST(JsonParse, DuplicateKeysLastWins) { EXPECT_EQ(Json::parse(R"({"a":1,"a":2})")["a"], 2); }
 
+TEST(JsonParse, BuildsTheTreeTheLibraryBuilds) {
+  for (const char* text :
+       {"null", "true", "-0", "18446744073709551615", "-9223372036854775808", "1.5e300", "\"a\\u00e9\\ud83d\\ude00\"",
+        "[]", "{}", "[[],{},[[]],{\"a\":{}}]", R"({"b":[1,{"c":[true,null,"x"]},2.5],"a":{"d":{"e":[]}},"":0})",
+        R"({"a":[1,2],"a":{"b":1},"c":3,"a":"last"})", R"([{"a":1,"a":[2]},[{"b":{"b":{"b":null}}}]])"}) {
+    const JsonValue ours = Json::parse(text);
+    const JsonValue library = JsonValue::parse(text);
+    EXPECT_EQ(ours, library) << text;
+    EXPECT_EQ(Json::write(ours), Json::write(library)) << text;
+    EXPECT_EQ(ours.type(), library.type()) << text;
+  }
+}
+
+TEST(JsonParse, TheValueCapCountsEveryValueButNoKey) {
+  struct Case {
+    const char* text;
+    std::size_t values;
+  };
+  for (const Case& c : std::vector<Case>{{"null", 1},
+                                          {"[]", 1},
+                                          {"{}", 1},
+                                          {R"({"a":1,"b":"x"})", 3},
+                                          {R"([1,[2,[3]],{"k":{"k":[]}}])", 9},
+                                          {R"({"a":1,"a":2})", 3}}) {
+    EXPECT_NO_THROW(Json::parse(c.text, c.values)) << c.text;
+    try {
+      (void)Json::parse(c.text, c.values - 1);
+      ADD_FAILURE() << c.text << " passed a cap one short";
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(std::string(error.what()), "The data couldn't be read because it holds more than " +
+                                               std::to_string(c.values - 1) + " values.")
+          << c.text;
+    }
+  }
+  // Malformed text is reported as such, also under a cap it would pass.
+  EXPECT_THROW(Json::parse("[1,2", 1000), DecodingError);
+  try {
+    (void)Json::parse("[1,2", 1000);
+  } catch (const DecodingError& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("The data couldn't be read because it isn't valid JSON: "))
+        << error.what();
+  }
+}
+
+TEST(JsonParse, DepthUpToTheLimitIsRead) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const JsonValue deepest = Json::parse(nested(512), 512);
+  const JsonValue* inner = &deepest;
+  for (int level = 1; level < 512; ++level) inner = &inner->at(0);
+  EXPECT_EQ(*inner, JsonValue::array());
+  EXPECT_THROW(Json::parse(nested(513)), DecodingError);
+}
+
 // --- Strict readers -----------------------------------------------------------
 
 enum class Reader { int64, int32, uint64, number, string, boolean };

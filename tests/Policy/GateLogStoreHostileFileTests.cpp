@@ -31,15 +31,28 @@ TEST(GateLogStoreHostileFiles, TheLogNeverWaitsNorLosesWhatThePersonHad) {
 }
 
 TEST(GateLogStoreHostileFiles, EveryBadFileKeepsThePersonsBytesAndNoSavePassesTheCap) {
+  // `length` bytes more than a log of one record with an empty subject: the
+  // subjects take them, each up to what a record keeps whole, in as many
+  // records as that needs.
   const auto sized = [](std::size_t length) {
     GateRecord record;
     record.id = "6BA7B810-9DAD-41D1-80B4-00C04FD430C8";
     record.toolName = "Bash";
-    record.subject = std::string(length, 'a');
+    record.subject = "";
     record.ruleText = "Bash(ls)";
     record.outcome = GateOutcome::denied;
     record.decidedAt = 1700000000;
-    return GateLog({record});
+    const std::size_t recordBytes = Json::write(record.toJson()).size() + 1;  // with its comma
+    constexpr std::size_t kept = GateRecord::keptTextBytes;
+    std::size_t more = 0;
+    while (length > (more + 1) * kept + more * recordBytes) ++more;
+    std::size_t subjects = length - more * recordBytes;
+    std::vector<GateRecord> records(more + 1, record);
+    for (GateRecord& each : records) {
+      each.subject = std::string(std::min(subjects, kept), 'a');
+      subjects -= each.subject->size();
+    }
+    return GateLog(std::move(records));
   };
   testing::TempFolder scratch;
   GateLogStore(scratch / "gates.json").save(sized(4));

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "PolicyTestSupport.hpp"
+#include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
@@ -87,6 +88,85 @@ TEST(GateLogStore, CorruptFilesAreLoggedAndKeptAside) {
     store.save(sampleLog());
     EXPECT_EQ(readFile(folder / "gates.json.corrupt"), corrupt);
   }
+}
+
+// A heredoc that writes a file, as agents send them: long, many lines, quotes
+// and slashes (each of which the file escapes).
+std::string heredoc(std::size_t bytes) {
+  std::string command = "cat > src/app/generated.ts <<'EOF'\n";
+  while (command.size() < bytes) command += "export const path = \"/w/app/src/\"; // \"quoted\" \\ line\n";
+  return command + "EOF";
+}
+
+GateLog fullLogOf(const GateRecord& made, std::size_t count = GateLog::defaultCapacity) {
+  GateLog log;
+  for (std::size_t i = 0; i < count; ++i) {
+    GateRecord record = made;
+    record.id = Uuid::make();
+    record.decidedAt = static_cast<Date>(i);
+    log.append(std::move(record));
+  }
+  return log;
+}
+
+TEST(GateLogStore, AFullLogOfLongRequestsSavesAndLoadsBack) {
+  TempFolder folder;
+  const GateLogStore store(folder / "gates.json");
+  // A record whose every text is long and escapes to six bytes a byte.
+  GateRecord escaped = GateRecord::make(testing::bash(std::string(5000, '\x01')), GateOutcome::autoAllowed,
+                                        std::string(5000, '\x02'), std::string(5000, '\x03'), 1,
+                                        std::string(5000, '\x04'));
+  escaped.toolName = std::string(5000, '\x05');
+  escaped.riskReason = std::string(5000, '\x06');
+  const std::vector<std::pair<std::string, GateRecord>> cases = {
+      {"20 KB", GateRecord::make(testing::bash(heredoc(20'000)), GateOutcome::allowedOnce, "claude-code", "/w/app", 1)},
+      {"100 KB", GateRecord::make(testing::bash(heredoc(100'000)), GateOutcome::denied, "claude-code", "/w/app", 1)},
+      {"700 KB", GateRecord::make(testing::bash(heredoc(700'000)), GateOutcome::alwaysAllowed, "codex", "/w/app", 1,
+                                  "Bash(" + heredoc(700'000) + ")")},
+      {"escapes", escaped},
+  };
+  for (const auto& [name, made] : cases) {
+    GateLog log = fullLogOf(made);
+    ASSERT_NO_THROW(store.save(log)) << name;
+    EXPECT_LE(std::filesystem::file_size(store.fileURL), GateLogStore::fileCap) << name;
+    // The next start loads it, appends and saves again.
+    GateLog next = store.load();
+    EXPECT_EQ(next, log) << name;
+    next.append(made);
+    EXPECT_NO_THROW(store.save(next)) << name;
+  }
+}
+
+TEST(GateLogStore, LongRecordsOfAnOlderFileAreCutOnLoad) {
+  TempFolder folder;
+  const GateLogStore store(folder / "gates.json");
+  // Records written whole by an earlier version, each 200 KB.
+  GateRecord whole;
+  whole.toolName = "Bash";
+  whole.subject = std::string(100'000, 'a');
+  whole.ruleText = "Bash(" + *whole.subject + ")";
+  whole.outcome = GateOutcome::allowedOnce;
+  JsonValue records = JsonValue::array();
+  for (int i = 0; i < 3; ++i) {
+    whole.id = Uuid::make();
+    whole.decidedAt = i;
+    records.push_back(whole.toJson());
+  }
+  writeFile(store.fileURL, Json::write(JsonValue{{"records", records}}));
+
+  GateLog log = store.load();
+  ASSERT_EQ(log.records().size(), 3u);
+  std::string kept(GateRecord::keptTextBytes - 3, 'a');
+  kept += "\u2026";
+  for (const GateRecord& record : log.records()) {
+    EXPECT_TRUE(record.isCut());
+    EXPECT_EQ(record.subject, kept);
+  }
+  // Filling the log to its capacity with more of them still saves.
+  const GateLog more = fullLogOf(log.records().front(), GateLog::defaultCapacity - 3);
+  for (const GateRecord& record : more.records()) log.append(record);
+  ASSERT_NO_THROW(store.save(log));
+  EXPECT_EQ(store.load(), log);
 }
 
 TEST(GateLogStore, RemoveIgnoresEverything) {

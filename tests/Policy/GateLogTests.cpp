@@ -2,6 +2,7 @@
 
 #include "PolicyTestSupport.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
+#include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Policy/GateLog.hpp"
 
 namespace vantrel {
@@ -57,7 +58,7 @@ TEST(GateRecord, JsonRoundTripAndRequiredKeys) {
   full.decidingRule = "Bash(cat *)";
   EXPECT_EQ(GateRecord::fromJson(full.toJson()), full);
   const GateRecord sparse{*Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8"), "Read", std::nullopt, "Read",
-                          GateOutcome::deferred, std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt};
+                          GateOutcome::deferred, std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt, std::nullopt};
   const JsonValue json = sparse.toJson();
   EXPECT_EQ(Json::write(json),
             "{\"decidedAt\":5000,\"id\":\"6BA7B810-9DAD-11D1-80B4-00C04FD430C8\",\"outcome\":\"deferred\","
@@ -73,6 +74,67 @@ TEST(GateRecord, JsonRoundTripAndRequiredKeys) {
   JsonValue badId = json;
   badId["id"] = "not-a-uuid";
   EXPECT_THROW(GateRecord::fromJson(badId), DecodingError);
+}
+
+TEST(GateRecord, LongTextsAreCutAndMarked) {
+  constexpr std::size_t most = GateRecord::keptTextBytes;
+  const auto stored = [](const std::string& text) { return Json::write(JsonValue(text)).size() - 2; };
+  const std::string mark = "\u2026";
+
+  // The rule text "Bash(…)" is the longer text: at the limit nothing is cut.
+  const GateRecord whole = GateRecord::make(bash(std::string(most - 6, 'a')), GateOutcome::denied, "a", "/w", 1);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(whole.ruleText.size(), most);
+  const GateRecord over = GateRecord::make(bash(std::string(most - 5, 'a')), GateOutcome::denied, "a", "/w", 1);
+  EXPECT_EQ(over.cut, true);
+  EXPECT_EQ(over.subject, std::string(most - 5, 'a'));
+  EXPECT_EQ(over.ruleText, "Bash(" + std::string(most - 8, 'a') + mark);
+
+  struct Case {
+    std::string name;
+    std::string command;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"plain", "npm test " + std::string(700'000, 'x')},
+           {"slashes", std::string(3 * most, '/')},
+           {"controls", std::string(3 * most, '\x01')},
+           {"two-byte characters", [] {
+              std::string text;
+              for (std::size_t i = 0; i < most; ++i) text += "\u00e9";
+              return text;
+            }()},
+           {"mixed", [] {
+              std::string text;
+              for (std::size_t i = 0; i < most; ++i) text += "a/\u20ac\n\"";
+              return text;
+            }()},
+       }) {
+    GateRecord made = GateRecord::make(bash(c.command), GateOutcome::allowedOnce, c.command, c.command, 1, c.command);
+    made.riskReason = c.command;
+    made.toolName = c.command;
+    made = made.bounded();
+    EXPECT_TRUE(made.isCut()) << c.name;
+    for (const std::string* text : {&made.toolName, &*made.subject, &made.ruleText, &*made.riskReason, &*made.agent,
+                                    &*made.projectRoot, &*made.decidingRule}) {
+      EXPECT_LE(stored(*text), most) << c.name;
+      // Most of the room is used, the mark ends it, and no character is split.
+      EXPECT_GT(stored(*text), most * 9 / 10) << c.name;
+      EXPECT_TRUE(text->ends_with(mark)) << c.name;
+      EXPECT_TRUE(Text::isValidUtf8(*text)) << c.name;
+    }
+    EXPECT_TRUE(c.command.starts_with(made.decidingRule->substr(0, made.decidingRule->size() - mark.size())))
+        << c.name;
+    // Cutting again changes nothing, and the mark is kept in the file.
+    EXPECT_EQ(made.bounded(), made) << c.name;
+    EXPECT_EQ(GateRecord::fromJson(made.toJson()), made) << c.name;
+    EXPECT_EQ(made.toJson()["cut"], true) << c.name;
+  }
+
+  // The risk is found on the whole request, not on what was kept of it.
+  const GateRecord risky =
+      GateRecord::make(bash("echo " + std::string(5000, 'a') + " && git push --force"), GateOutcome::denied, "a", "/w", 1);
+  EXPECT_TRUE(risky.isCut());
+  EXPECT_EQ(risky.riskReason, "force push");
 }
 
 TEST(GateLog, AppendCapsTheLog) {
@@ -140,6 +202,24 @@ TEST(PolicySuggestions, CoveredGroupsAreNotOffered) {
   // The exact rule the suggestion offers covers its group once added.
   const std::string exact = PolicySuggestions::from(log, Policy{})[0].candidates[0].text;
   EXPECT_TRUE(PolicySuggestions::from(log, PolicyParser::parse("allow:\n  - \"" + exact + "\"\n")).empty());
+}
+
+TEST(PolicySuggestions, CutRecordsSuggestNothing) {
+  // "npm test" and 4 KB more, answered the same way twice: a rule drawn from
+  // the part kept ("Bash(npm *)") would allow every npm command.
+  const std::string longer = "npm test " + std::string(4000, 'x');
+  for (const GateOutcome outcome : {GateOutcome::allowedOnce, GateOutcome::denied}) {
+    const GateLog log = logOf({record(outcome, 2, longer), record(outcome, 1, longer)});
+    ASSERT_TRUE(log.records()[0].isCut());
+    EXPECT_TRUE(PolicySuggestions::from(log, Policy{}, 1).empty());
+  }
+  // The longest command kept whole still makes its suggestion.
+  const std::string kept = "npm test " + std::string(GateRecord::keptTextBytes - 15, 'x');
+  const GateLog log = logOf({record(GateOutcome::allowedOnce, 2, kept), record(GateOutcome::allowedOnce, 1, kept)});
+  ASSERT_FALSE(log.records()[0].isCut());
+  const auto suggestions = PolicySuggestions::from(log, Policy{});
+  ASSERT_EQ(suggestions.size(), 1u);
+  EXPECT_EQ(suggestions[0].ruleText, "Bash(" + kept + ")");
 }
 
 TEST(PolicySuggestions, SoleProject) {

@@ -275,7 +275,7 @@ TEST(CPUBreakdownPercents, RankedLinesStayWithinTheHeadline) {
     for (int g = 0; g < groups; ++g) {
       // Halves are the hard case for rounding.
       const double share = refresh % 3 == 0 ? std::round(next(60)) + 0.5 : next(60);
-      shares[app("G" + std::to_string(g))] = share;
+      shares[app(std::string("G").append(std::to_string(g)))] = share;
     }
     const double headline = refresh % 4 == 0 ? std::round(next(100)) + 0.5 : next(110);
     const CPUBreakdown breakdown = ranker.rank(shares, headline);

@@ -46,7 +46,7 @@ TEST(SessionNameCache, KeepsTheTwoHundredNewest) {
   TempFolder temp;
   const fs::path file = temp / "session-names.json";
   SessionNameCache full;
-  for (int i = 0; i < 200; ++i) full.names["s" + std::to_string(i)] = {"n", 1000.0 + i};
+  for (int i = 0; i < 200; ++i) full.names[std::string("s").append(std::to_string(i))] = {"n", 1000.0 + i};
   writeFile(file, Json::write(full.toJson()));
 
   // Renaming a known session never drops anything, even with the oldest time.

@@ -115,7 +115,7 @@ const std::vector<ApplyCase> kCases = {
     {"LongPromptTitleCutsAtLateSpace",
      // 45 characters, a space, then 24 more: 70 in all.
      {event("s", 1, 100, typed(std::string(45, 'a') + " " + std::string(24, 'b')))},
-     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(45, 'a') + "\u2026"); }},
+     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(45, 'a').append("\u2026")); }},
     {"LongPromptTitleIgnoresEarlySpace",
      {event("s", 1, 100, typed(std::string(20, 'a') + " " + std::string(49, 'b')))},
      [](const Script& r) {
@@ -123,10 +123,10 @@ const std::vector<ApplyCase> kCases = {
      }},
     {"PromptTitleDropsTrailingSeparators",
      {event("s", 1, 100, typed(std::string(40, 'a') + ", \u2014 " + std::string(40, 'b')))},
-     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(40, 'a') + "\u2026"); }},
+     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(40, 'a').append("\u2026")); }},
     {"PromptTitleOfOnlySeparatorsKeepsThem",
      {event("s", 1, 100, typed(std::string(70, '-')))},
-     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(60, '-') + "\u2026"); }},
+     [](const Script& r) { EXPECT_EQ(r.session().title, std::string(60, '-').append("\u2026")); }},
     {"ExistingTitleIsKept",
      {event("s", 1, 100, AgentEvent::TitleChanged{"Named"}), event("s", 2, 110, typed("another prompt"))},
      [](const Script& r) {
@@ -524,7 +524,7 @@ TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
   Date latest = 0;
   for (Date t : times) {
     state.apply(event("s", sequence++, t, activity("x")));
-    state.apply(event("s", 1, t + 1, requested(request("r" + std::to_string(sequence), "R"))));
+    state.apply(event("s", 1, t + 1, requested(request(std::string("r").append(std::to_string(sequence)), "R"))));
     latest = std::max(latest, t + 1);
     const AgentSession& s = state.sessions().at("s");
     EXPECT_EQ(s.lastActivity, latest);

@@ -30,7 +30,7 @@ Kit::Placed laid(const DeskClips& clips, Size size, bool live = false, ClipsView
 std::string texts(const Kit::Placed* node) {
   if (node == nullptr) return "<none>";
   std::string out;
-  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) out += (out.empty() ? "" : "|") + *text->shownText();
+  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) out.append(out.empty() ? "" : "|").append(*text->shownText());
   return out;
 }
 

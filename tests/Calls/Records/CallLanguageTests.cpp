@@ -158,11 +158,18 @@ TEST(CallLanguage, HearingAgain) {
 
 TEST(CallLanguage, LogLines) {
   EXPECT_EQ(CallLanguage::logLine({}), "language check: engine none, text none over 0 chars \u2192 not named");
-  const CallLanguage::Check check{
-      {"en-US", "es-ES"}, {{{"es", 0.8}, {"en", 0.125}}, 12345}, decision("es", "Spanish", Source::text)};
+  CallLanguage::Check check;
+  check.engine = {"en-US", "es-ES"};
+  check.reading.hypotheses = {{"es", 0.8}, {"en", 0.125}};
+  check.reading.characters = 12345;
+  check.decision = decision("es", "Spanish", Source::text);
   EXPECT_EQ(CallLanguage::logLine(check),
             "language check: engine en-US + es-ES, text es 0.80 over 12345 chars \u2192 Spanish, from the text");
-  const CallLanguage::Check engine{{"en-US"}, {{{"en", 0.125}}, 7}, decision("en", "English", Source::engine)};
+  CallLanguage::Check engine;
+  engine.engine = {"en-US"};
+  engine.reading.hypotheses = {{"en", 0.125}};
+  engine.reading.characters = 7;
+  engine.decision = decision("en", "English", Source::engine);
   EXPECT_EQ(CallLanguage::logLine(engine),
             "language check: engine en-US, text en 0.12 over 7 chars \u2192 English, from the engine");
 }

@@ -35,7 +35,7 @@ std::vector<std::string> folders(const std::vector<CallsCard::Row>& rows) {
 
 TEST(CallsCard, RowsAreTheSixNewestFinishedMeetings) {
   std::vector<MeetingStore::Call> calls;
-  for (int i = 0; i < 7; ++i) calls.push_back(stored("m" + std::to_string(i), kNow - i * 3600, kNow - i * 3600 + 60));
+  for (int i = 0; i < 7; ++i) calls.push_back(stored(std::string("m").append(std::to_string(i)), kNow - i * 3600, kNow - i * 3600 + 60));
   calls.push_back(stored("running", kNow + 100, std::nullopt));
   const auto rows = CallsCard::rows(calls, nullptr);
   EXPECT_EQ(folders(rows), (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4", "m5"}));
