@@ -118,7 +118,7 @@ endfunction()
 # components: the widgets are refused with the reason, the rest is found.
 set(no_cairo_answers
     "probe policy: 1 \\(\\)"
-    "probe optional: 1 \\(\\) widgets 0"
+    "probe optional: 1 \\(\\) widgets FALSE"
     "probe widgets: 0 \\(Cairo and PangoCairo \\(pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev\\), which this package's widget extension draws with, were not found\\.\\)"
     "probe v0.1: 0 \\(Cairo and PangoCairo .* were not found\\. A host that needs none of the widgets names the components it links \\(find_package\\(Vantrel 0.1 COMPONENTS Policy …\\)\\) and needs neither\\.\\)")
 
@@ -154,7 +154,7 @@ if(MODE STREQUAL "installed")
   probe_package(${WORK}/probe-no-cairo ${WORK}/prefix "${no_cairo}" ANSWERS ${no_cairo_answers}
                 "probe core: 1 \\(\\)" "probe integrations: 1 \\(\\)")
   probe_package(${WORK}/probe ${WORK}/prefix "" ANSWERS
-                "probe v0.1: 1 \\(\\)" "probe widgets: 1 \\(\\)" "probe optional: 1 \\(\\) widgets 1"
+                "probe v0.1: 1 \\(\\)" "probe widgets: 1 \\(\\)" "probe optional: 1 \\(\\) widgets TRUE"
                 "probe core: 1 \\(\\)")
 elseif(MODE STREQUAL "embedded")
   run(${no_cairo} ${CMAKE_COMMAND} -S ${ROOT}/examples/host -B ${example} ${common} -DVANTREL_HOST_EMBED=${ROOT}
