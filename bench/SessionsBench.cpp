@@ -76,13 +76,14 @@ void BM_SessionStateApply(benchmark::State& bench) {
 BENCHMARK(BM_SessionStateApply)->Unit(benchmark::kMillisecond);
 
 // A large state the store still keeps: 50 sessions, each with a shown edit
-// request and 9 queued behind it, whose new texts are 60 KB each (about 30 MB
-// written, under SessionRegistry::fileCap).
+// request and 9 queued behind it, whose new texts are 40 KB each (about 24 MB
+// written, with its slashes and accents escaped: under
+// SessionRegistry::fileCap).
 SessionState largeState() {
   std::string diff;
-  diff.reserve(60 * 1024);
-  while (diff.size() < 60 * 1024) diff += "    let value = compute(\"/path/to/thing\", 42) // \u00e9\n";
-  diff.resize(60 * 1024);
+  diff.reserve(40 * 1024);
+  while (diff.size() < 40 * 1024) diff += "    let value = compute(\"/path/to/thing\", 42) // \u00e9\n";
+  diff.resize(40 * 1024);
   SessionState state;
   for (int n = 0; n < 50; ++n) {
     const std::string id = "session-" + std::to_string(n);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
 #include "VantrelCore/Dictation/DictationHistory.hpp"
@@ -232,7 +233,7 @@ const bool registered = [] {
                                      run(state, input, store.cap, store.load);
                                    })
           ->UseManualTime()
-          ->Iterations(3)
+          ->Iterations(bench::iterations(3))
           ->Unit(benchmark::kMillisecond);
     }
   }

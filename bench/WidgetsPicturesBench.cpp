@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 #include "BenchText.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
 #include "VantrelWidgets/NextCallWidget.hpp"
@@ -41,7 +42,7 @@ void BM_DeskShotsRenderAll(benchmark::State& state) {
   }
   state.counters["pictures"] = static_cast<double>(written);
 }
-BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(vantrel::bench::iterations(2));
 
 // The memory the pictures take. This process has held every other benchmark,
 // so its own peak says nothing of them: the freed memory is handed back, the
