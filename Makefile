@@ -9,10 +9,13 @@ all: test
 deps:
 	scripts/deps.sh base
 
-# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer. The demo
-# is left out: `make demo` builds it.
-test: deps
-	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_DEMO=OFF
+# Every test, under AddressSanitizer and UndefinedBehaviorSanitizer, and every
+# benchmark run once (the test Bench.EachOnce). The demo is left out: `make
+# demo` builds it.
+test:
+	scripts/deps.sh base bench
+	cmake -S . -B build/asan $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_DEMO=OFF \
+	  -DVANTREL_BENCH=ON
 	cmake --build build/asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --test-dir build/asan --output-on-failure -j $(JOBS)

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/LocalTime.hpp"
 #include "VantrelWidgets/AgentsWidget.hpp"
 #include "VantrelWidgets/CallTodosWidget.hpp"
@@ -136,24 +137,31 @@ std::optional<BundledWidget> widget(std::string_view name) {
 namespace WidgetMain {
 
 Command read(const std::vector<std::string>& arguments) {
-  const auto shots = std::find(arguments.begin(), arguments.end(), "--desk-shots");
-  if (shots != arguments.end()) {
-    if (std::next(shots) != arguments.end()) return Pictures{*std::next(shots)};
-    return Usage{"--desk-shots takes a folder."};
-  }
   if (arguments.size() < 2) return List{};
-  if (arguments[1] == "--help" || arguments[1] == "-h") return Help{};
+  const std::string& option = arguments[1];
   const std::span<const std::string> rest(arguments.begin() + 2, arguments.end());
-  if (arguments[1] == "--tick") {
+  if (option == "--desk-shots") {
+    if (rest.empty()) return Usage{"--desk-shots takes a folder."};
+    // A folder named like an option is a slip (an option given where the
+    // folder goes); a folder whose name starts with "-" is written "./-name".
+    if (rest.front().starts_with("-")) return Usage{"--desk-shots takes a folder, not \"" + rest.front() + "\"."};
+    if (rest.size() > 1) return Usage{"--desk-shots takes one folder; \"" + rest[1] + "\" is one argument too many."};
+    return Pictures{rest.front()};
+  }
+  if (option == "--help" || option == "-h") {
+    if (!rest.empty()) return Usage{option + " takes no argument; \"" + rest.front() + "\" is one too many."};
+    return Help{};
+  }
+  if (option == "--tick") {
     auto tick = readTick(rest);
     if (auto* problem = std::get_if<Usage>(&tick)) return std::move(*problem);
     return Tick{std::get<TickTodoIntent>(std::move(tick))};
   }
-  if (arguments[1] == "--timeline") {
+  if (option == "--timeline") {
     if (rest.size() != 1) return Usage{"--timeline takes one widget kind."};
     return Timeline{rest.front()};
   }
-  return Usage{"Unknown argument \"" + arguments[1] + "\"."};
+  return Usage{"Unknown argument \"" + option + "\"."};
 }
 
 std::variant<TickTodoIntent, Usage> readTick(std::span<const std::string> values) {
@@ -179,6 +187,14 @@ int run(const Command& command, Date now, const Calendar& calendar, const DeskFo
     const std::filesystem::path folder = std::filesystem::absolute(pictures->folder, problem);
     if (problem) {
       err << "vantrel-widgets: no folder for the pictures: " << problem.message() << "\n";
+      return kFailed;
+    }
+    // Made here first, so that a folder that cannot be made is one line,
+    // not one for every picture that would have gone into it.
+    try {
+      Files::createFolders(folder, 0700);
+    } catch (const std::exception& failure) {
+      err << "vantrel-widgets: the pictures folder could not be made: " << failure.what() << "\n";
       return kFailed;
     }
     const DeskShots::Report report = DeskShots::render(folder, now, calendar);

@@ -15,11 +15,13 @@
 //   vantrel-widgets --help (or -h)
 //       prints the usage.
 //
-// Anything else, "--desk-shots" without a folder included, prints what was
+// Anything else (a word it does not know, "--desk-shots" without its folder
+// or with an option in its place, an argument too many) prints what was
 // wrong and the usage on standard error.
 //
 // Picture mode prints the count of pictures written and the folder, and each
-// picture it could not write on standard error.
+// picture it could not write on standard error; a folder that cannot be made
+// is one line there, and nothing is drawn.
 //
 // Exit status: 0 done (help included), 1 failed (a tick that could not be
 // recorded, a picture that could not be written), 2 the arguments could not
@@ -94,12 +96,12 @@ struct Usage {
 };
 using Command = std::variant<Pictures, Tick, Timeline, List, Help, Usage>;
 
-// What the arguments ask for, the program path first. The first
-// "--desk-shots" anywhere (the program path included) with an argument after
-// it asks for pictures in that folder, whatever that argument is; a last
-// "--desk-shots" with none is a usage error. Otherwise the argument after the
-// program path picks "--tick", "--timeline" or "--help" ("-h"); none lists
-// the widgets, and any other is a usage error.
+// What the arguments ask for, the program path first. The argument after the
+// program path picks the command: "--desk-shots" and one folder (a word not
+// starting with "-"), "--tick" and its five values, "--timeline" and one
+// kind, "--help" ("-h") alone; none lists the widgets. Anything else (an
+// unknown word, a missing or extra argument, an option where the folder
+// goes) is a usage error.
 Command read(const std::vector<std::string>& arguments);
 
 // The tick intent of the five values after "--tick": the to-do's id, the call

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Integrations/AgentRegistry.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
@@ -28,17 +29,10 @@
 namespace vantrel {
 namespace {
 
+// The socket's folder: under /tmp, so that its path stays short.
 struct BridgeFolder {
-  std::filesystem::path path;
-  BridgeFolder() {
-    char pattern[] = "/tmp/vbb-XXXXXX";
-    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~BridgeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
+  bench::TemporaryFolder folder{"vbb", "/tmp"};
+  const std::filesystem::path& path = folder.path();
 };
 
 // A Claude Code PreToolUse hook for a shell command.

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Clipboard/ClipboardHistory.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
 #include "VantrelCore/Platform/Crypto.hpp"
@@ -116,19 +116,10 @@ BENCHMARK(BM_ClipboardFirstSearch)->Unit(benchmark::kMillisecond);
 // A folder for the history file, removed when the program ends.
 class StoreFolder {
  public:
-  StoreFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = fs::path(pattern);
-  }
-  ~StoreFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
   ClipboardStore store() const { return ClipboardStore(root_ / "clipboard.json"); }
 
  private:
-  fs::path root_;
+  bench::TemporaryFolder root_{"vantrel-bench-clipboard"};
 };
 
 const StoreFolder& storeFolder() {

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Meetings/Store/CallsCard.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 
@@ -78,9 +79,6 @@ MeetingRecord call(int lines, double seconds, Date start) {
 class Workspace {
  public:
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = fs::path(pattern);
     const fs::path meetings = root_ / "Meetings";
     fs::create_directory(meetings);
 
@@ -108,17 +106,13 @@ class Workspace {
     }
     recordBytes_ = text.size();
   }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
   fs::path meetings() const { return root_ / "Meetings"; }
-  fs::path root() const { return root_; }
+  fs::path root() const { return root_.path(); }
   std::size_t recordBytes() const { return recordBytes_; }
 
  private:
-  fs::path root_;
+  bench::TemporaryFolder root_{"vantrel-bench-meetings"};
   std::size_t recordBytes_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchFolder.hpp"
 #include "BenchText.hpp"
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyGlob.hpp"
@@ -45,22 +46,16 @@ std::string rules(const std::string& kind, int count, const std::string& tag, in
 // 500 rules over the three scopes: 200 global, 200 per project, 100
 // repository deny rules (10 of them with many stars).
 struct Setup {
-  fs::path folder;
+  bench::TemporaryFolder folder{"vantrel-policy-bench"};
   fs::path root;
   PolicyEngine engine{PolicyStore(fs::path())};
 
   Setup() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-policy-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
     root = folder / "project";
     engine = PolicyEngine(PolicyStore(folder / "policy" / "policy.yaml"));
     writeText(engine.store.globalFileURL, "version: 1\nask_timeout: 300\n" + rules("allow", 100, "g", 0) + rules("deny", 100, "gd", 0));
     writeProject(0);
     writeText(PolicyStore::repositoryFileURL(root.string()), rules("deny", 90, "r", 10));
-  }
-  ~Setup() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
   void writeProject(int version) {
     writeText(engine.store.projectFileURL(root.string()),

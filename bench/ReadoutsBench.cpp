@@ -25,14 +25,21 @@ std::atomic<std::uint64_t> allocationCount{0};
 }
 
 // Out of line, so that the compiler never pairs a call site's `new` with the
-// `free` inside.
+// `free` inside. The nothrow form (std::stable_sort's buffer) is replaced too:
+// left to the runtime, its memory came back through the `delete` here, which
+// AddressSanitizer reports as operator new freed by free.
 [[gnu::noinline]] void* operator new(std::size_t size) {
   allocationCount.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace vantrel {
 namespace {

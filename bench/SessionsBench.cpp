@@ -1,11 +1,12 @@
 // The session state under a long stream of events, and saving a large state.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Sessions/SessionRegistry.hpp"
 #include "VantrelCore/Sessions/SessionState.hpp"
 
@@ -74,17 +75,20 @@ void BM_SessionStateApply(benchmark::State& bench) {
 }
 BENCHMARK(BM_SessionStateApply)->Unit(benchmark::kMillisecond);
 
-// 50 sessions, each with 10 queued requests whose diffs are 200 KB.
+// A large state the store still keeps: 50 sessions, each with a shown edit
+// request and 9 queued behind it, whose new texts are 40 KB each (about 24 MB
+// written, with its slashes and accents escaped: under
+// SessionRegistry::fileCap).
 SessionState largeState() {
   std::string diff;
-  diff.reserve(200 * 1024);
-  while (diff.size() < 200 * 1024) diff += "    let value = compute(\"/path/to/thing\", 42) // é\n";
-  diff.resize(200 * 1024);
+  diff.reserve(40 * 1024);
+  while (diff.size() < 40 * 1024) diff += "    let value = compute(\"/path/to/thing\", 42) // \u00e9\n";
+  diff.resize(40 * 1024);
   SessionState state;
   for (int n = 0; n < 50; ++n) {
     const std::string id = "session-" + std::to_string(n);
     std::uint64_t sequence = 1;
-    for (int r = 0; r < 11; ++r) {
+    for (int r = 0; r < 10; ++r) {
       AgentEvent e;
       e.sessionID = id;
       e.agent = AgentKind::claudeCode;
@@ -99,17 +103,17 @@ SessionState largeState() {
 
 void BM_SessionRegistrySave(benchmark::State& bench) {
   const SessionState state = largeState();
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    bench.SkipWithError("no temporary folder");
+  const vantrel::bench::TemporaryFolder folder("vantrel-bench-sessions");
+  const SessionRegistry registry(folder / "sessions.json");
+  try {
+    for (auto _ : bench) registry.save(state, {});
+  } catch (const std::exception& error) {
+    bench.SkipWithError((std::string("the save failed: ") + error.what()).c_str());
     return;
   }
-  const std::filesystem::path folder = pattern;
-  const SessionRegistry registry(folder / "sessions.json");
-  for (auto _ : bench) registry.save(state, {});
-  bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(folder / "sessions.json")));
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  const auto bytes = std::filesystem::file_size(folder / "sessions.json");
+  bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(bytes));
+  bench.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_SessionRegistrySave)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,12 @@
 // calls carry the figures already kept, which are read and not written; a
 // call with new figures writes both files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Integrations/StatusLineBridge.hpp"
 
 namespace {
@@ -25,32 +25,23 @@ const std::string kInput =
 
 // A state folder of the run's own, removed at the end.
 struct StateFolder {
-  static std::optional<StateFolder> make() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-statusline-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-    return StateFolder{pattern};
-  }
   std::string process(const std::string& input) const {
     return vantrel::StatusLineBridge::process(input, path / "usage.json", path / "session-names.json", std::nullopt,
                                               5);
   }
-  void remove() const { fs::remove_all(path); }
-  fs::path path;
+  vantrel::bench::TemporaryFolder path{"vantrel-statusline-bench"};
 };
 
 // The same figures and name at every call, as between two answers of a session.
 void StatusLineBridgeProcessWithoutChain(benchmark::State& state) {
-  const auto folder = StateFolder::make();
-  if (!folder) return state.SkipWithError("no temporary folder");
-  for (auto _ : state) benchmark::DoNotOptimize(folder->process(kInput));
-  folder->remove();
+  const StateFolder folder;
+  for (auto _ : state) benchmark::DoNotOptimize(folder.process(kInput));
 }
 BENCHMARK(StatusLineBridgeProcessWithoutChain)->Unit(benchmark::kMicrosecond);
 
 // Another figure and another name at every call: both files are written.
 void StatusLineBridgeProcessNewFigures(benchmark::State& state) {
-  const auto folder = StateFolder::make();
-  if (!folder) return state.SkipWithError("no temporary folder");
+  const StateFolder folder;
   const std::string figure = "42.5";
   const std::string name = "Fix the parser";
   long call = 0;
@@ -61,9 +52,8 @@ void StatusLineBridgeProcessNewFigures(benchmark::State& state) {
     input.replace(input.find(name), name.size(), name + " " + std::to_string(call));
     ++call;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(folder->process(input));
+    benchmark::DoNotOptimize(folder.process(input));
   }
-  folder->remove();
 }
 BENCHMARK(StatusLineBridgeProcessNewFigures)->Unit(benchmark::kMicrosecond);
 

@@ -18,10 +18,13 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
 #include "VantrelCore/Dictation/DictationHistory.hpp"
@@ -43,11 +46,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder of every file these benchmarks write, removed when the program
+// ends.
+const bench::TemporaryFolder& storeFolder() {
+  static const bench::TemporaryFolder folder("vantrel-store-bench");
+  return folder;
+}
+
 // 50 MB of small records under one key: many small values, the dearest kind
 // of document to parse.
 const fs::path& largeFile() {
   static const fs::path file = [] {
-    const fs::path path = fs::temp_directory_path() / ("vantrel-store-bench-" + std::to_string(::getpid()) + ".json");
+    const fs::path path = storeFolder() / "large.json";
     std::ofstream out(path, std::ios::binary);
     out << "{\"items\":[";
     std::size_t written = 10;
@@ -116,16 +126,17 @@ bool put(Input input, const fs::path& place, std::size_t cap) {
 }
 
 // `load` run in a child on `input` at a fresh name (a load may move it
-// aside): its time and the memory it added at its peak.
-Cost measure(Input input, std::size_t cap, const std::function<void(const fs::path&)>& load) {
-  const fs::path place = largeFile().parent_path() / ("store-" + std::to_string(::getpid()) + ".json");
+// aside): its time and the memory it added at its peak; nothing when the
+// input could not be made or the child did not report.
+std::optional<Cost> measure(Input input, std::size_t cap, const std::function<void(const fs::path&)>& load) {
+  const fs::path place = storeFolder() / "store.json";
   fs::path aside = place;
   aside += ".corrupt";
   ::unlink(place.c_str());
   ::unlink(aside.c_str());
-  if (!put(input, place, cap)) return {};
+  if (!put(input, place, cap)) return std::nullopt;
   int channel[2];
-  if (::pipe(channel) != 0) return {};
+  if (::pipe(channel) != 0) return std::nullopt;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
@@ -144,8 +155,8 @@ Cost measure(Input input, std::size_t cap, const std::function<void(const fs::pa
     ::_exit(sent ? 0 : 1);
   }
   ::close(channel[1]);
-  Cost cost;
-  if (::read(channel[0], &cost, sizeof cost) != sizeof cost) cost = {};
+  std::optional<Cost> cost = Cost{};
+  if (::read(channel[0], &*cost, sizeof *cost) != sizeof *cost) cost = std::nullopt;
   ::close(channel[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -157,9 +168,13 @@ Cost measure(Input input, std::size_t cap, const std::function<void(const fs::pa
 void run(benchmark::State& state, Input input, std::size_t cap, const std::function<void(const fs::path&)>& load) {
   double peak = 0;
   for (auto _ : state) {
-    const Cost cost = measure(input, cap, load);
-    state.SetIterationTime(cost.seconds);
-    peak = std::max(peak, cost.peakMiB);
+    const std::optional<Cost> cost = measure(input, cap, load);
+    if (!cost) {
+      state.SkipWithError("the input could not be made, or the loading child did not report");
+      break;
+    }
+    state.SetIterationTime(cost->seconds);
+    peak = std::max(peak, cost->peakMiB);
   }
   state.counters["peak_MiB"] = peak;
 }
@@ -218,7 +233,7 @@ const bool registered = [] {
                                      run(state, input, store.cap, store.load);
                                    })
           ->UseManualTime()
-          ->Iterations(3)
+          ->Iterations(bench::iterations(3))
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFolder.hpp"
 #include "VantrelCore/Transport/BridgeCodec.hpp"
 #include "VantrelCore/Transport/HookClient.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
@@ -21,17 +22,10 @@
 namespace vantrel {
 namespace {
 
+// The socket's folder: under /tmp, so that its path stays short.
 struct ShortFolder {
-  std::filesystem::path path;
-  ShortFolder() {
-    char pattern[] = "/tmp/vb-XXXXXX";
-    if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~ShortFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
+  bench::TemporaryFolder folder{"vb", "/tmp"};
+  const std::filesystem::path& path = folder.path();
 };
 
 BridgeEnvelope hookPayload() {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 #include "BenchText.hpp"
 #include "VantrelWidgets/DeskShots.hpp"
 #include "VantrelWidgets/NextCallWidget.hpp"
@@ -33,16 +35,14 @@ std::optional<double> statusMiB(const std::string& name) {
 }
 
 void BM_DeskShotsRenderAll(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantrel-bench-desk-shots";
+  const vantrel::bench::TemporaryFolder folder("vantrel-bench-desk-shots");
   std::size_t written = 0;
   for (auto _ : state) {
-    written = DeskShots::render(folder, kPicturesBenchNow, kPicturesBenchCalendar).written.size();
+    written = DeskShots::render(folder.path(), kPicturesBenchNow, kPicturesBenchCalendar).written.size();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   state.counters["pictures"] = static_cast<double>(written);
 }
-BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(vantrel::bench::iterations(2));
 
 // The memory the pictures take. This process has held every other benchmark,
 // so its own peak says nothing of them: the freed memory is handed back, the
@@ -50,17 +50,15 @@ BENCHMARK(BM_DeskShotsRenderAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 // and peak_MiB is how far the 70 pictures raise it (held_MiB: what the process
 // held before them).
 void BM_DeskShotsPeakMemory(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantrel-bench-desk-shots-peak";
+  const vantrel::bench::TemporaryFolder folder("vantrel-bench-desk-shots-peak");
   std::optional<double> held, peak;
   for (auto _ : state) {
     ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     held = statusMiB("VmRSS");
-    benchmark::DoNotOptimize(DeskShots::render(folder, kPicturesBenchNow, kPicturesBenchCalendar).written.size());
+    benchmark::DoNotOptimize(DeskShots::render(folder.path(), kPicturesBenchNow, kPicturesBenchCalendar).written.size());
     peak = statusMiB("VmHWM");
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   if (!held || !peak) {
     state.SkipWithError("no memory figures in /proc/self/status");
     return;

@@ -1,9 +1,10 @@
 # The outside libraries of Vantrel, found the same way by the build (the top
 # CMakeLists.txt) and by the installed package (VantrelConfig.cmake, which sets
-# VANTREL_PACKAGE). Both set VANTREL_DRAWS when the widget kit is built, the
-# only part that draws with Cairo and Pango. In the build a missing one stops
-# the configure; in the package it makes find_package(Vantrel) fail with the
-# reason.
+# VANTREL_PACKAGE). Both set VANTREL_DRAWS when the widget kit is wanted (in
+# the package: asked for), the only part that draws with Cairo and Pango. In
+# the build a missing one stops the configure; in the package it makes
+# find_package(Vantrel) fail with the reason, except Cairo and Pango, which
+# leave VANTREL_DRAWS_MISSING (the reason) for the package to judge.
 
 macro(vantrel_find_dependency)
   if(VANTREL_PACKAGE)
@@ -57,8 +58,11 @@ if(VANTREL_DRAWS)
     pkg_check_modules(PangoCairo IMPORTED_TARGET pangocairo)
   endif()
   if(NOT TARGET PkgConfig::Cairo OR NOT TARGET PkgConfig::PangoCairo)
+    # The package decides (VantrelConfig.cmake): without them it still serves
+    # a host that asked for the widgets only as optional components.
     if(VANTREL_PACKAGE)
-      vantrel_missing_dependency("Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev), which this package's widget extension draws with, were not found.")
+      set(VANTREL_DRAWS_MISSING "Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev), which this package's widget extension draws with, were not found.")
+      return()
     endif()
     vantrel_missing_dependency("Cairo and PangoCairo (pkg-config cairo, pangocairo; Debian: libcairo2-dev, libpango1.0-dev) were not found. The widget extension draws with them; -DVANTREL_WIDGETS=OFF builds without it.")
   endif()

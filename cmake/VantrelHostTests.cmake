@@ -7,7 +7,8 @@
 # Host.Installed installs this build, so its archives and the example carry
 # the same flags (the sanitizers' under `make test`). Host.Embedded and
 # Host.WithoutWidgets each compile the libraries that Vantrel::Policy links
-# once more, without optimising or sanitizing, to keep those builds short.
+# once more (Host.Embedded also those of the hook programs), without
+# optimising or sanitizing, to keep those builds short.
 if(VANTREL_ONLY)
   return()
 endif()

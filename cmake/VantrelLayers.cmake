@@ -152,7 +152,7 @@ endfunction()
 # program takes from them only the objects on its road. The libraries share
 # one precompiled header, made with the first of them. VANTREL_BUILT_LAYERS is
 # set to the layers built, VANTREL_BUILT_TARGETS to their targets and
-# VantrelCore.
+# VantrelCore (made only when every library of VantrelCore/ is built).
 function(vantrel_build_layers)
   vantrel_wanted_layers(wanted)
   set(built "")
@@ -203,10 +203,22 @@ function(vantrel_build_layers)
   endforeach()
   # A host's code includes the headers, which are C++20.
   target_compile_features(VantrelPlatform PUBLIC cxx_std_20)
-  add_library(VantrelCore INTERFACE)
-  target_link_libraries(VantrelCore INTERFACE ${core})
-  set_target_properties(VantrelCore PROPERTIES EXPORT_NAME Core)
-  add_library(Vantrel::Core ALIAS VantrelCore)
+  # Vantrel::Core is every library of VantrelCore/: a build that leaves one
+  # out (VANTREL_ONLY) has no Vantrel::Core, rather than one whose headers
+  # include what it does not hold.
+  set(complete ON)
+  foreach(layer ${VANTREL_LAYERS})
+    if(VANTREL_LAYER_${layer}_FOLDER MATCHES "^VantrelCore/" AND NOT layer IN_LIST wanted)
+      set(complete OFF)
+    endif()
+  endforeach()
+  if(complete)
+    add_library(VantrelCore INTERFACE)
+    target_link_libraries(VantrelCore INTERFACE ${core})
+    set_target_properties(VantrelCore PROPERTIES EXPORT_NAME Core)
+    add_library(Vantrel::Core ALIAS VantrelCore)
+    list(APPEND built VantrelCore)
+  endif()
   set(VANTREL_BUILT_LAYERS ${wanted} PARENT_SCOPE)
-  set(VANTREL_BUILT_TARGETS ${built} VantrelCore PARENT_SCOPE)
+  set(VANTREL_BUILT_TARGETS ${built} PARENT_SCOPE)
 endfunction()

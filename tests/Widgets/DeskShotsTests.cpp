@@ -134,8 +134,9 @@ TEST(DeskShots, ANameThatIsNotAPictureIsReportedAndNothingIsDrawnForIt) {
   EXPECT_TRUE(testing::namesIn(temp.path()).empty());
 }
 
-// A folder that cannot be made is found before any board is drawn: each
-// picture is reported for want of a folder, not after drawing it in vain.
+// A folder that cannot be made is found before any board is drawn. The
+// renderer reports each picture for want of a folder; the program says it
+// once, in one line.
 TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) {
   for (const char* path : {"taken", "taken/shots"}) {
     SCOPED_TRACE(path);
@@ -144,16 +145,20 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
     const auto folder = temp.path() / path;
     std::ostringstream out, err;
     EXPECT_EQ(WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err), 1);
-    EXPECT_EQ(out.str(), "0 pictures written to " + folder.string() + "\n");
+    EXPECT_EQ(out.str(), "");
     const std::string lines = err.str();
     EXPECT_TRUE(lines.starts_with("vantrel-widgets: the pictures folder could not be made: ")) << lines;
-    for (const std::string& name : kNames) {
-      EXPECT_NE(lines.find("vantrel-widgets: " + name + " was not written: no folder to write it in\n"),
-                std::string::npos)
-          << name;
-    }
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 71);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_EQ(testing::readFile(temp.path() / "taken"), "a file");
+    EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
+
+    const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid);
+    EXPECT_TRUE(report.written.empty());
+    ASSERT_EQ(report.failed.size(), kNames.size() + 1);
+    EXPECT_TRUE(report.failed.front().starts_with("the pictures folder could not be made: ")) << report.failed.front();
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      EXPECT_EQ(report.failed[i + 1], kNames[i] + " was not written: no folder to write it in");
+    }
     EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
   }
 }
