@@ -137,17 +137,17 @@ std::optional<BundledWidget> widget(std::string_view name) {
 namespace WidgetMain {
 
 Command read(const std::vector<std::string>& arguments) {
+  // The first "--desk-shots" anywhere on the line, the program's own path
+  // included, decides, and whatever follows it is the folder, even another
+  // option: the pictures' entry is the one the widget host's tools use.
+  const auto shots = std::find(arguments.begin(), arguments.end(), "--desk-shots");
+  if (shots != arguments.end()) {
+    if (std::next(shots) != arguments.end()) return Pictures{*std::next(shots)};
+    return Usage{"--desk-shots takes a folder."};
+  }
   if (arguments.size() < 2) return List{};
   const std::string& option = arguments[1];
   const std::span<const std::string> rest(arguments.begin() + 2, arguments.end());
-  if (option == "--desk-shots") {
-    if (rest.empty()) return Usage{"--desk-shots takes a folder."};
-    // A folder named like an option is a slip (an option given where the
-    // folder goes); a folder whose name starts with "-" is written "./-name".
-    if (rest.front().starts_with("-")) return Usage{"--desk-shots takes a folder, not \"" + rest.front() + "\"."};
-    if (rest.size() > 1) return Usage{"--desk-shots takes one folder; \"" + rest[1] + "\" is one argument too many."};
-    return Pictures{rest.front()};
-  }
   if (option == "--help" || option == "-h") {
     if (!rest.empty()) return Usage{option + " takes no argument; \"" + rest.front() + "\" is one too many."};
     return Help{};

@@ -39,15 +39,16 @@ TEST(WidgetMain, ArgumentTable) {
       {{"vantrel-widgets", "--desk-shots"}, Usage{"--desk-shots takes a folder."}},
       {{"vantrel-widgets", "--desk-shots", "out"}, Pictures{"out"}},
       {{"vantrel-widgets", "--desk-shots", "./-x"}, Pictures{"./-x"}},
-      {{"vantrel-widgets", "--desk-shots", "--desk-shots", "b"}, Usage{"--desk-shots takes a folder, not \"--desk-shots\"."}},
-      {{"vantrel-widgets", "--desk-shots", "--help"}, Usage{"--desk-shots takes a folder, not \"--help\"."}},
-      {{"vantrel-widgets", "--desk-shots", "-"}, Usage{"--desk-shots takes a folder, not \"-\"."}},
-      {{"vantrel-widgets", "--desk-shots", "out", "x"},
-       Usage{"--desk-shots takes one folder; \"x\" is one argument too many."}},
-      {{"vantrel-widgets", "-v", "--desk-shots", "/tmp/shots", "x"}, Usage{"Unknown argument \"-v\"."}},
-      {{"vantrel-widgets", "x", "--desk-shots", "out"}, Usage{"Unknown argument \"x\"."}},
-      {{"--desk-shots", "out"}, Usage{"Unknown argument \"out\"."}},  // the program path is no option
-      {{"vantrel-widgets", "--tick", "--desk-shots", "out"}, Usage{"--tick takes five values, 2 given."}},
+      // The first "--desk-shots" anywhere decides, and what follows it is the
+      // folder whatever it looks like (the pictures' entry as the widget
+      // host's tools call it).
+      {{"vantrel-widgets", "--desk-shots", "--desk-shots", "b"}, Pictures{"--desk-shots"}},
+      {{"vantrel-widgets", "--desk-shots", "--help"}, Pictures{"--help"}},
+      {{"vantrel-widgets", "--desk-shots", "out", "x"}, Pictures{"out"}},
+      {{"vantrel-widgets", "-v", "--desk-shots", "/tmp/shots", "x"}, Pictures{"/tmp/shots"}},
+      {{"vantrel-widgets", "x", "--desk-shots", "out"}, Pictures{"out"}},
+      {{"--desk-shots", "out"}, Pictures{"out"}},  // the search starts with the program path
+      {{"vantrel-widgets", "--tick", "--desk-shots", "out"}, Pictures{"out"}},
       {{"vantrel-widgets", "--tick", "d#0", "d", "0", "Book the room", "true"}, Tick{tick}},
       {{"vantrel-widgets", "--tick", "F#-3", "F", "-3", "", "false"}, Tick{{"F#-3", "F", -3, "", false}}},
       {{"vantrel-widgets", "--timeline", "com.vantrel.agents"}, Timeline{"com.vantrel.agents"}},
@@ -55,8 +56,7 @@ TEST(WidgetMain, ArgumentTable) {
       {{"vantrel-widgets", "--help"}, Help{}},
       {{"vantrel-widgets", "-h"}, Help{}},
       {{"vantrel-widgets", "-h", "--tick"}, Usage{"-h takes no argument; \"--tick\" is one too many."}},
-      {{"vantrel-widgets", "--help", "--desk-shots", "out"},
-       Usage{"--help takes no argument; \"--desk-shots\" is one too many."}},
+      {{"vantrel-widgets", "--help", "--desk-shots", "out"}, Pictures{"out"}},
       {{"vantrel-widgets", "x", "--tick", "d#0", "d", "0", "Book the room", "true"}, Usage{"Unknown argument \"x\"."}},
   };
   for (const Case& c : cases) {
@@ -99,8 +99,8 @@ TEST(WidgetMain, BadTickAndTimelineArgumentsAreUsageErrors) {
 
 // What a person types at the program: help on standard output with success;
 // a word it does not know, an argument too many, or the pictures' option
-// without its folder or with an option in its place, is a usage error that
-// draws nothing. The program path alone still lists the widgets.
+// without its folder, is a usage error that draws nothing. The program path
+// alone still lists the widgets.
 TEST(WidgetMain, HelpAndArgumentsItDoesNotKnow) {
   struct Case {
     std::vector<std::string> arguments;  // after the program path
@@ -119,12 +119,9 @@ TEST(WidgetMain, HelpAndArgumentsItDoesNotKnow) {
       {{"help"}, 2, "vantrel-widgets: Unknown argument \"help\"."},
       {{"--desk-shot", "out"}, 2, "vantrel-widgets: Unknown argument \"--desk-shot\"."},
       {{"--desk-shots"}, 2, "vantrel-widgets: --desk-shots takes a folder."},
-      {{"-v", "--desk-shots"}, 2, "vantrel-widgets: Unknown argument \"-v\"."},
-      {{"--timeline", "--desk-shots"}, 2, "vantrel-widgets: no widget of the kind \"--desk-shots\"."},
-      {{"x", "--desk-shots", "shots"}, 2, "vantrel-widgets: Unknown argument \"x\"."},
-      {{"--desk-shots", "--help"}, 2, "vantrel-widgets: --desk-shots takes a folder, not \"--help\"."},
-      {{"--desk-shots", "shots", "--help"}, 2,
-       "vantrel-widgets: --desk-shots takes one folder; \"--help\" is one argument too many."},
+      {{"-v", "--desk-shots"}, 2, "vantrel-widgets: --desk-shots takes a folder."},
+      {{"--timeline", "x", "y"}, 2, "vantrel-widgets: --timeline takes one widget kind."},
+      {{"--tick", "x"}, 2, "vantrel-widgets: --tick takes five values, 1 given."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
