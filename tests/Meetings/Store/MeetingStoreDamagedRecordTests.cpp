@@ -352,6 +352,7 @@ TEST_F(MeetingStoreDamagedRecord, VoiceNamingKeepsThePersonsOwnNotesOverADamaged
     EXPECT_EQ(filesHolding(in, editedAgain), (std::vector<std::string>{"Notes (earlier version) 2.md"}));
     EXPECT_EQ(*store.notesPage(in), "## Summary\nIrene sends the deck.\n");
     EXPECT_EQ(recordCopiesHolding(in, secondBytes).size(), 1u);
+    EXPECT_EQ(recordCopiesHolding(in, firstBytes).size(), 1u) << "the first episode's copy is kept";
 
     // The reader: the next load and the listing take the record the names saved.
     EXPECT_EQ(store.loadRecord(in), record);
