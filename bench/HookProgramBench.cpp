@@ -40,6 +40,8 @@
 #include "VantrelCore/Policy/PolicyEngine.hpp"
 #include "VantrelCore/Policy/PolicyStore.hpp"
 #include "VantrelCore/Transport/UnixSocketServer.hpp"
+#include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 
 extern char** environ;
 
@@ -115,9 +117,9 @@ Run runOnce(const char* program, const std::vector<std::string>& arguments, cons
 void BM_HookProgramAgainstTrue(benchmark::State& state) {
   // A program that exits without reading its input must not take us with it.
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  char pattern[] = "/tmp/vhb-XXXXXX";
-  if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
-  const std::filesystem::path root = pattern;
+  // "/tmp" keeps the socket's path short.
+  const bench::TemporaryFolder folder("vhb", "/tmp");
+  const std::filesystem::path& root = folder.path();
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   std::filesystem::create_directories(root / "policy");
   std::ofstream(root / "policy" / "policy.yaml") << "version: 1\nallow:\n  - Bash(git status)\n";
@@ -157,11 +159,9 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
     bridge.stop();
     reader.join();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
   std::signal(SIGPIPE, previous);
 }
-BENCHMARK(BM_HookProgramAgainstTrue)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_HookProgramAgainstTrue)->Unit(benchmark::kMicrosecond)->Iterations(bench::iterations(300));
 
 // Claude Code's PreToolUse for a Write, `size` bytes in all.
 std::string writeCall(std::size_t size) {
@@ -174,9 +174,9 @@ std::string writeCall(std::size_t size) {
 
 void BM_HookProgramWithNoBridge(benchmark::State& state) {
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  char pattern[] = "/tmp/vhb-XXXXXX";
-  if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
-  const std::filesystem::path root = pattern;
+  // "/tmp" keeps the socket's path short.
+  const bench::TemporaryFolder folder("vhb", "/tmp");
+  const std::filesystem::path& root = folder.path();
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);  // no socket there
   const std::string input = writeCall(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
@@ -196,8 +196,6 @@ void BM_HookProgramWithNoBridge(benchmark::State& state) {
     state.counters["read_ms"] = readTotal / runs / 1000;
     state.counters["peak_MiB"] = measured.peakMiB;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
   std::signal(SIGPIPE, previous);
 }
 BENCHMARK(BM_HookProgramWithNoBridge)
@@ -205,13 +203,13 @@ BENCHMARK(BM_HookProgramWithNoBridge)
     ->Arg(1'000)
     ->Arg(10'000'000)
     ->Arg(50'000'000)
-    ->Iterations(10);
+    ->Iterations(bench::iterations(10));
 
 void BM_HookProgramWithBridge(benchmark::State& state) {
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  char pattern[] = "/tmp/vhb-XXXXXX";
-  if (!::mkdtemp(pattern)) return state.SkipWithError("mkdtemp failed");
-  const std::filesystem::path root = pattern;
+  // "/tmp" keeps the socket's path short.
+  const bench::TemporaryFolder folder("vhb", "/tmp");
+  const std::filesystem::path& root = folder.path();
   ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   std::filesystem::create_directories(root / "policy");
   std::ofstream(root / "policy" / "policy.yaml") << "version: 1\ndeny:\n  - Write\n";
@@ -238,8 +236,6 @@ void BM_HookProgramWithBridge(benchmark::State& state) {
     bridge.stop();
     reader.join();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
   std::signal(SIGPIPE, previous);
 }
 BENCHMARK(BM_HookProgramWithBridge)
@@ -247,7 +243,7 @@ BENCHMARK(BM_HookProgramWithBridge)
     ->Arg(1'000)
     ->Arg(10'000'000)
     ->Arg(50'000'000)
-    ->Iterations(5);
+    ->Iterations(bench::iterations(5));
 
 }  // namespace
 }  // namespace vantrel

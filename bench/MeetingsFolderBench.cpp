@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BenchFolder.hpp"
+#include "BenchOnce.hpp"
 #include "VantrelCore/Meetings/Store/CallsCard.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 
@@ -292,11 +293,9 @@ std::string storedText(Stored stored) {
 enum class Operation { load, save, saveAgain };
 
 void BM_MeetingRecordAtCaps(benchmark::State& state, Stored stored, Operation operation) {
-  const fs::path root = fs::temp_directory_path() / ("vantrel-bench-caps-" + std::to_string(::getpid()));
-  const MeetingStore store(root);
+  const bench::TemporaryFolder root("vantrel-bench-caps");
+  const MeetingStore store(root.path());
   const MeetingRecord record = recordFor(stored);
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
   const fs::path folder = store.makeFolder(record, "UTC");
   const std::string text = storedText(stored);
   double peak = 0;
@@ -322,7 +321,6 @@ void BM_MeetingRecordAtCaps(benchmark::State& state, Stored stored, Operation op
   if (failed) state.SkipWithError("the operation failed");
   state.counters["peak_MiB"] = peak;
   state.counters["file_MB"] = double(text.size()) / 1e6;
-  fs::remove_all(root, ignored);
 }
 
 const bool atCapsRegistered = [] {
@@ -342,7 +340,7 @@ const bool atCapsRegistered = [] {
             BM_MeetingRecordAtCaps(state, stored, operation);
           })
           ->UseManualTime()
-          ->Iterations(2)
+          ->Iterations(bench::iterations(2))
           ->Unit(benchmark::kMillisecond);
     }
   }
