@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BenchFolder.hpp"
+#include "BenchMemory.hpp"
 #include "BenchOnce.hpp"
 #include "VantrelCore/Meetings/Store/CallsCard.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
@@ -149,16 +150,6 @@ BENCHMARK(BM_SaveTranscriptThreeHours)->Unit(benchmark::kMillisecond);
 
 // --- A record at the caps ---------------------------------------------------------------
 
-long statusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
-}
-
 struct Spent {
   double seconds = 0;
   double peakMiB = 0;
@@ -186,11 +177,11 @@ Spent inChildProcess(const std::function<void()>& before, const std::function<vo
       ::mallopt(M_MMAP_MAX, 0);
       ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
       std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-      const long rss = statusKilobytes("VmRSS");
+      const long rss = bench::statusKilobytes("VmRSS");
       const auto start = std::chrono::steady_clock::now();
       work();
       spent.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const long peak = std::max(statusKilobytes("VmHWM"), statusKilobytes("VmRSS"));
+      const long peak = std::max(bench::statusKilobytes("VmHWM"), bench::statusKilobytes("VmRSS"));
       spent.peakMiB = static_cast<double>(peak - rss) / 1024.0;
     } catch (const std::exception&) {
       spent.failed = true;

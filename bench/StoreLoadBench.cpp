@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchFolder.hpp"
+#include "BenchMemory.hpp"
 #include "BenchOnce.hpp"
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
@@ -71,16 +72,6 @@ const fs::path& largeFile() {
     return path;
   }();
   return file;
-}
-
-long kilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return 0;
 }
 
 struct Cost {
@@ -143,14 +134,14 @@ std::optional<Cost> measure(Input input, std::size_t cap, const std::function<vo
     {
       std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     }
-    const long before = kilobytes("VmRSS");
+    const long before = bench::statusKilobytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     try {
       load(place);
     } catch (const std::exception&) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Cost cost{seconds, static_cast<double>(kilobytes("VmHWM") - before) / 1024.0};
+    const Cost cost{seconds, static_cast<double>(bench::statusKilobytes("VmHWM") - before) / 1024.0};
     const bool sent = ::write(channel[1], &cost, sizeof cost) == sizeof cost;
     ::_exit(sent ? 0 : 1);
   }

@@ -12,6 +12,7 @@
 #include "VantrelCore/Platform/Crypto.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Log.hpp"
+#include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
@@ -21,6 +22,7 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DescriptorsTaken;
 using testing::modeOf;
 using testing::namesIn;
 using testing::readFile;
@@ -620,32 +622,6 @@ TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeWithNoFreeCopyNameKeepsThe
   EXPECT_EQ(next.pruneOrphanedImages(next.load().referencedImageFiles()), 0);
   EXPECT_EQ(picturesIn(next), picture);
 }
-
-// Takes every free descriptor of the process but `left` while it lives: a
-// process out of descriptors (EMFILE), for a while. Made in a child.
-class DescriptorsTaken {
- public:
-  explicit DescriptorsTaken(int left) {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
-    for (int i = 0; i < left && !held_.empty(); ++i) release();
-  }
-  ~DescriptorsTaken() {
-    while (!held_.empty()) release();
-  }
-  DescriptorsTaken(const DescriptorsTaken&) = delete;
-  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
-
- private:
-  void release() {
-    ::close(held_.back());
-    held_.pop_back();
-  }
-  std::vector<int> held_;
-};
 
 TEST(ClipboardStoreAcrossRuns, AnItemThatDoesNotDecodeOutlastsAProcessOutOfDescriptors) {
   // A load that can read the file but, short of descriptors, may not write

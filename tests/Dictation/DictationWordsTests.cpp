@@ -13,6 +13,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Log.hpp"
+#include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
@@ -259,36 +260,6 @@ TEST(DictationWords, ReplacementsWithNoFreeNameForTheirCopyAreNeverReplaced) {
   EXPECT_EQ(DictationWords::loadReplacements(file), (Replacements{{"wanna", "want to"}}));
 }
 
-namespace {
-
-// Takes every free descriptor of the process but `left` while it lives: a
-// process out of descriptors (EMFILE), for a while. Made in a child.
-class DescriptorsTaken {
- public:
-  explicit DescriptorsTaken(int left) {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
-    for (int i = 0; i < left && !held_.empty(); ++i) release();
-  }
-  ~DescriptorsTaken() {
-    while (!held_.empty()) release();
-  }
-  DescriptorsTaken(const DescriptorsTaken&) = delete;
-  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
-
- private:
-  void release() {
-    ::close(held_.back());
-    held_.pop_back();
-  }
-  std::vector<int> held_;
-};
-
-}  // namespace
-
 TEST(DictationWords, ReplacementsThatDoNotDecodeOutlastAProcessOutOfDescriptors) {
   // Short of descriptors the load reads the file but may not write its copy
   // (the copy holds three at once: the file, the new file and its lock): the
@@ -306,7 +277,7 @@ TEST(DictationWords, ReplacementsThatDoNotDecodeOutlastAProcessOutOfDescriptors)
       Log::Capture capture;  // the log reaches no socket
       std::string seen;
       {
-        const DescriptorsTaken taken(left);
+        const vantrel::testing::DescriptorsTaken taken(left);
         seen = std::to_string(DictationWords::loadReplacements(file).size());
         try {
           DictationWords::saveReplacements({{"wanna", "want to"}}, file);
