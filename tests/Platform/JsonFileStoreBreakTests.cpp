@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <new>
 #include <system_error>
 
@@ -99,6 +101,48 @@ TEST(JsonFileStoreBreak, APassingReadErrorBehindALinkLetsNoSaveReplaceTheStore) 
   EXPECT_TRUE(fs::is_symlink(file)) << "the person's link was replaced by a plain file";
   EXPECT_EQ(readFile(file), R"({"n":7})") << "what the app loads at the next start";
   EXPECT_EQ(readFile(kept), R"({"n":7})");
+}
+
+// A load that met a passing read error holds the file by its identity, the
+// change time among it. Anything that only touches the file's metadata
+// moves that time: a hard-link backup (rsnapshot, cp -al), a chmod to the
+// same mode, an extended attribute. The file is then taken for "a new file",
+// though this run has still read none of it, and the save of the store that
+// started empty replaces the person's good file.
+TEST(JsonFileStoreBreak, AHeldFileWhoseMetadataWasTouchedIsStillNotReplaced) {
+  TempFolder temp;
+  const fs::path file = temp / "sessions.json";
+  fs::create_directories(temp / "backup");
+  const JsonFileStore::CorruptLog log{LogCategory::session, "corrupt %{private}s: %{private}s"};
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "a hard-link backup" : "a chmod to the same mode");
+    writeFile(file, R"({"n":7})");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    std::optional<testing::ChildAnswer> answer;
+    {
+      testing::LeasedFile lease(file);
+      answer = testing::inChild([&] {
+        const auto loaded = JsonFileStore::load(file, 1 << 20, [](const JsonValue& d) { return d; }, log);
+        std::string seen = loaded.found == JsonFileStore::Found::unreadable ? "unreadable" : "other";
+        if (hardLink) {
+          if (::link(file.c_str(), (temp / "backup" / "sessions.json").c_str()) != 0) return std::string("no link");
+        } else if (::chmod(file.c_str(), 0600) != 0) {
+          return std::string("no chmod");
+        }
+        try {
+          JsonFileStore::save(file, JsonValue::object(), 1 << 20, {}, LogCategory::session);
+          seen += "; saved";
+        } catch (const std::system_error&) {
+          seen += "; refused";
+        }
+        return seen;
+      });
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "unreadable; refused");
+    EXPECT_EQ(readFile(file), R"({"n":7})");
+    fs::remove(temp / "backup" / "sessions.json");
+  }
 }
 
 }  // namespace
