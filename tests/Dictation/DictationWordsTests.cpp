@@ -322,6 +322,25 @@ TEST(DictationWords, WritingBackTheReplacementsThatDecodeKeepsALinkAndItsMode) {
   EXPECT_EQ(vantrel::testing::namesIn(temp / "dotfiles"), std::vector<std::string>{"replacements.json"});
 }
 
+// The same list behind the same link, changed in the app: the ordinary save
+// must write through the link as the write-back does, or the person's link
+// becomes a file of its own and the list in the dotfiles goes stale.
+TEST(DictationWords, SavingTheReplacementsKeepsALinkAndItsMode) {
+  vantrel::testing::TempFolder temp;
+  const auto kept = temp / "dotfiles" / "replacements.json";
+  const auto file = temp / "state" / "replacements.json";
+  Files::createFolders(kept.parent_path());
+  Files::createFolders(file.parent_path());
+  AtomicFile::write(kept, R"([{"heard":"gonna","written":"going to"}])", 0644);
+  std::filesystem::create_symlink(kept, file);
+
+  ASSERT_EQ(DictationWords::loadReplacements(file), (Replacements{{"gonna", "going to"}}));
+  DictationWords::saveReplacements({{"gonna", "going to"}, {"wanna", "want to"}}, file);
+  EXPECT_TRUE(vantrel::testing::isLink(file));
+  EXPECT_EQ(vantrel::testing::modeOf(kept), 0644);
+  EXPECT_EQ(DictationWords::loadReplacements(kept), (Replacements{{"gonna", "going to"}, {"wanna", "want to"}}));
+}
+
 TEST(DictationCorrection, LearnsOneChangedWord) {
   const DictationWords words({"Kubrik"}, {}, {{"gonna", "going to"}});
   const std::string typed = "we use the velorum board";

@@ -517,6 +517,39 @@ TEST(SessionExitAfterHookGoneState, TheMarkBelongsToItsSessionAlone) {
   EXPECT_EQ(state.sessions().at("b").questionReceipt->reason, kIgnored);
 }
 
+// The person answered the question in the agent's terminal (the agent ends
+// the waiting hook then too), the agent went on with its work and ended its
+// turn, and the person quit a moment later: the question was answered, so
+// the receipt must not read "Exited before you answered". Only a new typed
+// prompt clears the mark today; the agent's own work and its turn's end, which
+// an agent that exits while a question waits never sends, do not.
+TEST(SessionExitAfterHookGoneState, TheAgentWentOnAndEndedItsTurnBeforeTheEnd) {
+  for (const bool turnEnded : {false, true}) {
+    SessionState state;
+    std::uint64_t sequence = 1;
+    state.apply(event("s", sequence++, 100, requested(threeQuestions("q"))));
+    state.apply(event("s", sequence++, 120, hookWent("q")));
+    state.apply(event("s", sequence++, 120.4, AgentEvent::Activity{"Edited main.cpp"}));
+    if (turnEnded) state.apply(event("s", sequence++, 121, AgentEvent::TurnEnded{"Done: SQLite it is."}));
+    state.apply(event("s", sequence++, 123, ended()));
+    const AgentSession& s = state.sessions().at("s");
+    ASSERT_TRUE(s.questionReceipt.has_value());
+    EXPECT_EQ(s.questionReceipt->reason, kIgnored) << (turnEnded ? "turn ended" : "activity only");
+  }
+}
+
+// A clock set back between the hand-back and the end: an end stamped a
+// minute before the hook went is no end "shortly after" it.
+TEST(SessionExitAfterHookGoneState, AnEndStampedLongBeforeTheHandBackIsNoExit) {
+  SessionState state;
+  state.apply(event("s", 1, 100, requested(threeQuestions("q"))));
+  state.apply(event("s", 2, 3700, hookWent("q")));
+  state.apply(event("s", 3, 3640, ended()));
+  const AgentSession& s = state.sessions().at("s");
+  ASSERT_TRUE(s.questionReceipt.has_value());
+  EXPECT_EQ(s.questionReceipt->reason, kIgnored);
+}
+
 TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
   SessionState state;
   std::uint64_t sequence = 1;
