@@ -182,10 +182,64 @@ bool cutStoredRequest(PermissionRequest& request) {
   }
 }
 
+// A copy of the request to cut a stored copy from: its texts longer than
+// twice `S::keptTextBytes` keep only that many first bytes and its lists only
+// the elements kept, which cuts to the same copy without copying a whole
+// edit's text at every save.
+PermissionRequest roughCopy(const PermissionRequest& r) {
+  constexpr std::size_t enough = 2 * S::keptTextBytes;
+  auto rough = [](const std::string& text) { return text.size() > enough ? text.substr(0, enough) : text; };
+  auto roughOptional = [&](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string>(rough(*text)) : std::nullopt;
+  };
+  auto roughPrompt = [&](const QuestionPrompt& q) {
+    QuestionPrompt out{rough(q.question), roughOptional(q.header), {}, q.multiSelect};
+    for (std::size_t i = 0; i < q.options.size() && i <= S::keptOptions; ++i) {
+      out.options.push_back(QuestionOption{rough(q.options[i].label), roughOptional(q.options[i].detail)});
+    }
+    return out;
+  };
+  PermissionRequest out;
+  out.id = r.id;
+  out.toolName = rough(r.toolName);
+  out.summary = rough(r.summary);
+  out.activity = roughOptional(r.activity);
+  out.refusal = roughOptional(r.refusal);
+  out.command = roughOptional(r.command);
+  out.diff = roughOptional(r.diff);
+  out.target = roughOptional(r.target);
+  if (r.question) out.question = roughPrompt(*r.question);
+  if (r.laterQuestions) {
+    out.laterQuestions.emplace();
+    for (std::size_t i = 0; i < r.laterQuestions->size() && i < S::keptQuestions; ++i) {
+      out.laterQuestions->push_back(roughPrompt((*r.laterQuestions)[i]));
+    }
+  }
+  out.createdAt = r.createdAt;
+  return out;
+}
+
 }  // namespace
 
 AgentSession AgentSession::storedCopy() const {
-  AgentSession s = *this;
+  // Every field but the requests, which are copied roughly below.
+  AgentSession s(id, agent, projectName, cwd, terminal, status, lastSummary, title, lastPrompt, lastResponse,
+                 titleExplicit, transcriptPath, startedAt, lastActivity, lastSequence, std::nullopt,
+                 pendingQuestion, jumpTarget, questionReceipt, turns, std::nullopt);
+  s.answeredAt = answeredAt;
+  s.backgroundTasks = backgroundTasks;
+  s.titleFromSecret = titleFromSecret;
+  s.cut = cut;
+  // A rough copy loses nothing a cut keeps, so a request left whole is the
+  // same as the one held.
+  if (pendingPermission) s.pendingPermission = roughCopy(*pendingPermission);
+  if (queuedPermissions) {
+    s.queuedPermissions.emplace();
+    const std::size_t room = keptRequests - (pendingPermission ? 1 : 0) + 1;
+    for (std::size_t i = 0; i < queuedPermissions->size() && i < room; ++i) {
+      s.queuedPermissions->push_back(roughCopy((*queuedPermissions)[i]));
+    }
+  }
   const std::size_t most = keptTextBytes;
   bool wasCut = false;
   wasCut |= cutStoredText(s.projectName, most);

@@ -3,6 +3,7 @@
 // sessions in memory (what the card shows, what an answer settles) stay whole.
 #include <gtest/gtest.h>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "VantrelCore/Sessions/SessionCardText.hpp"
@@ -99,12 +100,15 @@ TEST(SessionStore, FullStateFitsLoadsBackAndSavesTheSameAgain) {
     questions.push_back(std::move(p));
   }
   gates.queuedPermissions->push_back(questionRequest("g255", questions));
-  sessions.emplace("gates", gates);
+  sessions.emplace("gates", std::move(gates));
   const SessionState state(std::move(sessions));
 
   ASSERT_NO_THROW(registry.save(state));
-  const std::string first = readFile(temp / "sessions.json");
-  EXPECT_LE(first.size(), SessionRegistry::fileCap);
+  // (read in one go: the file is tens of MiB)
+  const std::optional<std::string> first = Files::read(temp / "sessions.json", SessionRegistry::fileCap);
+  ASSERT_TRUE(first);
+  EXPECT_LE(first->size(), SessionRegistry::fileCap);
+  EXPECT_GT(first->size(), SessionRegistry::keptBytes / 2);
 
   // The sessions in memory are not cut: the card and the answers read them.
   const AgentSession& held = state.sessions().at("gates");
@@ -140,7 +144,7 @@ TEST(SessionStore, FullStateFitsLoadsBackAndSavesTheSameAgain) {
   // What was loaded saves to the same bytes, and loads as the same state.
   const SessionRegistry again(temp / "again" / "sessions.json");
   again.save(*loaded);
-  EXPECT_EQ(readFile(temp / "again" / "sessions.json"), first);
+  EXPECT_TRUE(Files::read(temp / "again" / "sessions.json", SessionRegistry::fileCap) == first);
   EXPECT_EQ(again.load(), loaded);
 }
 
