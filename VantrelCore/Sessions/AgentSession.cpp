@@ -211,7 +211,7 @@ PermissionRequest roughCopy(const PermissionRequest& r) {
   if (r.question) out.question = roughPrompt(*r.question);
   if (r.laterQuestions) {
     out.laterQuestions.emplace();
-    for (std::size_t i = 0; i < r.laterQuestions->size() && i < S::keptQuestions; ++i) {
+    for (std::size_t i = 0; i < r.laterQuestions->size() && i <= S::keptQuestions; ++i) {
       out.laterQuestions->push_back(roughPrompt((*r.laterQuestions)[i]));
     }
   }
