@@ -30,7 +30,7 @@ std::size_t storedValueCount(const JsonValue& value) {
   return count;
 }
 
-// The stored copies of the sessions not excluded, the newest first while
+// The stored copies of the sessions not excluded, taken newest first while
 // they fit the registry's kept bytes and values.
 SessionState::Sessions keptSessions(const SessionState& state, const std::set<std::string>& excluding,
                                     const std::filesystem::path& file) {
@@ -52,14 +52,17 @@ SessionState::Sessions keptSessions(const SessionState& state, const std::set<st
     // The entry's key, its quotes and colon, and a comma.
     const std::size_t entryBytes = Json::write(json).size() + Json::write(JsonValue(entry->first)).size() + 2;
     const std::size_t entryValues = storedValueCount(json);
+    // One that does not fit is left out; older ones that fit still go in.
     if (bytes + entryBytes > SessionRegistry::keptBytes || values + entryValues > SessionRegistry::keptValues) {
-      Log::write(LogCategory::session, LogLevel::info, "left %s older sessions out of %{private}s",
-                 {std::to_string(newestFirst.size() - kept.size()), file.string()});
-      break;
+      continue;
     }
     bytes += entryBytes;
     values += entryValues;
     kept.emplace(entry->first, std::move(copy));
+  }
+  if (kept.size() < newestFirst.size()) {
+    Log::write(LogCategory::session, LogLevel::info, "left %s older sessions out of %{private}s",
+               {std::to_string(newestFirst.size() - kept.size()), file.string()});
   }
   return kept;
 }
