@@ -71,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::optional<SessionState> again = copy.load();
-  check(again.has_value() && *again == *state);
+  // What a save keeps: the stored copy of each session, the newest of them.
+  check(again.has_value() && again->sessions().size() <= state->sessions().size());
+  for (const auto& [id, session] : again->sessions()) {
+    const auto original = state->sessions().find(id);
+    check(original != state->sessions().end() && session == original->second.storedCopy());
+  }
   const std::string first = contents(copy.fileURL);
   copy.save(*again);
   check(contents(copy.fileURL) == first);

@@ -2,6 +2,7 @@
 // One coding-agent session as the system knows it: who runs it and where,
 // its status and card lines, what it waits for, its background work, and
 // the counters that order and de-duplicate its events.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -48,13 +49,36 @@ struct AgentSession {
   std::optional<Date> answeredAt;              // the person last answered a gate in the app
   std::optional<std::vector<BackgroundTask>> backgroundTasks;       // never empty
   std::optional<bool> titleFromSecret;  // the title was cut from a prompt that looks secret; absent counts as false
+  // True when this copy was read from "sessions.json" and a text or list of
+  // it was too long to keep whole there (`storedCopy`); absent otherwise.
+  // Nobody can tell from it what a cut request asked in full.
+  std::optional<bool> cut;
 
   // How long after the person answered a gate a finish is not news.
   static constexpr double quietAfterAnswer = 20;
 
+  // What a stored copy keeps, so that every session with every gate the
+  // bridge holds at once fits "sessions.json" whatever the requests carry
+  // (an edit's whole new text, a long script). A longer text keeps its first
+  // bytes and "…" (Text::cutShort), escapes counted as stored; ids are kept
+  // whole, being what events and answers name.
+  static constexpr std::size_t keptTextBytes = 2048;
+  // The most one stored request takes (compact, escapes counted): its texts
+  // are cut shorter, down to `leastKeptTextBytes`, until it fits.
+  static constexpr std::size_t keptRequestBytes = 16 * 1024;
+  static constexpr std::size_t leastKeptTextBytes = 64;
+  // The first questions of a question request and the first options of each
+  // (an agent asks one to four questions of two to four options).
+  static constexpr std::size_t keptQuestions = 4;
+  static constexpr std::size_t keptOptions = 8;
+  // The newest background tasks; the requests shown and queued (the bridge
+  // holds at most 256 gates at once).
+  static constexpr std::size_t keptBackgroundTasks = 16;
+  static constexpr std::size_t keptRequests = 256;
+
   AgentSession() = default;
-  // Every field but `answeredAt`, `backgroundTasks` and `titleFromSecret`
-  // (which start absent); `queuedPermissions` comes last.
+  // Every field but `answeredAt`, `backgroundTasks`, `titleFromSecret` and
+  // `cut` (which start absent); `queuedPermissions` comes last.
   AgentSession(std::string id, AgentKind agent, std::string projectName, std::optional<std::string> cwd,
                std::optional<TerminalInfo> terminal, SessionStatus status, std::string lastSummary,
                std::optional<std::string> title, std::optional<std::string> lastPrompt,
@@ -78,6 +102,12 @@ struct AgentSession {
   }
   // False during `quietAfterAnswer` seconds after the person answered a gate.
   bool finishIsNews(Date at) const;
+
+  // The copy "sessions.json" keeps: every text and list held to the kept
+  // sizes above, marked `cut` when one was cut. A copy already within them
+  // (a stored copy among them) is returned as it is. The session itself,
+  // which the card shows and the answers settle, is never cut.
+  AgentSession storedCopy() const;
 
   // Dates as milliseconds since 1970; absent optionals left out.
   JsonValue toJson() const;
