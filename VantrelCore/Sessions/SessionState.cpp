@@ -204,6 +204,12 @@ struct Step {
   const AgentEvent& event;
 };
 
+// The agent went on after a question's hook went (a prompt, a tool's work,
+// its turn's end): the person answered in its terminal, so a later end is an
+// end of its own. An agent that exits while its question waits sends none of
+// these between the hook's end and its session's.
+void wentOn(Step& step) { step.hookGone.reset(); }
+
 void on(Step& step, const AgentEvent::SessionStarted& kind) {
   AgentSession& s = step.s;
   s.projectName = kind.project;
@@ -236,7 +242,7 @@ void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
   } else {
     s.lastSummary = std::string(SessionState::workingLine);
   }
-  step.hookGone.reset();  // the agent went on: a later end is an end of its own
+  wentOn(step);
   runningUnlessAttention(s);
 }
 
@@ -249,6 +255,7 @@ void on(Step& step, const AgentEvent::TitleChanged& kind) {
 void on(Step& step, const AgentEvent::Metadata& kind) { step.s.transcriptPath = kind.transcriptPath; }
 
 void on(Step& step, const AgentEvent::Activity& kind) {
+  wentOn(step);
   step.s.lastSummary = kind.summary;
   runningUnlessAttention(step.s);
 }
@@ -257,6 +264,7 @@ void on(Step& step, const AgentEvent::StatusChanged& kind) { step.s.status = kin
 
 void on(Step& step, const AgentEvent::TurnEnded& kind) {
   AgentSession& s = step.s;
+  wentOn(step);
   s.turns += 1;
   if (kind.assistantMessage) {
     std::string line = SessionState::displayLine(*kind.assistantMessage, 200);
@@ -333,6 +341,7 @@ void on(Step& step, const AgentEvent::SessionEnded&) {
     s.questionReceipt = exited;
   } else if (step.hookGone && s.questionReceipt && s.questionReceipt->reason == QuestionReceipt::Reason::ignored &&
              s.questionReceipt->at == *step.hookGone &&
+             step.event.timestamp - *step.hookGone >= -SessionState::hookGoneClockSkew &&
              step.event.timestamp - *step.hookGone <= SessionState::exitAfterHookGone) {
     s.questionReceipt->reason = QuestionReceipt::Reason::agentExited;
     s.questionReceipt->at = step.event.timestamp;
@@ -347,6 +356,7 @@ void on(Step& step, const AgentEvent::SessionEnded&) {
 
 void on(Step& step, const AgentEvent::BackgroundTaskStarted& kind) {
   AgentSession& s = step.s;
+  wentOn(step);
   const bool known = s.backgroundTasks &&
                      std::any_of(s.backgroundTasks->begin(), s.backgroundTasks->end(),
                                  [&](const BackgroundTask& t) { return t.callID == kind.task.callID; });
@@ -356,6 +366,7 @@ void on(Step& step, const AgentEvent::BackgroundTaskStarted& kind) {
 }
 
 void on(Step& step, const AgentEvent::BackgroundTaskStopped& kind) {
+  wentOn(step);
   dropBackgroundTasks(step.s, [&](const BackgroundTask& t) { return t.taskID && *t.taskID == kind.taskID; });
 }
 

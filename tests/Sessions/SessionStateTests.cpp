@@ -464,6 +464,7 @@ TEST_P(SessionExitAfterHookGone, WhatTheReceiptReads) {
 constexpr auto kExited = QuestionReceipt::Reason::agentExited;
 constexpr auto kIgnored = QuestionReceipt::Reason::ignored;
 constexpr double kWindow = SessionState::exitAfterHookGone;
+constexpr double kSkew = SessionState::hookGoneClockSkew;
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SessionExitAfterHookGone,
@@ -478,10 +479,32 @@ INSTANTIATE_TEST_SUITE_P(
         // The end's hook program stamped its payload before the bridge saw
         // the other hook go.
         ExitAfterHookGoneCase{"EndStampedBeforeTheHandBack", {{120, hookWent("q")}, {119.9, ended()}}, kExited, 119.9},
+        ExitAfterHookGoneCase{"EndAtTheSkewsEdge", {{120, hookWent("q")}, {120 - kSkew, ended()}}, kExited, 120 - kSkew},
+        ExitAfterHookGoneCase{"EndStampedBeyondTheSkew", {{120, hookWent("q")}, {120 - kSkew - 0.01, ended()}},
+                              kIgnored, 120},
+        // The bridge puts the end's terminal first; the end's own details
+        // are no work of the agent.
+        ExitAfterHookGoneCase{"EndWithItsTerminalAndTranscript",
+                              {{120, hookWent("q")},
+                               {120.5, AgentEvent::JumpTargetUpdated{JumpTarget{
+                                           .terminalApp = "Terminal", .tty = "/dev/pts/3", .agentPID = 4242}}},
+                               {120.5, AgentEvent::Metadata{"/tmp/t.jsonl"}},
+                               {120.5, ended()}},
+                              kExited, 120.5},
         ExitAfterHookGoneCase{"EndLongAfter", {{120, hookWent("q")}, {120 + kWindow + 0.01, ended()}}, kIgnored, 120},
         ExitAfterHookGoneCase{"EndAMinuteAfter", {{120, hookWent("q")}, {180, ended()}}, kIgnored, 120},
         ExitAfterHookGoneCase{"NewPromptInBetween",
                               {{120, hookWent("q")}, {120.5, typed("never mind, use SQLite")}, {121, ended()}},
+                              kIgnored, 120},
+        // The tool the person allowed in the terminal started and stopped
+        // background work.
+        ExitAfterHookGoneCase{"BackgroundTaskStartedInBetween",
+                              {{120, hookWent("q")},
+                               {120.5, AgentEvent::BackgroundTaskStarted{BackgroundTask{"toolu_1", "bg1", 120.5}}},
+                               {121, ended()}},
+                              kIgnored, 120},
+        ExitAfterHookGoneCase{"BackgroundTaskStoppedInBetween",
+                              {{120, hookWent("q")}, {120.5, AgentEvent::BackgroundTaskStopped{"bg0"}}, {121, ended()}},
                               kIgnored, 120},
         ExitAfterHookGoneCase{"HandedBackByItsTimer",
                               {{400, resolved("q", PermissionDecision::deferred)}, {400.5, ended()}}, kIgnored, 400},
@@ -520,9 +543,9 @@ TEST(SessionExitAfterHookGoneState, TheMarkBelongsToItsSessionAlone) {
 // The person answered the question in the agent's terminal (the agent ends
 // the waiting hook then too), the agent went on with its work and ended its
 // turn, and the person quit a moment later: the question was answered, so
-// the receipt must not read "Exited before you answered". Only a new typed
-// prompt clears the mark today; the agent's own work and its turn's end, which
-// an agent that exits while a question waits never sends, do not.
+// the receipt must not read "Exited before you answered". The agent's own
+// work and its turn's end, which an agent that exits while a question waits
+// never sends, clear the mark as a typed prompt does.
 TEST(SessionExitAfterHookGoneState, TheAgentWentOnAndEndedItsTurnBeforeTheEnd) {
   for (const bool turnEnded : {false, true}) {
     SessionState state;
