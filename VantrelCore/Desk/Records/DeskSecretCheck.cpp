@@ -206,23 +206,85 @@ bool isSchemeByte(char c) {
          c == '.';
 }
 
-// A link's authority begins after the "//" at byte `at` when the "//"
-// follows a scheme's ":" ("https://"), or, with no scheme, begins a word (at
-// the start, after white space or a separator: "//host", "url=//host").
-// Gives which closer ends the link (an index into `kClosers`, 0 for none):
-// the one that matches the quote or angle bracket just before the link.
-std::optional<std::size_t> linkAfter(std::string_view text, std::size_t at) {
+// The schemes whose links URL parsers read with a backslash as a slash.
+constexpr std::array<std::string_view, 6> kSpecialSchemes = {"http", "https", "ws", "wss", "ftp", "file"};
+
+bool isSlash(char c) { return c == '/' || c == '\\'; }
+
+// A link found at a pair of slashes: which closer ends it (an index into
+// `kClosers`, 0 for none), whether a scheme comes before it, and whether the
+// scheme is one whose links read "\\" as "/".
+struct LinkStart {
+  std::size_t closer = 0;
+  bool schemed = false;
+  bool special = false;
+  bool file = false;  // a file link, which holds no user information
+};
+
+bool isSpecialScheme(std::string_view scheme) {
+  return std::any_of(kSpecialSchemes.begin(), kSpecialSchemes.end(), [&](std::string_view name) {
+    return scheme.size() == name.size() && std::equal(scheme.begin(), scheme.end(), name.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+  });
+}
+
+// A link's authority begins after the two slashes at byte `at` when they
+// follow a scheme's ":" ("https://"; for http, https, ws, wss, ftp and file
+// either slash may be a backslash, "https:\\host", as URL parsers read
+// them), or, with no scheme, are "//" that begins a word (at the start,
+// after white space or a separator: "//host", "url=//host").
+std::optional<LinkStart> linkAfter(std::string_view text, std::size_t at) {
+  LinkStart link;
   std::size_t begin = at;
   if (at > 0 && text[at - 1] == ':') {
     begin = at - 1;
     while (begin > 0 && isSchemeByte(text[begin - 1])) --begin;
-  } else if (at > 0 && !wordMayBeginAt(text, at)) {
-    return std::nullopt;
+    link.schemed = true;
+    const std::string_view scheme = text.substr(begin, at - 1 - begin);
+    link.special = isSpecialScheme(scheme);
+    link.file = link.special && scheme.size() == 4 && (scheme.front() | 0x20) == 'f';
   }
-  if (begin == 0) return 0;
+  const bool plain = text[at] == '/' && text[at + 1] == '/';
+  if (!link.special && !plain) return std::nullopt;
+  if (!link.schemed && at > 0 && !wordMayBeginAt(text, at)) return std::nullopt;
+  if (begin == 0) return link;
   const std::size_t opener = kOpeners.find(text[begin - 1]);
-  return opener == std::string_view::npos ? 0 : opener + 1;
+  if (opener != std::string_view::npos) link.closer = opener + 1;
+  return link;
 }
+
+// Whether a tab or line break (which URL parsers drop wherever it stands)
+// inside a link's authority is read through: only when the authority before
+// it already holds a password in progress, a ":" with something after it
+// and no "@" yet, that is no host and port ("example.com:8080", "[::1]"), so
+// that a link at a line's end and an e-mail address or "word:" on the next
+// line stay apart.
+struct AuthorityProgress {
+  bool atSeen = false;
+  bool bracket = false;         // an address in brackets, "[::1]"
+  bool colonSeen = false;
+  bool afterColon = false;      // something follows the first ":"
+  bool hostBefore = true;       // before it: letters, numbers, "." and "-" only
+  bool digitsAfter = true;      // after it: numbers only, as a port
+  void read(char c) {
+    if (c == '@') atSeen = true;
+    if (c == '[') bracket = true;
+    if (!colonSeen) {
+      if (c == ':') {
+        colonSeen = true;
+      } else {
+        hostBefore = hostBefore && isSchemeByte(c) && c != '+';
+      }
+    } else {
+      afterColon = true;
+      digitsAfter = digitsAfter && c >= '0' && c <= '9';
+    }
+  }
+  bool passwordInProgress() const { return !atSeen && !bracket && afterColon && !(hostBefore && digitsAfter); }
+};
+
+bool isTabOrLineBreak(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the byte at `i` is the closer of index `closer`, not escaped by a
 // backslash (as a quote inside a JSON or shell string is).
@@ -256,9 +318,11 @@ bool pairHoldsCredential(std::string_view text, std::size_t i) {
 }
 
 // The links of a text read as URL parsers read them. A link begins with
-// "//" after a scheme, or at the start of a word without one; its
-// authority runs to "/", "?", "#" or white space (or to the closing quote or
-// bracket of a link set in one), and its user information is what comes
+// "//" after a scheme (either slash a backslash after http, https, ws, wss,
+// ftp or file), or at the start of a word without one; its authority runs
+// to "/" (or "\" after those schemes), "?", "#" or white space (or to the
+// closing quote or bracket of a link set in one; a tab or line break inside
+// a password in progress goes on it), and its user information is what comes
 // before the authority's last "@". Then come its path, and from the first
 // "?" its query, up to "#" or white space (or the closer); the query is
 // pairs split at "&". An "@" in a path, a query or a fragment is no user
@@ -286,9 +350,12 @@ bool anyLinkHoldsCredentials(std::string_view text) {
       groups[tailCloser].inPath = true;
       tail = std::string_view::npos;
     } else if (tail == std::string_view::npos && !reading()) {
-      // Nothing is being read: go to the next "//".
-      i = text.find("//", i);
-      if (i == std::string_view::npos) return false;
+      // Nothing is being read: go to the next pair of slashes.
+      while (i + 1 < text.size() && !(isSlash(text[i]) && isSlash(text[i + 1]))) {
+        i = text.find_first_of("/\\", i + 1);
+        if (i == std::string_view::npos) return false;
+      }
+      if (i + 1 >= text.size()) return false;
     }
     const char c = text[i];
     if (c == '#' || isWhiteAt(text, i)) {
@@ -309,20 +376,42 @@ bool anyLinkHoldsCredentials(std::string_view text) {
     } else if (c == '&') {
       const bool inQuery = std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.inQuery; });
       if (inQuery && pairHoldsCredential(text, i + 1)) return true;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      const std::optional<std::size_t> closer = linkAfter(text, i);
-      if (!closer) continue;
-      const std::size_t start = i + 2;
+    } else if (isSlash(c) && i + 1 < text.size() && isSlash(text[i + 1])) {
+      const std::optional<LinkStart> link = linkAfter(text, i);
+      if (!link) continue;
+      std::size_t start = i + 2;
+      // Parsers pass over further slashes after a special scheme's two
+      // ("https:\/\host"), except in a file link, which has no user
+      // information.
+      if (link->special && !link->file) {
+        while (start < text.size() && isSlash(text[start])) ++start;
+      }
+      const auto endsAuthority = [&](std::size_t at) {
+        const char b = text[at];
+        return b == '/' || (link->special && b == '\\') || b == '?' || b == '#' || closesAt(text, at, link->closer);
+      };
+      AuthorityProgress progress;
+      bool joined = false;
       std::size_t end = start;
-      while (end < text.size() && text[end] != '/' && text[end] != '?' && text[end] != '#' &&
-             !isWhiteAt(text, end) && !closesAt(text, end, *closer)) {
+      while (end < text.size() && !endsAuthority(end)) {
+        if (isTabOrLineBreak(text[end]) && link->schemed && progress.passwordInProgress()) {
+          joined = true;
+        } else if (isWhiteAt(text, end)) {
+          break;
+        } else {
+          progress.read(text[end]);
+        }
         ++end;
       }
       const std::size_t at = text.substr(start, end - start).rfind('@');
-      if (at != std::string_view::npos && holdsCredentials(text.substr(start, at))) return true;
+      if (at != std::string_view::npos) {
+        std::string userInformation(text.substr(start, at));
+        if (joined) std::erase_if(userInformation, isTabOrLineBreak);
+        if (holdsCredentials(userInformation)) return true;
+      }
       // The bytes up to `end` are read on for the links around this one.
       tail = end;
-      tailCloser = *closer;
+      tailCloser = link->closer;
     }
   }
   return false;

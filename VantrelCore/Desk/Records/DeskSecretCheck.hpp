@@ -54,9 +54,17 @@ inline constexpr std::array<std::string_view, 32> prefixes = {
 //
 // Links are read as URL parsers read them. A link begins with "//" after a
 // scheme ("https://"), or without one at the start of a word ("//host",
-// "url=//host"); its authority runs to "/", "?", "#" or white space, and a
-// link set in quotes or angle brackets ("…", '…', `…`, <…>) ends at the
-// closing one, unless a backslash escapes it. The user information is what
+// "url=//host"); after http, https, ws, wss, ftp and file a backslash counts
+// as a slash ("https:\\host", "https:/\host"), and further slashes
+// after the two are passed over (but for file). Its authority runs to "/"
+// (for those schemes "\" too), "?", "#" or white space, and a link set in
+// quotes or angle brackets ("…", '…', `…`, <…>) ends at the closing one,
+// unless a backslash escapes it. A tab or line break, which parsers drop,
+// goes on the authority of a link with a scheme when the authority before it
+// holds a password in progress (a ":" with something after it, no "@" yet,
+// and no host and port such as "example.com:8080"); otherwise it ends the
+// link, so that a link at a line's end stays apart from an e-mail address
+// or a "word:" on the next line. The user information is what
 // comes before the authority's last "@", whatever characters it holds; it
 // holds credentials when it holds a password (anything after its first ":";
 // "user:@" has none) or a piece that the word rules flag, such as a token as

@@ -225,6 +225,47 @@ TEST(DeskSecretCheck, LinkAuthoritiesAreReadAsUrlParsersReadThem) {
   for (const Row& row : rows) EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << row.text;
 }
 
+// After http, https, ws, wss, ftp and file, URL parsers read a backslash as
+// a slash and pass over further slashes before the authority; other schemes
+// keep a backslash as a character. A tab or line break, which parsers drop,
+// is read through inside a password in progress only: at the end of a host,
+// a host and port, a "word:" or a user name alone it ends the link, so the
+// next line is not taken into it.
+TEST(DeskSecretCheck, BackslashesAndLineBreaksInLinksAsUrlParsersReadThem) {
+  struct Row {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Row> rows = {
+      {R"(HTTPS:\\deploy:Zq7rT1x@git.example.com/repo)", true},  // letter case of the scheme
+      {R"(wss:\/svc:k3y@push.example.com)", true},
+      {R"(ftp:\\ana:x@files.example.com\pub)", true},
+      {R"({"url":"https:\/\/deploy:Zq7rT1x@git.example.com\/repo"})", true},  // JSON's escaped slashes
+      {"https:///deploy:Zq7rT1x@git.example.com/repo", true},
+      {R"(https:\\git.example.com\deploy:Zq7rT1x@x)", false},  // the "@" is in the path
+      {R"(https:\\deploy@git.example.com\repo)", false},        // a user name alone
+      {R"(amqp:\\svc:pw@rabbit)", false},                       // no backslash links elsewhere
+      {R"(C:\\Users\ana:pw@host)", false},
+      {R"(\\files.local\ana:pw@x)", false},                     // a share, not a link
+      {R"(file:\\\ana:pw@host)", false},                        // a file link has no user
+      // Tabs and line breaks.
+      {"https://deploy:Zq7r\r\nT1x@git.example.com", true},
+      {"https://deploy:Z\tq7r\nT1x@git.example.com", true},
+      {"redis://:hunter2\n@cache:6379/0", true},
+      {"Docs: https://example.com\nana:x@y.com", false},       // a host, then a new line
+      {"Server https://example.com:8080\nana@example.com", false},  // a host and port
+      {"https://localhost:8080\tana@example.com", false},
+      {"https://[::1]:80\nana@example.com", false},
+      {"Write to https://support:\nana@example.com", false},  // a "word:" with nothing after it
+      {"https://ana@example.com:8080\nbob:x@example.com", false},  // the user information was read
+      {"https://deploy\n:Zq7rT1x@git.example.com", false},   // no password begun before the break
+      {"https://deploy:Zq7r T1x@git.example.com", false},    // a space is no dropped character
+      {"//deploy:Zq7r\nT1x@git.example.com", false},         // no scheme: the break ends it
+      {"Contact:\nana@example.com", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << row.text;
+}
+
 // A link's query read as a form is: pairs split at "&", each key up to its
 // "=", percent-decoded and compared without letter case. A value
 // under a key that names a credential hides the text; the same words as a
