@@ -163,8 +163,8 @@ elseif(MODE STREQUAL "embedded")
   # Only the archives the policy engine and the hook programs' pair link were
   # built, and the host's build folder holds no compilation database of
   # Vantrel's making.
-  set(linked libVantrelAgents.a libVantrelGit.a libVantrelIntegrations.a libVantrelPlatform.a libVantrelPolicy.a
-      libVantrelSessions.a libVantrelTransport.a)
+  set(linked libVantrelAgents.a libVantrelDeskRecords.a libVantrelGit.a libVantrelIntegrations.a
+      libVantrelPlatform.a libVantrelPolicy.a libVantrelSessions.a libVantrelTransport.a)
   file(GLOB archives RELATIVE ${example}/vantrel ${example}/vantrel/*.a)
   list(SORT archives)
   if(NOT archives STREQUAL "${linked}")
