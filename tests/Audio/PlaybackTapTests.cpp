@@ -57,28 +57,32 @@ TEST(TapLifecycle, SilenceRestsTheTapUntilSomethingElsePlays) {
 }
 
 TEST(TapLifecycle, RestingTapRestartsWhenPlayResumesOrTheTrackBecomesKnown) {
+  // The table points at the tracks rather than copying them: GCC 12 at -O2
+  // misreads the destruction of optional vectors in an array as uninitialised.
+  const Track unknown = std::nullopt;
   struct Case {
-    std::string name;
-    TapLifecycle::Report atRest;
+    const char* name;
+    bool restingPlays;
+    const Track* restingTrack;
     bool playing;
-    Track track;
+    const Track* track;
     Action action;
   };
   const Case cases[] = {
-      {"nothing plays", {true, songT}, false, songT, Action::hold},
-      {"the same track", {true, songT}, true, songT, Action::hold},
-      {"both tracks unknown", {true, std::nullopt}, true, std::nullopt, Action::hold},
-      {"play after a pause", {false, songT}, true, songT, Action::start},
-      {"a track became known", {true, std::nullopt}, true, songT, Action::start},
-      {"a track became unknown", {true, songT}, true, std::nullopt, Action::start},
-      {"another track", {true, songT}, true, songU, Action::start},
+      {"nothing plays", true, &songT, false, &songT, Action::hold},
+      {"the same track", true, &songT, true, &songT, Action::hold},
+      {"both tracks unknown", true, &unknown, true, &unknown, Action::hold},
+      {"play after a pause", false, &songT, true, &songT, Action::start},
+      {"a track became known", true, &unknown, true, &songT, Action::start},
+      {"a track became unknown", true, &songT, true, &unknown, Action::start},
+      {"another track", true, &songT, true, &songU, Action::start},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TapLifecycle tap;
-    tap.resting = c.atRest;
+    tap.resting = TapLifecycle::Report{c.restingPlays, *c.restingTrack};
     tap.missedReads = 2;
-    EXPECT_EQ(tap.evaluate(true, c.playing, false, c.track), c.action);
+    EXPECT_EQ(tap.evaluate(true, c.playing, false, *c.track), c.action);
     EXPECT_EQ(tap.onTrial, c.action == Action::start);
     EXPECT_EQ(tap.isResting(), c.action == Action::hold);
   }

@@ -32,10 +32,16 @@ TEST(ClipboardStoreHostileFiles, TheHistoryNeverWaitsNorLosesWhatThePersonHad) {
 }
 
 TEST(ClipboardStoreHostileFiles, EveryBadFileKeepsThePersonsBytesAndNoSavePassesTheCap) {
+  // Appended into one string: GCC 12 at -O3 misjudges the bounds of the
+  // temporaries that literal + string + literal leaves.
   const auto history = [](std::size_t length) {
-    return R"({"items":[{"copiedAt":1700000000250,"copyCount":1,"fingerprint":"t:x",)"
-           R"("id":"6BA7B810-9DAD-41D1-80B4-00C04FD430C8","payload":{"text":{"_0":")" +
-           std::string(length, 'a') + R"("}},"pinned":false}]})";
+    std::string text;
+    text.reserve(length + 160);
+    text.append(R"({"items":[{"copiedAt":1700000000250,"copyCount":1,"fingerprint":"t:x",)"
+                R"("id":"6BA7B810-9DAD-41D1-80B4-00C04FD430C8","payload":{"text":{"_0":")");
+    text.append(length, 'a');
+    text.append(R"("}},"pinned":false}]})");
+    return text;
   };
   testing::checkBadFiles({
       .fileName = "clipboard.json",

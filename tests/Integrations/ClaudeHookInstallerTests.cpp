@@ -340,7 +340,7 @@ TEST_F(ClaudeHookInstallerTest, ASettingsFileBehindLinksIsEditedWhereItLives) {
   // Twenty links deep, each relative to its own folder.
   fs::path next = real;
   for (int i = 20; i >= 1; --i) {
-    const fs::path link = home / "links" / ("l" + std::to_string(i));
+    const fs::path link = home / "links" / std::string("l").append(std::to_string(i));
     fs::create_directories(link.parent_path());
     fs::create_symlink(next, link);
     next = link;
@@ -360,7 +360,7 @@ TEST_F(ClaudeHookInstallerTest, TooManyLinksToAMissingFileFailAndWriteNothing) {
   fs::create_directories(claudeSettings().parent_path());
   fs::path next = missing;
   for (int i = 31; i >= 1; --i) {
-    const fs::path link = home / "links" / ("l" + std::to_string(i));
+    const fs::path link = home / "links" / std::string("l").append(std::to_string(i));
     fs::create_directories(link.parent_path());
     fs::create_symlink(next, link);
     next = link;

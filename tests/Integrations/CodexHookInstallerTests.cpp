@@ -86,7 +86,9 @@ TEST_F(CodexHookInstallerTest, AMissingFileGetsOnlyTheBlock) {
   const JsonValue document = parseToml(text);
   EXPECT_EQ(document.at("hooks").size(), 3u);
   for (const std::string& event : kEvents) {
-    EXPECT_EQ(commandFor(document, event), "'" + program() + "' --source codex --event " + event);
+    // Appended, not "'" + …: GCC 12 at -O3 misjudges that copy's length.
+    EXPECT_EQ(commandFor(document, event),
+              std::string("'").append(program()).append("' --source codex --event ").append(event));
   }
   EXPECT_EQ(installer.status(), HookInstallStatus::Installed{});
   EXPECT_TRUE(installer.upgrade().empty());  // the shared default adds nothing
@@ -187,7 +189,9 @@ TEST_F(CodexHookInstallerTest, EveryBlockIsRemovedAndInstallLeavesExactlyOne) {
   EXPECT_EQ(text, "a = 1\nb = 2\n\n" + CodexHookInstaller::block(program()) + "\n");
   const JsonValue document = parseToml(text);
   for (const std::string& event : kEvents) {
-    EXPECT_EQ(commandFor(document, event), "'" + program() + "' --source codex --event " + event);
+    // Appended, not "'" + …: GCC 12 at -O3 misjudges that copy's length.
+    EXPECT_EQ(commandFor(document, event),
+              std::string("'").append(program()).append("' --source codex --event ").append(event));
   }
 }
 

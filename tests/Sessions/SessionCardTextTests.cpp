@@ -11,7 +11,7 @@ using namespace vantrel::testing;
 
 AgentSession session(SessionStatus status, const std::string& summary) {
   AgentSession s;
-  s.id = "s";
+  s.id = std::string("s");  // not `= "s"`: GCC 12 at -O3 misjudges that copy's length
   s.agent = AgentKind::claudeCode;
   s.projectName = "session";
   s.status = status;

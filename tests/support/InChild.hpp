@@ -47,7 +47,7 @@ inline std::optional<ChildAnswer> inChild(const std::function<std::string()>& pi
     } catch (const std::exception& error) {
       answer = std::string("!") + error.what();
     } catch (...) {
-      answer = "!";
+      answer.assign(1, '!');  // not `= "!"`: GCC 12 at -O3 misjudges that copy's length
     }
     const char* at = answer.data();
     std::size_t left = answer.size();

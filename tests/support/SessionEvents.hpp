@@ -82,7 +82,7 @@ inline AgentSession storedSession(const std::string& id, SessionStatus status, D
   AgentSession s;
   s.id = id;
   s.agent = AgentKind::claudeCode;
-  s.projectName = "p";
+  s.projectName = std::string("p");  // not `= "p"`: GCC 12 at -O3 misjudges that copy's length
   s.status = status;
   s.lastActivity = lastActivity;
   s.lastSequence = 5;

@@ -159,27 +159,31 @@ TEST(MeetingLink, AppAddressesOnlyForZoomAndTeams) {
 }
 
 TEST(MeetingLink, Texts) {
+  // Plain texts in the table: GCC 12 at -O2 misreads the destruction of
+  // strings nested in an initializer list's aggregates as uninitialised.
   struct Case {
-    MeetingLink link;
-    std::string button;
-    std::string join;
-    std::string summary;
+    Provider provider;
+    const char* url;
+    const char* button;
+    const char* join;
+    const char* summary;
   };
-  const std::vector<Case> cases{
-      {{Provider::googleMeet, "https://meet.google.com/x"}, "Join Meet", "Join the Google Meet call", "Google Meet call"},
-      {{Provider::teams, "https://teams.live.com/l/x"}, "Join Teams", "Join the Microsoft Teams call", "Microsoft Teams call"},
-      {{Provider::jitsi, "https://meet.jit.si/x"}, "Join Jitsi", "Join the Jitsi Meet call", "Jitsi Meet call"},
-      {{Provider::unknown, "https://Video.Example.com/r/1"}, "Join", "Join the call at video.example.com",
+  const Case cases[] = {
+      {Provider::googleMeet, "https://meet.google.com/x", "Join Meet", "Join the Google Meet call", "Google Meet call"},
+      {Provider::teams, "https://teams.live.com/l/x", "Join Teams", "Join the Microsoft Teams call", "Microsoft Teams call"},
+      {Provider::jitsi, "https://meet.jit.si/x", "Join Jitsi", "Join the Jitsi Meet call", "Jitsi Meet call"},
+      {Provider::unknown, "https://Video.Example.com/r/1", "Join", "Join the call at video.example.com",
        "call at video.example.com"},
-      {{Provider::unknown, "https://me@video.example.com/r/1"}, "Join", "Join the call at video.example.com",
+      {Provider::unknown, "https://me@video.example.com/r/1", "Join", "Join the call at video.example.com",
        "call at video.example.com"},
-      {{Provider::unknown, "video room 4"}, "Join", "Join the call at video room 4", "call at video room 4"},
-      {{Provider::unknown, ""}, "Join", "Join the call at ", "call at "},
+      {Provider::unknown, "video room 4", "Join", "Join the call at video room 4", "call at video room 4"},
+      {Provider::unknown, "", "Join", "Join the call at ", "call at "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.link.buttonTitle(), c.button) << c.link.url;
-    EXPECT_EQ(c.link.joinDescription(), c.join) << c.link.url;
-    EXPECT_EQ(c.link.callSummary(), c.summary) << c.link.url;
+    const MeetingLink link{c.provider, c.url};
+    EXPECT_EQ(link.buttonTitle(), c.button) << c.url;
+    EXPECT_EQ(link.joinDescription(), c.join) << c.url;
+    EXPECT_EQ(link.callSummary(), c.summary) << c.url;
   }
 
   Localized::setTable("es", {{"Join %@", "Unirse a %@"}, {"call at %@", "llamada en %@"}});

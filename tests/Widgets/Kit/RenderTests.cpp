@@ -78,25 +78,28 @@ TEST(KitRenderTest, MissingFontsAndSymbolsFallBack) {
 
 TEST(KitRenderTest, SizesNoImageCanHoldBecomeClearErrors) {
   const double infinity = std::numeric_limits<double>::infinity();
+  // The scale alone, not whole options, in the table: GCC 12 at -O2 misreads
+  // the destruction of the font book's strings in an initializer list.
   struct Case {
     const char* name;
     View view;
-    RenderOptions options;
+    double scale;
     std::string message;
   };
   const View dot = color(Color::white());
+  const double scale = RenderOptions{}.scale;
   const std::vector<Case> cases = {
-      {"beyond the drawing library's limit", dot.frame(20000, 10), {}, "making the canvas: invalid value"},
-      {"far beyond", dot.frame(1e12, 10), {}, "beyond what an image can hold"},
-      {"infinite", dot.frame(infinity, 10), {}, "not a finite length"},
-      {"no area", dot.frame(0, 10), {}, "no area"},
-      {"nothing at all", View(), {}, "no area"},
-      {"no scale", dot, {.scale = 0}, "scale"},
+      {"beyond the drawing library's limit", dot.frame(20000, 10), scale, "making the canvas: invalid value"},
+      {"far beyond", dot.frame(1e12, 10), scale, "beyond what an image can hold"},
+      {"infinite", dot.frame(infinity, 10), scale, "not a finite length"},
+      {"no area", dot.frame(0, 10), scale, "no area"},
+      {"nothing at all", View(), scale, "no area"},
+      {"no scale", dot, 0, "scale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      render(c.view, {}, c.options);
+      render(c.view, {}, RenderOptions{.scale = c.scale});
       ADD_FAILURE() << "rendered";
     } catch (const RenderError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
