@@ -1,6 +1,8 @@
 #include "VantrelCore/Platform/StoreFile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -25,20 +28,28 @@ constexpr std::string_view kNotRead = "not read";
 
 // --- The files this process holds ----------------------------------------------
 //
-// A file whose load could not take it, by its device and inode, so that any
-// spelling of its path (or a link to it) finds it; by its path text only
-// when it could not even be looked at. A chmod, a hard link or an extended
-// attribute leaves the file the one this run never read, and a file put in
-// its place by a rename has an inode of its own; the hold ends only when a
-// load takes the file whole, or it is set aside.
+// A file whose load could not take it, by its device, inode and birth time
+// (where the file system keeps one), so that any spelling of its path (or a
+// link to it) finds it, and a new file that reuses the inode of one gone is
+// not taken for it; by its path text only when it could not even be looked
+// at. A chmod, a hard link or an extended attribute leaves the file the one
+// this run never read (its change time moves, its birth time does not), and
+// a file put in its place by a rename has an inode of its own; the hold ends
+// only when a load takes the file whole, or it is set aside.
 
-using Inode = std::pair<dev_t, ino_t>;
+using Inode = std::tuple<dev_t, ino_t, std::int64_t, std::uint32_t>;
 using Identity = std::variant<Inode, std::string>;
 
 std::optional<Inode> inodeOf(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 && ::lstat(file.c_str(), &info) != 0) return std::nullopt;
-  return Inode{info.st_dev, info.st_ino};
+  struct statx info {};
+  const unsigned int mask = STATX_INO | STATX_BTIME;
+  if (::statx(AT_FDCWD, file.c_str(), 0, mask, &info) != 0 &&
+      ::statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0) {
+    return std::nullopt;
+  }
+  const bool born = (info.stx_mask & STATX_BTIME) != 0;
+  return Inode{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, born ? info.stx_btime.tv_sec : 0,
+               born ? info.stx_btime.tv_nsec : 0u};
 }
 
 std::string pathKey(const fs::path& file) {

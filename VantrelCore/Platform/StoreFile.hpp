@@ -18,10 +18,11 @@
 //   every process, and logs it; it fails and changes nothing when that cannot
 //   be done or while this process holds the file (above).
 // Every line goes to the category the store names, one per store. A file is
-// known by its device and inode (a link or another spelling of the path is
-// the same file, and so is one whose mode, owner or links someone changed
-// since: this run still never read it); a file put in its place is a new
-// file. A hold ends only when a load takes the file whole or it is set aside.
+// known by its device, inode and birth time (a link or another spelling of
+// the path is the same file, and so is one whose mode, owner or links
+// someone changed since: this run still never read it); a file put in its
+// place is a new file. A hold ends only when a load takes the file whole or
+// it is set aside.
 // Thread-safe.
 #include <filesystem>
 #include <optional>
