@@ -199,9 +199,15 @@ std::vector<DictationWords::Replacement> DictationWords::removing(const Replacem
 void DictationWords::saveReplacements(const std::vector<Replacement>& list, const std::filesystem::path& file) {
   OrderedJsonValue array = OrderedJsonValue::array();
   for (const auto& replacement : list) array.push_back(replacement.toJson());
-  (void)JsonFileStore::encodeWithin(file, array, replacementsCap);  // a list past the cap touches nothing
+  const std::string bytes = JsonFileStore::encodeWithin(file, array, replacementsCap);  // past the cap: nothing
   copyWhatALoadWouldLose(file);
-  JsonFileStore::save(file, array, replacementsCap);
+  // Through a link to the file it leads to, keeping its mode, as the
+  // write-back of the entries that decode does; the store's check first.
+  AtomicFile::Options options;
+  options.followLinks = true;
+  options.keepMode = true;
+  options.storeCheck = LogCategory::app;
+  AtomicFile::write(file, bytes, options);
 }
 
 std::vector<DictationWords::Replacement> DictationWords::loadReplacements(const std::filesystem::path& file) {

@@ -79,7 +79,8 @@ struct DictationWords {
   static std::vector<Replacement> removing(const Replacement& replacement, const std::vector<Replacement>& from);
 
   // The host's replacement list as a file: a JSON array written whole and
-  // atomically, private (0600). `loadReplacements` skips elements that do not
+  // atomically, a new file private (0600); a save through a symbolic link
+  // replaces the file it leads to and keeps that file's mode. `loadReplacements` skips elements that do not
   // decode: it copies the file byte for byte (0600) to the first free of
   // NAME.corrupt, NAME.corrupt-2 ... NAME.corrupt-99 (Files::copyAside; an
   // earlier copy is never replaced), so that no save can drop them for good,

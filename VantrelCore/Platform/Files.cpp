@@ -281,6 +281,9 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
 
   removeAbandonedTemporaries(folder, target.filename().string());
   Temporary temporary = createTemporary(folder, target, mode);
+  // A new file: a hold on its inode was on a file gone since, and would keep
+  // this run's own file from its next save.
+  StoreFile::release(temporary.path);
   auto abandon = [&](int error, const char* what) {
     temporary.fd.reset();
     ::unlink(temporary.path.c_str());

@@ -30,8 +30,10 @@
 // save, never what it leads to).
 // Saving is atomic and private: the file 0600 from its creation, missing
 // folders 0700.
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,9 +111,10 @@ void taken(const std::filesystem::path& file);
 
 // Reads and decodes the file with `decode` (a JsonValue to T that throws on
 // a document it does not accept). Missing: nothing, silently. Unreadable:
-// nothing, set aside and logged as above. Over `cap` bytes, over `valueCap`
-// values, not JSON or not accepted by `decode`: set aside (above) and
-// nothing. Never throws. Memory: the file's text until it is parsed, then the
+// nothing, set aside and logged as above; out of memory while parsing or
+// decoding counts as a passing read error (ENOMEM: the file stays, held).
+// Over `cap` bytes, over `valueCap` values, not JSON or not accepted by
+// `decode`: set aside (above) and nothing. Never throws. Memory: the file's text until it is parsed, then the
 // document and what `decode` makes. A file whose saves are not held to
 // `valueCap` (one that grows with what the person records) names its own
 // `mostValues`, so that a load never refuses what a save wrote.
@@ -130,6 +133,12 @@ auto load(const std::filesystem::path& file, std::size_t cap, Decode&& decode,
     Loaded<T> loaded{Found::loaded, std::forward<Decode>(decode)(document), {}};
     taken(file);
     return loaded;
+  } catch (const std::bad_alloc&) {
+    // Out of memory passes like EMFILE: the person's file stays, held.
+    text.value.reset();
+    Loaded<std::string> failed{Found::unreadable, std::nullopt, "out of memory while decoding", ENOMEM};
+    couldNotRead(file, failed, log);
+    return Loaded<T>{Found::unreadable, std::nullopt, std::move(failed.problem), ENOMEM};
   } catch (const std::exception& error) {
     setAside(file, error.what(), log);
     return Loaded<T>{Found::corrupt, std::nullopt, error.what()};

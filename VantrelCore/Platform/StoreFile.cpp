@@ -1,6 +1,8 @@
 #include "VantrelCore/Platform/StoreFile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -26,18 +28,28 @@ constexpr std::string_view kNotRead = "not read";
 
 // --- The files this process holds ----------------------------------------------
 //
-// A file whose load could not take it, by its device, inode and change time,
-// so that any spelling of its path (or a link to it) finds it, and a new file
-// that reuses the inode of one gone is not taken for it; by its path text
-// only when it could not even be looked at.
+// A file whose load could not take it, by its device, inode and birth time
+// (where the file system keeps one), so that any spelling of its path (or a
+// link to it) finds it, and a new file that reuses the inode of one gone is
+// not taken for it; by its path text only when it could not even be looked
+// at. A chmod, a hard link or an extended attribute leaves the file the one
+// this run never read (its change time moves, its birth time does not), and
+// a file put in its place by a rename has an inode of its own; the hold ends
+// only when a load takes the file whole, or it is set aside.
 
-using Inode = std::tuple<dev_t, ino_t, std::int64_t, std::int64_t>;
+using Inode = std::tuple<dev_t, ino_t, std::int64_t, std::uint32_t>;
 using Identity = std::variant<Inode, std::string>;
 
 std::optional<Inode> inodeOf(const fs::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 && ::lstat(file.c_str(), &info) != 0) return std::nullopt;
-  return Inode{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  struct statx info {};
+  const unsigned int mask = STATX_INO | STATX_BTIME;
+  if (::statx(AT_FDCWD, file.c_str(), 0, mask, &info) != 0 &&
+      ::statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0) {
+    return std::nullopt;
+  }
+  const bool born = (info.stx_mask & STATX_BTIME) != 0;
+  return Inode{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, born ? info.stx_btime.tv_sec : 0,
+               born ? info.stx_btime.tv_nsec : 0u};
 }
 
 std::string pathKey(const fs::path& file) {
@@ -165,7 +177,20 @@ std::optional<fs::path> corrupt(const fs::path& file, std::string_view reason, L
 
 void checkBeforeReplacing(const fs::path& target, LogCategory category) {
   struct stat standing {};
-  if (::lstat(target.c_str(), &standing) != 0 || !S_ISREG(standing.st_mode)) return;
+  if (::lstat(target.c_str(), &standing) != 0) return;
+  if (S_ISLNK(standing.st_mode)) {
+    // The save replaces the link, and the next load reads what it writes
+    // instead of the file the link leads to: while this run holds that file,
+    // the link stays.
+    if (const std::optional<std::string> behind = held(target)) {
+      throwSystemError(EAGAIN,
+                       "not saved: this run holds the store behind the link (" + *behind +
+                           "), and the link stays until a load takes it:",
+                       target);
+    }
+    return;
+  }
+  if (!S_ISREG(standing.st_mode)) return;
   std::optional<std::string> why = held(target);
   if (why == kNotRead) {
     throwSystemError(EAGAIN,

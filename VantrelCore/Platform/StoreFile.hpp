@@ -18,9 +18,11 @@
 //   every process, and logs it; it fails and changes nothing when that cannot
 //   be done or while this process holds the file (above).
 // Every line goes to the category the store names, one per store. A file is
-// known by its device, inode and change time (a link or another spelling of
-// the path is the same file); a file put in its place, or one whose mode or
-// owner someone changed since, is a new file.
+// known by its device, inode and birth time (a link or another spelling of
+// the path is the same file, and so is one whose mode, owner or links
+// someone changed since: this run still never read it); a file put in its
+// place is a new file. A hold ends only when a load takes the file whole or
+// it is set aside.
 // Thread-safe.
 #include <filesystem>
 #include <optional>
@@ -65,8 +67,9 @@ void release(const std::filesystem::path& file);
 // Before a save replaces `target` (itself, not followed): a regular file
 // that this process holds as unreadable or corrupt, or may not read, is set
 // aside first (logged in `category`). Throws std::system_error, changing
-// nothing, when it cannot be, and while this process holds a file it could
-// not read for a passing reason.
+// nothing, when it cannot be, while this process holds a file it could not
+// read for a passing reason, and while it holds the file a link at `target`
+// leads to (the save would put its own file in the link's place).
 void checkBeforeReplacing(const std::filesystem::path& target, LogCategory category);
 
 }  // namespace vantrel::StoreFile

@@ -58,6 +58,8 @@ TEST(DictationStoresHostileFiles, ReplacementsNeverWaitNorLoseWhatThePersonHad) 
         return std::to_string(DictationWords::loadReplacements(file).size()) + " replacements";
       },
       .save = [](const fs::path& file) { DictationWords::saveReplacements({}, file); },
+      // People keep the list in a folder of dotfiles behind a link.
+      .followsLinks = true,
   });
 }
 

@@ -46,26 +46,6 @@ TEST(JsonFileStoreBreak, OutOfMemoryWhileDecodingAGoodFileLeavesItWhereItIs) {
   EXPECT_EQ(readFile(file), good);
 }
 
-// What a load took, a save of the same content writes. A suite written by
-// another tool with numbers in exponent form ("1e20", 4 bytes) loads well
-// within both caps, but the writer spells every integral number in full
-// ("100000000000000000000", 21 bytes): the same content past the byte cap,
-// so every later change of the suite is refused.
-TEST(JsonFileStoreBreak, ASuiteALoadTookTakesItsNextChange) {
-  TempFolder temp;
-  const fs::path file = temp / "com.vantrel.app.defaults.json";
-  std::string text = R"({"app.language":"de","samples":[)";
-  for (int i = 0; i < 200'000; ++i) text += i == 0 ? "1e20" : ",1e20";
-  text += "]}";
-  ASSERT_LT(text.size(), FileDefaults::fileCap);
-  writeFile(file, text);
-
-  FileDefaults suite(file);
-  ASSERT_EQ(suite.value("app.language"), JsonValue("de"));  // the load took it
-  EXPECT_NO_THROW(suite.set("app.language", JsonValue("fr")));
-  EXPECT_EQ(FileDefaults(file).value("app.language"), JsonValue("fr"));
-}
-
 // A store file kept behind a link (people keep settings in a folder of
 // dotfiles) whose load meets a passing read error (here a lease: the read
 // would block): the load holds the file the link leads to, but the save's

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace vantrel::testing {
@@ -15,6 +16,7 @@ namespace vantrel::testing {
 class DescriptorsTaken {
  public:
   explicit DescriptorsTaken(int left) {
+    typesChecked();
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 256);
@@ -32,6 +34,19 @@ class DescriptorsTaken {
   void release() {
     ::close(held_.back());
     held_.pop_back();
+  }
+  // The undefined-behaviour checker checks the type of a caught
+  // std::system_error (the writer's and the stores' catches) by reading its
+  // type through a pipe, which a process out of descriptors cannot open: it
+  // then reports a false "invalid vptr" instead of the code under test. The
+  // check is made here while descriptors are free, and its answer cached.
+  static void typesChecked() {
+    try {
+      throw std::system_error(std::make_error_code(std::errc::too_many_files_open), "warm");
+    } catch (const std::system_error& error) {
+      (void)error.code();
+      (void)error.what();
+    }
   }
   std::vector<int> held_;
 };
