@@ -41,15 +41,8 @@ TEST(StoreBadFiles, Sessions) {
       .load = [](const fs::path& file) { return SessionRegistry(file).load() ? "state" : "none"; },
       .emptyLoaded = "none",
       .save = [](const fs::path& file) { SessionRegistry(file).save(SessionState()); },
-      .saveSized =
-          [](const fs::path& file, std::size_t length) {
-            AgentSession session;
-            session.id = "s1";
-            session.projectName = std::string(length, 'a');
-            SessionState::Sessions sessions;
-            sessions.emplace(session.id, session);
-            SessionRegistry(file).save(SessionState(std::move(sessions)));
-          },
+      // No save reaches the cap: what a save keeps is bounded below it
+      // (tests/Sessions/SessionStoreBoundTests.cpp).
   });
 }
 
