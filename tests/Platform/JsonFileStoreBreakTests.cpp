@@ -21,6 +21,17 @@ using testing::readFile;
 using testing::TempFolder;
 using testing::writeFile;
 
+// What the save of a store that started empty does to `file`: "; saved" or
+// "; refused".
+std::string emptySave(const fs::path& file, LogCategory category) {
+  try {
+    JsonFileStore::save(file, JsonValue::object(), 1 << 20, {}, category);
+    return "; saved";
+  } catch (const std::system_error&) {
+    return "; refused";
+  }
+}
+
 // Running out of memory is a passing failure like EMFILE: a read that meets
 // it leaves the file (readText answers ENOMEM). The same failure met while
 // the good text is parsed or decoded (a decoder builds strings and lists)
@@ -67,13 +78,7 @@ TEST(JsonFileStoreBreak, APassingReadErrorBehindALinkLetsNoSaveReplaceTheStore) 
     answer = testing::inChild([&] {
       const auto loaded = JsonFileStore::load(file, 1 << 20, [](const JsonValue& d) { return d; }, log);
       std::string seen = loaded.found == JsonFileStore::Found::unreadable ? "unreadable" : "other";
-      try {
-        JsonFileStore::save(file, JsonValue::object(), 1 << 20, {}, LogCategory::policy);
-        seen += "; saved";
-      } catch (const std::system_error&) {
-        seen += "; refused";
-      }
-      return seen;
+      return seen + emptySave(file, LogCategory::policy);
     });
   }
   ASSERT_TRUE(answer);
@@ -109,13 +114,7 @@ TEST(JsonFileStoreBreak, AHeldFileWhoseMetadataWasTouchedIsStillNotReplaced) {
         } else if (::chmod(file.c_str(), 0600) != 0) {
           return std::string("no chmod");
         }
-        try {
-          JsonFileStore::save(file, JsonValue::object(), 1 << 20, {}, LogCategory::session);
-          seen += "; saved";
-        } catch (const std::system_error&) {
-          seen += "; refused";
-        }
-        return seen;
+        return seen + emptySave(file, LogCategory::session);
       });
     }
     ASSERT_TRUE(answer);
