@@ -114,15 +114,45 @@ Run runOnce(const char* program, const std::vector<std::string>& arguments, cons
   return run;
 }
 
+// The app's side for a hook program run in `root`: a bridge at the socket
+// under `root`/data with the policy `policy`, its events read and dropped.
+struct RunningBridge {
+  RunningBridge(const std::filesystem::path& root, const std::string& policy)
+      : bridge(AgentRegistry::shared(), socketUnder(root), PolicyEngine(PolicyStore(policyFile(root, policy))),
+               BridgeServer::longestHold) {
+    bridge.start();
+    reader = std::thread([events = bridge.events()] {
+      while (events->receive()) {
+      }
+    });
+  }
+  ~RunningBridge() {
+    bridge.stop();
+    reader.join();
+  }
+  RunningBridge(const RunningBridge&) = delete;
+  RunningBridge& operator=(const RunningBridge&) = delete;
+
+  static std::string socketUnder(const std::filesystem::path& root) {
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    return SocketPath::defaultPath();
+  }
+  static std::filesystem::path policyFile(const std::filesystem::path& root, const std::string& policy) {
+    std::filesystem::create_directories(root / "policy");
+    std::ofstream(root / "policy" / "policy.yaml") << policy;
+    return root / "policy" / "policy.yaml";
+  }
+
+  BridgeServer bridge;
+  std::thread reader;
+};
+
 void BM_HookProgramAgainstTrue(benchmark::State& state) {
   // A program that exits without reading its input must not take us with it.
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   // "/tmp" keeps the socket's path short.
   const bench::TemporaryFolder folder("vhb", "/tmp");
   const std::filesystem::path& root = folder.path();
-  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-  std::filesystem::create_directories(root / "policy");
-  std::ofstream(root / "policy" / "policy.yaml") << "version: 1\nallow:\n  - Bash(git status)\n";
   const JsonValue hook = {{"session_id", "627c38cf-07ac-4993-adb8-7f1b9301909d"},
                           {"cwd", root.string()},
                           {"permission_mode", "default"},
@@ -133,13 +163,7 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
   const std::string input = Json::write(hook, {.escapeSlashes = false});
   const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
   {
-    BridgeServer bridge(AgentRegistry::shared(), SocketPath::defaultPath(),
-                        PolicyEngine(PolicyStore(root / "policy" / "policy.yaml")), BridgeServer::longestHold);
-    bridge.start();
-    std::thread reader([events = bridge.events()] {
-      while (events->receive()) {
-      }
-    });
+    const RunningBridge bridge(root, "version: 1\nallow:\n  - Bash(git status)\n");
 
     const std::string first = runOnce(VANTREL_HOOK_PROGRAM, arguments, input).output;
     if (first.find("\"permissionDecision\":\"allow\"") == std::string::npos) {
@@ -156,8 +180,6 @@ void BM_HookProgramAgainstTrue(benchmark::State& state) {
       state.counters["true_us"] = trueTotal / runs;
       state.counters["ratio"] = hookTotal / trueTotal;
     }
-    bridge.stop();
-    reader.join();
   }
   std::signal(SIGPIPE, previous);
 }
@@ -210,19 +232,10 @@ void BM_HookProgramWithBridge(benchmark::State& state) {
   // "/tmp" keeps the socket's path short.
   const bench::TemporaryFolder folder("vhb", "/tmp");
   const std::filesystem::path& root = folder.path();
-  ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-  std::filesystem::create_directories(root / "policy");
-  std::ofstream(root / "policy" / "policy.yaml") << "version: 1\ndeny:\n  - Write\n";
   const std::string input = writeCall(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> arguments = {"--source", "claude-code", "--event", "PreToolUse"};
   {
-    BridgeServer bridge(AgentRegistry::shared(), SocketPath::defaultPath(),
-                        PolicyEngine(PolicyStore(root / "policy" / "policy.yaml")), BridgeServer::longestHold);
-    bridge.start();
-    std::thread reader([events = bridge.events()] {
-      while (events->receive()) {
-      }
-    });
+    const RunningBridge bridge(root, "version: 1\ndeny:\n  - Write\n");
     const Run measured = runOnce(VANTREL_HOOK_PROGRAM, arguments, input, true);
     if (measured.output.find("\"permissionDecision\":\"deny\"") == std::string::npos) {
       state.SkipWithError(("the hook program did not print the bridge's deny: " + measured.output).c_str());
@@ -233,8 +246,6 @@ void BM_HookProgramWithBridge(benchmark::State& state) {
       state.counters["peak_MiB"] = measured.peakMiB;
       state.counters["input_MiB"] = static_cast<double>(input.size()) / (1024.0 * 1024.0);
     }
-    bridge.stop();
-    reader.join();
   }
   std::signal(SIGPIPE, previous);
 }
