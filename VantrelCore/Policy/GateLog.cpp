@@ -87,12 +87,20 @@ namespace {
 // The bytes a text takes in "gates.json": the store's writer, escapes and all.
 std::size_t storedBytes(const std::string& text) { return Json::write(JsonValue(text)).size() - 2; }
 
+}  // namespace
+
+bool GateRecord::keepsWhole(const std::string& text) {
+  constexpr std::size_t escapeMost = 6;  // the most one byte takes: a control character's escape
+  return text.size() * escapeMost <= keptTextBytes ||
+         (text.size() <= keptTextBytes && storedBytes(text) <= keptTextBytes);
+}
+
+namespace {
+
 // Cuts the text to `GateRecord::keptTextBytes` stored bytes; true when it did.
 bool cutToKeep(std::string& text) {
   constexpr std::size_t most = GateRecord::keptTextBytes;
-  constexpr std::size_t escapeMost = 6;  // the most one byte takes: a control character's escape
-  if (text.size() * escapeMost <= most) return false;
-  if (text.size() <= most && storedBytes(text) <= most) return false;
+  if (GateRecord::keepsWhole(text)) return false;
   // Kept bytes shrink in proportion to what they take stored, by one at
   // least: an escaped text fits at the second try, a mixed one soon after.
   std::size_t keep = most - 3;  // room for the mark
@@ -114,6 +122,8 @@ bool cutToKeep(std::optional<std::string>& text) { return text && cutToKeep(*tex
 GateRecord GateRecord::bounded() const& { return GateRecord(*this).bounded(); }
 
 GateRecord GateRecord::bounded() && {
+  const std::string& rule = decidingRule ? *decidingRule : ruleText;
+  if (!keepsWhole(rule)) ruleDigest = Sha256::hex(rule);
   bool wasCut = false;
   wasCut |= cutToKeep(toolName);
   wasCut |= cutToKeep(subject);
@@ -140,13 +150,27 @@ PermissionRequest GateRecord::asRequest() const {
 namespace {
 
 using G = GateRecord;
+
+// A SHA-256 as lower-case hex; any other text fails (and reads as absent).
+std::string decodeDigest(const JsonValue& json, std::string_view key) {
+  std::string digest = Json::asString(json, key);
+  const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (digest.size() != 64 || !std::all_of(digest.begin(), digest.end(), isHex)) {
+    throw DecodingError("not a SHA-256 digest");
+  }
+  return digest;
+}
+constexpr auto digestCoder =
+    Json::lenient(Json::with([](const std::string& digest) { return JsonValue(digest); }, decodeDigest));
+
 constexpr auto gateFields = Json::fields(
     Json::required("id", &G::id, Json::uuid), Json::required("toolName", &G::toolName), Json::optional("subject", &G::subject),
     Json::required("ruleText", &G::ruleText),
     Json::required("outcome", &G::outcome, GateOutcomes::coder),
     Json::optional("riskReason", &G::riskReason), Json::optional("agent", &G::agent),
     Json::optional("projectRoot", &G::projectRoot), Json::required("decidedAt", &G::decidedAt, Json::milliseconds),
-    Json::optional("decidingRule", &G::decidingRule), Json::optional("cut", &G::cut));
+    Json::optional("decidingRule", &G::decidingRule), Json::optional("cut", &G::cut),
+    Json::optional("ruleDigest", &G::ruleDigest, digestCoder));
 
 }  // namespace
 

@@ -56,6 +56,12 @@ struct GateRecord {
   // (`keptTextBytes`): nobody can tell from the record what the request was
   // in full, so it never feeds a rule suggestion. Absent otherwise.
   std::optional<bool> cut;
+  // The SHA-256 (lower-case hex) of the whole rule text that rule provenance
+  // counts this record under (`decidingRule`, else `ruleText`) when that
+  // text was cut: a long rule is still told apart from every other one that
+  // starts the same. Absent otherwise and in older logs; read as absent when
+  // it is no such digest.
+  std::optional<std::string> ruleDigest;
 
   // The most bytes one text of a record takes in "gates.json", escapes
   // counted: a longer text keeps its first bytes and "…" (Text::cutShort),
@@ -67,8 +73,13 @@ struct GateRecord {
 
   bool isCut() const { return cut.value_or(false); }
 
+  // True when a record keeps the text whole: it takes at most
+  // `keptTextBytes` in "gates.json".
+  static bool keepsWhole(const std::string& text);
+
   // The record with every text held to `keptTextBytes`, marked `cut` when one
-  // was cut. A record already within them is returned as it is.
+  // was cut, with its `ruleDigest` when the rule text it counts under was. A
+  // record already within them is returned as it is.
   GateRecord bounded() const&;
   GateRecord bounded() &&;
 

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "VantrelCore/Platform/Crypto.hpp"
+
 namespace vantrel {
+
+namespace {
+
+std::string digestKey(const std::string& digest) { return "sha256:" + digest; }
+
+}  // namespace
 
 std::map<std::string, RuleProvenance> RuleProvenance::index(const GateLog& log) {
   std::map<std::string, RuleProvenance> result;
   for (const GateRecord& record : log.records()) {
-    const std::string& rule = record.decidingRule ? *record.decidingRule : record.ruleText;
+    const std::string rule = record.ruleDigest      ? digestKey(*record.ruleDigest)
+                             : record.decidingRule ? *record.decidingRule
+                                                   : record.ruleText;
     switch (record.outcome) {
       case GateOutcome::autoAllowed:
       case GateOutcome::autoDenied:
@@ -26,6 +36,12 @@ std::map<std::string, RuleProvenance> RuleProvenance::index(const GateLog& log) 
     }
   }
   return result;
+}
+
+RuleProvenance RuleProvenance::of(const std::map<std::string, RuleProvenance>& index, const std::string& ruleText) {
+  const auto found =
+      GateRecord::keepsWhole(ruleText) ? index.find(ruleText) : index.find(digestKey(Sha256::hex(ruleText)));
+  return found == index.end() ? unrecorded() : found->second;
 }
 
 }  // namespace vantrel

@@ -23,8 +23,16 @@ struct RuleProvenance {
   // One pass over the log. An automatic decision counts under the rule that
   // decided it (its `decidingRule`), an always-allow answer dates the rule it
   // wrote; records from before that field existed count under their exact
-  // rule text. Keys are compared as exact strings.
+  // rule text. Keys are compared as exact strings: a rule text that a record
+  // keeps whole is its own key; a longer one is keyed "sha256:" and the
+  // digest of the whole text (GateRecord::ruleDigest), and a record cut
+  // before it kept one counts under what it kept.
   static std::map<std::string, RuleProvenance> index(const GateLog& log);
+
+  // The provenance of a rule (its text as written) in an index, whatever the
+  // text's length; `unrecorded` when the log does not mention it. What a
+  // rules list shows beside each rule.
+  static RuleProvenance of(const std::map<std::string, RuleProvenance>& index, const std::string& ruleText);
 };
 
 }  // namespace vantrel

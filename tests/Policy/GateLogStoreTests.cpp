@@ -6,6 +6,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
+#include "VantrelCore/Policy/RuleProvenance.hpp"
 
 namespace vantrel {
 namespace {
@@ -167,6 +168,41 @@ TEST(GateLogStore, LongRecordsOfAnOlderFileAreCutOnLoad) {
   for (const GateRecord& record : more.records()) log.append(record);
   ASSERT_NO_THROW(store.save(log));
   EXPECT_EQ(store.load(), log);
+}
+
+// A file written before records kept the digest of a long rule: it loads as
+// it was, and each cut record counts under the text it kept, as before. A
+// digest that is no SHA-256 reads as absent, and the rest of the file loads.
+TEST(GateLogStore, CutRecordsOfAnOlderFileLoadAsTheyWere) {
+  TempFolder folder;
+  const GateLogStore store(folder / "gates.json");
+  const std::string rule = "Bash(" + std::string(3000, 'a') + ")";
+  GateRecord allowed = GateRecord::make(testing::bash(std::string(3000, 'a')), GateOutcome::alwaysAllowed, "codex",
+                                        "/w", 1, rule);
+  GateRecord approved = GateRecord::make(testing::bash(std::string(3000, 'a')), GateOutcome::autoAllowed, "codex",
+                                         "/w", 2, rule);
+  ASSERT_TRUE(allowed.ruleDigest && approved.ruleDigest);
+  allowed.ruleDigest.reset();
+  approved.ruleDigest.reset();
+  JsonValue older = GateLog().toJson();
+  older["records"].push_back(approved.toJson());
+  older["records"].push_back(allowed.toJson());
+  writeFile(store.fileURL, Json::write(older));
+
+  const GateLog loaded = store.load();
+  ASSERT_EQ(loaded.records(), (std::vector<GateRecord>{approved, allowed}));
+  const auto index = RuleProvenance::index(loaded);
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(index.at(*allowed.decidingRule), (RuleProvenance{1, 1.0}));
+  EXPECT_EQ(RuleProvenance::of(index, *allowed.decidingRule), (RuleProvenance{1, 1.0}));
+  EXPECT_EQ(RuleProvenance::of(index, rule), RuleProvenance::unrecorded());
+
+  for (const JsonValue& digest : {JsonValue("not a digest"), JsonValue(std::string(64, 'A')), JsonValue(5)}) {
+    JsonValue odd = older;
+    odd["records"][0]["ruleDigest"] = digest;
+    writeFile(store.fileURL, Json::write(odd));
+    EXPECT_EQ(store.load(), loaded) << Json::write(digest);
+  }
 }
 
 TEST(GateLogStore, RemoveIgnoresEverything) {

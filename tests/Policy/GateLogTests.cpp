@@ -58,7 +58,8 @@ TEST(GateRecord, JsonRoundTripAndRequiredKeys) {
   full.decidingRule = "Bash(cat *)";
   EXPECT_EQ(GateRecord::fromJson(full.toJson()), full);
   const GateRecord sparse{*Uuid::parse("6ba7b810-9dad-11d1-80b4-00c04fd430c8"), "Read", std::nullopt, "Read",
-                          GateOutcome::deferred, std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt, std::nullopt};
+                          GateOutcome::deferred, std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt, std::nullopt,
+                          std::nullopt};
   const JsonValue json = sparse.toJson();
   EXPECT_EQ(Json::write(json),
             "{\"decidedAt\":5000,\"id\":\"6BA7B810-9DAD-11D1-80B4-00C04FD430C8\",\"outcome\":\"deferred\","
@@ -84,11 +85,14 @@ TEST(GateRecord, LongTextsAreCutAndMarked) {
   // The rule text "Bash(…)" is the longer text: at the limit nothing is cut.
   const GateRecord whole = GateRecord::make(bash(std::string(most - 6, 'a')), GateOutcome::denied, "a", "/w", 1);
   EXPECT_FALSE(whole.cut);
+  EXPECT_FALSE(whole.ruleDigest);
   EXPECT_EQ(whole.ruleText.size(), most);
   const GateRecord over = GateRecord::make(bash(std::string(most - 5, 'a')), GateOutcome::denied, "a", "/w", 1);
   EXPECT_EQ(over.cut, true);
   EXPECT_EQ(over.subject, std::string(most - 5, 'a'));
   EXPECT_EQ(over.ruleText, "Bash(" + std::string(most - 8, 'a') + mark);
+  // The whole rule text is still told by its digest.
+  EXPECT_EQ(over.ruleDigest, Sha256::hex("Bash(" + std::string(most - 5, 'a') + ")"));
 
   struct Case {
     std::string name;
@@ -124,6 +128,7 @@ TEST(GateRecord, LongTextsAreCutAndMarked) {
     }
     EXPECT_TRUE(c.command.starts_with(made.decidingRule->substr(0, made.decidingRule->size() - mark.size())))
         << c.name;
+    EXPECT_EQ(made.ruleDigest, Sha256::hex(c.command)) << c.name << ": the deciding rule's, whole";
     // Cutting again changes nothing, and the mark is kept in the file.
     EXPECT_EQ(made.bounded(), made) << c.name;
     EXPECT_EQ(GateRecord::fromJson(made.toJson()), made) << c.name;

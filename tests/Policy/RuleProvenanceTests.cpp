@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "PolicyTestSupport.hpp"
+#include "VantrelCore/Policy/GateLogStore.hpp"
+#include "VantrelCore/Policy/PolicyEngine.hpp"
+#include "VantrelCore/Policy/RuleGeneralizer.hpp"
 #include "VantrelCore/Policy/RuleProvenance.hpp"
 
 namespace vantrel {
@@ -45,6 +50,95 @@ TEST(RuleProvenance, CountsTheRuleThatDecided) {
   ASSERT_EQ(index.size(), 1u);
   EXPECT_EQ(index.at("Bash(npm *)"), (RuleProvenance{2, 1.0}));
   EXPECT_FALSE(index.at("Bash(npm *)").hasNeverMatched());
+}
+
+// A command an agent runs that is longer than a gate record keeps whole:
+// quotes and slashes (which the file escapes), `bytes` long, ending in `tail`.
+std::string longCommand(std::size_t bytes, const std::string& tail) {
+  std::string command = "node -e '";
+  while (command.size() < bytes) command += "console.log(\"/w/app/src/\" + process.argv[1]); ";
+  return command + tail + "' run";
+}
+
+// The rules list as the host shows it: each allow rule of the policy file
+// with its provenance from the gate log.
+std::map<std::string, RuleProvenance> rulesList(const PolicyStore& policy, const GateLog& log) {
+  const auto index = RuleProvenance::index(log);
+  std::map<std::string, RuleProvenance> shown;
+  for (const PolicyRule& rule : policy.load(std::nullopt).policy.allow) {
+    shown[rule.text] = RuleProvenance::of(index, rule.text);
+  }
+  return shown;
+}
+
+// The person always allows a long command by its exact rule; the policy then
+// approves it again and again. The rules list shows each rule's date and
+// count whatever its length, in this run and the next (the log saved and
+// loaded), and two commands that share their first kilobytes keep their own.
+TEST(RuleProvenance, LongRulesKeepTheirProvenance) {
+  testing::TempFolder folder;
+  const PolicyStore policy(folder / "policy.yaml");
+  const GateLogStore gates(folder / "gates.json");
+  struct Command {
+    const char* name;
+    std::string command;
+    Date allowedAt;
+    std::int64_t approvals;  // in each run
+  };
+  const std::vector<Command> commands = {
+      {"short", "npm test", 100, 1},
+      {"3 KiB", longCommand(3 * 1024, "a"), 200, 2},
+      // Near misses: the same first kilobytes as the 3 KiB one and as each other.
+      {"4 KiB, ends in b", longCommand(4 * 1024, "b"), 400, 4},
+      {"4 KiB, ends in c", longCommand(4 * 1024, "c"), 500, 1},
+      {"700 KB", longCommand(700'000, "a"), 300, 1},
+  };
+  GateLog log;
+  std::vector<std::string> exactRules;
+  std::map<std::string, RuleProvenance> expected;
+  for (const Command& c : commands) {
+    const PermissionRequest request = testing::bash(c.command);
+    const RuleCandidate exact = RuleGeneralizer::candidates(request).front();
+    ASSERT_TRUE(exact.isExact) << c.name;
+    ASSERT_TRUE(policy.appendAllowRule(exact.text, std::nullopt)) << c.name;
+    log.append(GateRecord::make(request, GateOutcome::alwaysAllowed, "claude-code", "/w/app", c.allowedAt, exact.text));
+    exactRules.push_back(exact.text);
+    expected[exact.text] = RuleProvenance{0, c.allowedAt};
+  }
+  ASSERT_EQ(log.records().size(), commands.size());
+  // The near misses keep the same cut text in the log.
+  EXPECT_TRUE(log.records()[1].isCut());
+  EXPECT_EQ(log.records()[1].ruleText, log.records()[2].ruleText);
+
+  const PolicyEngine engine(policy);
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const PermissionRequest request = testing::bash(commands[i].command);
+      for (std::int64_t n = 0; n < commands[i].approvals; ++n) {
+        const PolicyVerdict verdict = engine.plan(request, std::nullopt).verdict;
+        const auto* allow = std::get_if<PolicyVerdict::Allow>(&verdict.value);
+        ASSERT_TRUE(allow) << commands[i].name;
+        log.append(GateRecord::make(request, GateOutcome::autoAllowed, "claude-code", "/w/app", 1000 * run, allow->rule));
+      }
+      expected[exactRules[i]].matches += commands[i].approvals;
+    }
+    // The next run reads the log this one saved.
+    for (const bool saved : {false, true}) {
+      if (saved) {
+        gates.save(log);
+        log = gates.load();
+      }
+      const auto shown = rulesList(policy, log);
+      for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(std::string(commands[i].name) + (saved ? ", loaded" : ""));
+        const auto found = shown.find(exactRules[i]);
+        ASSERT_NE(found, shown.end()) << "the rule is listed";
+        EXPECT_EQ(found->second.authoredAt, expected.at(exactRules[i]).authoredAt);
+        EXPECT_EQ(found->second.matches, expected.at(exactRules[i]).matches);
+      }
+    }
+  }
 }
 
 }  // namespace

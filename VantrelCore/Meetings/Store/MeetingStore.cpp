@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <system_error>
+#include <tuple>
 
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Voices/MeetingNaming.hpp"
@@ -91,47 +93,83 @@ JsonFileStore::Loaded<MeetingRecord> readRecord(const fs::path& file) {
 }
 
 // The names a set-aside copy of the record takes: "meeting.json.corrupt",
-// "meeting.json.unreadable", each maybe with "-N".
-bool isAsideCopyName(std::string_view name) {
+// "meeting.json.unreadable", each maybe with "-N". The answer is the "N" ("" for
+// the name without one); nothing for any other name.
+std::optional<std::string_view> asideCopyNumber(std::string_view name) {
   const std::string prefix = std::string(MeetingFiles::recordName) + ".";
-  if (!Text::startsWith(name, prefix)) return false;
+  if (!Text::startsWith(name, prefix)) return std::nullopt;
   name.remove_prefix(prefix.size());
   for (const std::string_view why : {std::string_view("corrupt"), std::string_view("unreadable")}) {
     if (!Text::startsWith(name, why)) continue;
     const std::string_view rest = name.substr(why.size());
-    if (rest.empty()) return true;
+    if (rest.empty()) return rest;
     if (rest.size() > 1 && rest.front() == '-' &&
         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      return true;
+      return rest.substr(1);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-std::optional<std::string> asideCopyIn(const fs::path& folder) {
+// The names of the folder's items that carry an aside name.
+std::set<std::string> asideNamesIn(const fs::path& folder) {
+  std::set<std::string> names;
   for (const std::string& name : MeetingStoreFiles::names(folder)) {
-    if (isAsideCopyName(name)) return name;
+    if (asideCopyNumber(name)) names.insert(name);
   }
-  return std::nullopt;
+  return names;
+}
+
+// Of the aside names in the folder, the copy set aside last: the file whose
+// change time (a move sets it) is the latest, on equal times the higher
+// number, as a set-aside takes the next free one. An item that is not a file
+// (a folder that took the name) holds no copy; when no copy is a file, the
+// first name. Nothing when the folder has none.
+std::optional<std::string> latestAsideCopyIn(const fs::path& folder) {
+  const std::set<std::string> names = asideNamesIn(folder);
+  if (names.empty()) return std::nullopt;
+  std::optional<std::string> latest;
+  std::tuple<std::int64_t, std::size_t, std::string_view> latestKey{};
+  for (const std::string& name : names) {
+    const std::optional<Files::Identity> identity = Files::identityOf(folder / name);
+    if (!identity) continue;
+    const std::string_view number = *asideCopyNumber(name);
+    const auto key = std::make_tuple(identity->changed, number.size(), number);
+    if (!latest || key > latestKey) {
+      latest = name;
+      latestKey = key;
+    }
+  }
+  return latest ? latest : *names.begin();
 }
 
 // The stored record that an operation changes. Nothing when the folder holds
 // none and never did (its record is not written yet). A record that could not
 // be read (it stays in place, or was set aside now or earlier) throws
-// MeetingRecordError saying that `what` was not stored.
+// MeetingRecordError saying that `what` was not stored and naming the copy.
 std::optional<MeetingRecord> recordToChange(const fs::path& in, std::string_view what) {
   const fs::path file = recordFile(in);
+  const std::set<std::string> asideBefore = asideNamesIn(in);
   JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
   if (stored.value) return std::move(stored.value);
   std::string why;
   if (stored.found == JsonFileStore::Found::missing) {
-    const std::optional<std::string> aside = asideCopyIn(in);
+    const std::optional<std::string> aside = latestAsideCopyIn(in);
     if (!aside) return std::nullopt;
     why = "is missing, and a record that did not read was set aside as " + *aside;
   } else {
     const bool stays = MeetingStoreFiles::itemExists(file);
     why = std::string(stored.found == JsonFileStore::Found::unreadable ? "cannot be read (" : "does not read (") +
           stored.problem + (stays ? "); it stays where it is" : "); it was set aside");
+    if (!stays) {
+      // The copy made now is the aside name that was not there before the read.
+      for (const std::string& name : asideNamesIn(in)) {
+        if (!asideBefore.contains(name)) {
+          why += " as " + name;
+          break;
+        }
+      }
+    }
   }
   throw MeetingRecordError("the stored meeting record " + file.string() + " " + why + "; " + std::string(what) +
                            " is not stored");
@@ -350,7 +388,7 @@ std::optional<MeetingRecord> storedToCarry(const fs::path& in) {
 void carryOver(MeetingRecord& record, const std::optional<MeetingRecord>& stored, const fs::path& in) {
   if (record.notesWriter && record.topic) return;
   if (!stored) {
-    if (asideCopyIn(in)) {
+    if (!asideNamesIn(in).empty()) {
       Log::error(LogCategory::app,
                  "the meeting record in %{private}s was set aside; the record is saved without the notes writer "
                  "and topic that only it held",

@@ -91,7 +91,7 @@ struct MeetingStore {
   // The three setters below do nothing while the folder holds no record and
   // never held one (its first save is still to come). A record that could
   // not be read, now or earlier (a copy set aside beside it), throws
-  // MeetingRecordError: nothing is stored and no page changes.
+  // MeetingRecordError naming the copy: nothing is stored and no page changes.
   // Stores how the notes were or will be written; writes only on a change.
   void saveNotesWriter(const std::optional<MeetingNotesWriter>& writer, const std::filesystem::path& in) const;
   // Stores the topic in its clean form and rewrites the transcript page.

@@ -429,6 +429,61 @@ TEST_F(MeetingStoreDamagedRecord, SettersSayWhenTheRecordCouldNotBeRead) {
   }
 }
 
+// The error names the copy that holds the person's bytes, also when the first
+// aside name was taken (by a folder, or by the copy of an earlier episode):
+// when the copy is made, the time after, and in a second episode.
+TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
+  enum class TakenBy { folder, earlierCopy };
+  struct Case {
+    const char* name;
+    Damage damage;
+    TakenBy takenBy;
+    const char* aside;  // the first aside name, which is taken
+  };
+  const std::vector<Case> cases = {
+      {"cut short, name taken by a folder", Damage::cutShort, TakenBy::folder, "meeting.json.corrupt"},
+      {"cut short, name taken by an earlier copy", Damage::cutShort, TakenBy::earlierCopy, "meeting.json.corrupt"},
+      {"mode 000, name taken by a folder", Damage::noRights, TakenBy::folder, "meeting.json.unreadable"},
+      {"mode 000, name taken by an earlier copy", Damage::noRights, TakenBy::earlierCopy, "meeting.json.unreadable"},
+  };
+  // The name the error gives after "set aside as ", up to the next ";".
+  const auto namedCopy = [](const std::string& seen) {
+    const std::string lead = "set aside as ";
+    const std::size_t at = seen.find(lead);
+    if (at == std::string::npos) return "(none named) " + seen;
+    return seen.substr(at + lead.size(), seen.find(';', at) - at - lead.size());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = store.makeFolder(damagedRecordMeeting(c.name), "UTC");
+    if (c.takenBy == TakenBy::folder) {
+      Files::createFolders(in / c.aside);
+    } else {
+      AtomicFile::write(in / c.aside, "an earlier episode's bytes");
+    }
+    for (const std::string second : {"-2", "-3"}) {
+      SCOPED_TRACE("episode " + second);
+      store.saveTranscript(damagedRecordMeeting(std::string(c.name) + ", episode " + second), in, "UTC");
+      const std::string bytes = damageRecord(in, c.damage);
+      const std::string made = std::string(c.aside) + second;
+      for (const char* time : {"first", "second"}) {
+        SCOPED_TRACE(std::string(time) + " time");
+        const std::string seen = asPerson([&] {
+          try {
+            store.saveTopic("Budget review", in, "UTC");
+            return std::string("stored");
+          } catch (const MeetingRecordError& error) {
+            return std::string(error.what());
+          }
+        });
+        ::chmod((in / made).c_str(), 0600);
+        EXPECT_EQ(namedCopy(seen), made) << seen;
+        EXPECT_EQ(recordCopiesHolding(in, bytes), std::vector<std::string>{made}) << "the person's bytes";
+      }
+    }
+  }
+}
+
 // --- The record's caps and the saves that skip the stored record's decode -----------
 
 // Past either cap a stored file is not a record a load takes: it is set aside
