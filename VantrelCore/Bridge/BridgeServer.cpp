@@ -437,10 +437,12 @@ struct BridgeServer::Actor {
     return true;
   }
 
-  // Why a gate goes back. A hook that went away was ended by its agent: when
-  // a person ends the agent while it waits, the agent ends the hook first and
-  // its session a moment later, and the host app tells that end apart from a
-  // hand-back by the timer, the session's end or a stop by this mark.
+  // Why a gate goes back. A hook that went away was ended by its agent or
+  // went with it: when a person ends the agent while it waits, the agent ends
+  // the hook first and its session a moment later; a killed agent's hook hangs
+  // up and the host app ends the session later. The host app tells such an
+  // end apart from a hand-back by the timer, the session's end or a stop by
+  // this mark.
   enum class HandBack { bridge, hookGone };
 
   // Hands a gate (already out of the table) back to the agent's terminal.

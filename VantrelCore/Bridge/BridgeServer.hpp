@@ -15,13 +15,19 @@
 // program cut to fit is held for the person, never allowed by a rule.
 //
 // The events of a session are published in the order its agent sent them.
-// Its `sessionEnded` is published first and its held gates are handed back
-// after it, so a question still waiting reads as one its agent exited
-// before; nothing the agent sent before that end but that is read after it
-// is published. A gate handed back because its hook went away is published
-// with `hookGone`: an agent that a person ends while its hook waits ends the
-// hook first and sends its session's end a moment later, and the session
-// state reads that order as an exit too.
+// A `sessionEnded` is published first and the gates still held when it is
+// read are handed back after it, so a question still waiting then reads as
+// one its agent exited before; nothing the agent sent before that end but
+// that is read after it is published. A gate whose hook went away is handed
+// back when the bridge reads that, published with `hookGone` and stamped by
+// the bridge's clock then: an agent that a person quits while its hook waits
+// ends the hook first and sends its session's end a moment later; a killed
+// agent sends none (its orphaned hook hangs up, and the host app ends the
+// session once it finds the agent gone); and a host app stalled meanwhile
+// may read the hook's end before the session's, and stamps the hand-back
+// seconds after the end's own stamp. The session state reads a `hookGone`
+// hand-back followed by its session's end, with no work of the agent
+// between, as an exit whatever the stamps.
 //
 // Failures that reach neither the agent nor the host app (a payload that
 // cannot be read, a reply that cannot be written, a thread that cannot be

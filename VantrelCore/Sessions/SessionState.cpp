@@ -330,9 +330,16 @@ void on(Step& step, const AgentEvent::JumpTargetUpdated& kind) {
 }
 
 // An agent ended while its question waited: either the end comes first (the
-// bridge hands the gate back after it) or, as Claude Code does when a person
-// quits it, the agent ends the question's hook first and its session a moment
-// later (a plain request queued behind the question may then still be held).
+// bridge hands the gate back after it) or the question's hook went first and
+// nothing of the agent's came between. Claude Code, quit by a person while a
+// hook waits, ends the hook and sends its end 0.1 to 1.6 s later; killed
+// (SIGKILL, a crash), it sends none, its orphaned hook hangs up at once, and
+// the host's liveness check ends the session however long after. The stamps
+// cannot tell these apart from an end long after the person answered in the
+// terminal: a hand-back is stamped when the bridge runs, which in a stalled
+// host app is seconds after the agent's own end. What tells them apart is an
+// answer's sequel, the agent's work or turn's end, which clears the mark.
+// (A plain request queued behind the question may still be held then.)
 void on(Step& step, const AgentEvent::SessionEnded&) {
   AgentSession& s = step.s;
   std::optional<QuestionReceipt> exited;
@@ -340,9 +347,7 @@ void on(Step& step, const AgentEvent::SessionEnded&) {
   if (exited) {
     s.questionReceipt = exited;
   } else if (step.hookGone && s.questionReceipt && s.questionReceipt->reason == QuestionReceipt::Reason::ignored &&
-             s.questionReceipt->at == *step.hookGone &&
-             step.event.timestamp - *step.hookGone >= -SessionState::hookGoneClockSkew &&
-             step.event.timestamp - *step.hookGone <= SessionState::exitAfterHookGone) {
+             s.questionReceipt->at == *step.hookGone) {
     s.questionReceipt->reason = QuestionReceipt::Reason::agentExited;
     s.questionReceipt->at = step.event.timestamp;
   }

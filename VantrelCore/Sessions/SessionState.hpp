@@ -35,21 +35,6 @@ class SessionState {
   static constexpr std::string_view unknownProject = "session";
   // The summary while the agent works (ends in U+2026).
   static constexpr std::string_view workingLine = "Working\u2026";
-  // Seconds from a question handed back because its hook went away to its
-  // session's end within which the person reads that the agent exited. A
-  // person who ends Claude Code while a hook waits (/exit, Ctrl-D, a signal,
-  // closing the terminal) sees the agent end the hook and send the end 0.1 to
-  // 1.6 s later; the rest is room for the end's own hook program on a loaded
-  // machine. A hook that goes while its agent lives on (the person answered
-  // in the terminal) is followed by the agent's work, its turn's end or a new
-  // prompt, which an exiting agent never sends, or by nothing.
-  static constexpr double exitAfterHookGone = 5;
-  // Seconds an end may be stamped before that hand-back and still be read as
-  // following it: the end's stamp comes from its hook program, the hand-back's
-  // from the bridge, and the two clocks are read apart. An end stamped longer
-  // before (a clock set back) is no end that followed the hook.
-  static constexpr double hookGoneClockSkew = 2;
-
   SessionState() = default;
   explicit SessionState(Sessions sessions);
 
@@ -59,10 +44,10 @@ class SessionState {
   // Applies one event; returns the ids of other sessions it superseded (same
   // agent process and terminal), in plain text order. An event of a known
   // session that is not newer than its last one is dropped, unless it names
-  // a permission gate. A session's end within `exitAfterHookGone` after (or
-  // `hookGoneClockSkew` before) a question handed back because its hook went,
-  // with no prompt, agent work or turn's end in between, turns that
-  // question's receipt into an exit.
+  // a permission gate. A session's end applied after a question handed back
+  // because its hook went, with no prompt, agent work or turn's end in
+  // between, turns that question's receipt into an exit, whatever the two
+  // stamps say.
   std::vector<std::string> apply(const AgentEvent& event);
 
   // A Markdown-flavoured message as one line of at most `limit` characters
@@ -148,8 +133,8 @@ class SessionState {
   // Not derived and not stored: by session, the time of a question receipt
   // written because the question's hook went away, until the session's end,
   // its next prompt, the agent's next work or turn's end, or another receipt.
-  // Only an end seconds later reads it, so a state read back from disk needs
-  // none.
+  // Held in memory only: after a restart the receipt stays as it was written,
+  // whatever end follows.
   std::unordered_map<std::string, Date> hookGone_;
 };
 

@@ -75,8 +75,9 @@ TEST_F(BridgeSessionEnd, AQuestionStillWaitingWhenItsSessionEndsReadsExitedBefor
 // The order Claude Code uses when a person ends it (/exit, Ctrl-D twice, a
 // signal, closing the terminal) while its question waits: it ends the waiting
 // hook process first, so the bridge hands the gate back, and runs SessionEnd
-// 0.1 to 1.6 s later. Near misses: an end long after, a prompt in between,
-// a gate handed back by its timer.
+// 0.1 to 1.6 s later. An end a minute after, nothing of the agent's between,
+// is an exit too: nobody answered, in the app or in the terminal. Near
+// misses: a prompt in between, a gate handed back by its timer.
 struct EndAfterTheHook {
   const char* name;
   bool hookHangsUp;                  // else the gate's timer hands it back
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndAfterTheHook{"EndATenthAfterTheHookWent", true, 0.1, std::nullopt, QuestionReceipt::Reason::agentExited},
         EndAfterTheHook{"EndTheLongestTheAgentTakesAfter", true, 1.6, std::nullopt, QuestionReceipt::Reason::agentExited},
-        EndAfterTheHook{"EndLongAfter", true, 60, std::nullopt, QuestionReceipt::Reason::ignored},
+        EndAfterTheHook{"EndAMinuteAfter", true, 60, std::nullopt, QuestionReceipt::Reason::agentExited},
         EndAfterTheHook{"PromptInBetween", true, 1.6, 0.5, QuestionReceipt::Reason::ignored},
         EndAfterTheHook{"HandedBackByItsTimer", false, 0.5, std::nullopt, QuestionReceipt::Reason::ignored}),
     [](const auto& info) { return std::string(info.param.name); });

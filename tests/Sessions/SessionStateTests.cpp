@@ -423,9 +423,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SessionApply, ::testing::ValuesIn(kCases),
 // A question waits; then what the agent and the bridge send, each at its
 // time. Claude Code, ended by a person while its hook waits, ends the hook
 // first (the bridge hands the gate back with `hookGone`) and sends its
-// session's end 0.1 to 1.6 s later: that reads as an exit, like an end that
-// comes while the gate is still held. Near misses: an end long after, a new
-// prompt in between, a gate handed back by its timer or by the person.
+// session's end 0.1 to 1.6 s later; killed, it sends none and the host app
+// ends the session when its liveness check fails, however long after. Both
+// read as an exit, like an end that comes while the gate is still held,
+// whatever the stamps (a stalled host app stamps the hand-back when it runs
+// again). Near misses: the agent's work, a new prompt in between, a gate
+// handed back by its timer or by the person.
 struct ExitAfterHookGoneCase {
   const char* name;
   std::vector<std::pair<Date, AgentEvent::Kind>> after;  // after the question, asked at 100
@@ -463,8 +466,6 @@ TEST_P(SessionExitAfterHookGone, WhatTheReceiptReads) {
 
 constexpr auto kExited = QuestionReceipt::Reason::agentExited;
 constexpr auto kIgnored = QuestionReceipt::Reason::ignored;
-constexpr double kWindow = SessionState::exitAfterHookGone;
-constexpr double kSkew = SessionState::hookGoneClockSkew;
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SessionExitAfterHookGone,
@@ -472,16 +473,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExitAfterHookGoneCase{"EndWhileTheGateIsHeld", {{110, ended()}}, kExited, 110},
         ExitAfterHookGoneCase{"EndATenthAfterTheHookWent", {{120, hookWent("q")}, {120.1, ended()}}, kExited, 120.1},
         ExitAfterHookGoneCase{"EndTheLongestTheAgentTakesAfter", {{120, hookWent("q")}, {121.6, ended()}}, kExited, 121.6},
-        ExitAfterHookGoneCase{"EndAtTheWindowsEdge", {{120, hookWent("q")}, {120 + kWindow, ended()}}, kExited, 120 + kWindow},
+        ExitAfterHookGoneCase{"EndFiveSecondsAfter", {{120, hookWent("q")}, {125, ended()}}, kExited, 125},
         // Both hooks end; the one behind the question goes second.
         ExitAfterHookGoneCase{"EndAfterEveryHookWent",
                               {{120, hookWent("q")}, {120.01, hookWent("r")}, {120.8, ended()}}, kExited, 120.8},
         // The end's hook program stamped its payload before the bridge saw
-        // the other hook go.
+        // the other hook go; seconds before when the host app was stalled.
         ExitAfterHookGoneCase{"EndStampedBeforeTheHandBack", {{120, hookWent("q")}, {119.9, ended()}}, kExited, 119.9},
-        ExitAfterHookGoneCase{"EndAtTheSkewsEdge", {{120, hookWent("q")}, {120 - kSkew, ended()}}, kExited, 120 - kSkew},
-        ExitAfterHookGoneCase{"EndStampedBeyondTheSkew", {{120, hookWent("q")}, {120 - kSkew - 0.01, ended()}},
-                              kIgnored, 120},
+        ExitAfterHookGoneCase{"EndStampedTwoSecondsBefore", {{120, hookWent("q")}, {118, ended()}}, kExited, 118},
+        ExitAfterHookGoneCase{"EndStampedSevenSecondsBefore", {{120, hookWent("q")}, {112.5, ended()}}, kExited, 112.5},
         // The bridge puts the end's terminal first; the end's own details
         // are no work of the agent.
         ExitAfterHookGoneCase{"EndWithItsTerminalAndTranscript",
@@ -491,8 +491,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {120.5, AgentEvent::Metadata{"/tmp/t.jsonl"}},
                                {120.5, ended()}},
                               kExited, 120.5},
-        ExitAfterHookGoneCase{"EndLongAfter", {{120, hookWent("q")}, {120 + kWindow + 0.01, ended()}}, kIgnored, 120},
-        ExitAfterHookGoneCase{"EndAMinuteAfter", {{120, hookWent("q")}, {180, ended()}}, kIgnored, 120},
+        // Killed: the host app's liveness check ends the session.
+        ExitAfterHookGoneCase{"EndSixSecondsAfter", {{120, hookWent("q")}, {126, ended()}}, kExited, 126},
+        ExitAfterHookGoneCase{"EndAMinuteAfter", {{120, hookWent("q")}, {180, ended()}}, kExited, 180},
+        ExitAfterHookGoneCase{"ActivityInBetween",
+                              {{120, hookWent("q")}, {120.4, activity("Asked: SQLite")}, {121.9, ended()}}, kIgnored, 120},
+        ExitAfterHookGoneCase{"TurnEndedInBetween",
+                              {{120, hookWent("q")}, {121, AgentEvent::TurnEnded{"SQLite it is."}}, {180, ended()}},
+                              kIgnored, 120},
         ExitAfterHookGoneCase{"NewPromptInBetween",
                               {{120, hookWent("q")}, {120.5, typed("never mind, use SQLite")}, {121, ended()}},
                               kIgnored, 120},
@@ -561,16 +567,21 @@ TEST(SessionExitAfterHookGoneState, TheAgentWentOnAndEndedItsTurnBeforeTheEnd) {
   }
 }
 
-// A clock set back between the hand-back and the end: an end stamped a
-// minute before the hook went is no end "shortly after" it.
-TEST(SessionExitAfterHookGoneState, AnEndStampedLongBeforeTheHandBackIsNoExit) {
-  SessionState state;
-  state.apply(event("s", 1, 100, requested(threeQuestions("q"))));
-  state.apply(event("s", 2, 3700, hookWent("q")));
-  state.apply(event("s", 3, 3640, ended()));
-  const AgentSession& s = state.sessions().at("s");
-  ASSERT_TRUE(s.questionReceipt.has_value());
-  EXPECT_EQ(s.questionReceipt->reason, kIgnored);
+// The order the events come in counts, not their stamps: an end stamped a
+// minute before the hand-back (a clock set back, a host app stopped in a
+// debugger) still follows it, and a hand-back stamped long before the end
+// (the host app's liveness check) is still followed by it.
+TEST(SessionExitAfterHookGoneState, TheOrderCountsNotTheStamps) {
+  for (const auto& [handBack, end] : std::vector<std::pair<Date, Date>>{{3700, 3640}, {3700, 7300}}) {
+    SessionState state;
+    state.apply(event("s", 1, 100, requested(threeQuestions("q"))));
+    state.apply(event("s", 2, handBack, hookWent("q")));
+    state.apply(event("s", 3, end, ended()));
+    const AgentSession& s = state.sessions().at("s");
+    ASSERT_TRUE(s.questionReceipt.has_value());
+    EXPECT_EQ(s.questionReceipt->reason, kExited) << end;
+    EXPECT_EQ(s.questionReceipt->at, end);
+  }
 }
 
 TEST(SessionApplyInvariants, LastActivityAndSequenceNeverMoveBack) {
