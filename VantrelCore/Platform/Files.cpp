@@ -303,6 +303,8 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
     throwSystemError(error, "cannot replace", target);
   }
   lock.reset();
+  // What this run wrote there is its own, as what a load took is.
+  if (options.storeCheck && !options.keepExisting) StoreFile::taken(target);
   Files::syncFolder(folder);
 }
 
@@ -518,6 +520,14 @@ std::optional<fs::path> setAside(const fs::path& path, std::string_view why) {
     StoreFile::hold(path, why);
     throw;
   }
+}
+
+bool everyAsideNameTaken(const fs::path& path, std::string_view why) {
+  for (int number = 1; number <= kAsideNames; ++number) {
+    struct stat there {};
+    if (::lstat(asideName(path, why, number).c_str(), &there) != 0) return false;
+  }
+  return true;
 }
 
 std::optional<fs::path> copyAside(const fs::path& path, std::string_view why) {

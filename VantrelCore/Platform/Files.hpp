@@ -45,7 +45,9 @@ struct Options {
   // is replaced (StoreFile::checkBeforeReplacing), its lines logged in this
   // category. A regular file there that this process may not read is set
   // aside first, in every process, and one the store's load could not take
-  // stays and fails the write (std::system_error), changing nothing.
+  // (or any file put in its place since) stays and fails the write
+  // (std::system_error), changing nothing; so does, while every
+  // NAME.corrupt name is taken, one no load of this process took.
   std::optional<LogCategory> storeCheck;
 };
 
@@ -144,6 +146,9 @@ inline constexpr int kAsideNames = 99;
 // asks for the check (AtomicFile::Options::storeCheck) tries again and fails
 // while it cannot. Only the rule of StoreFile logs.
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, std::string_view why);
+// Every one of those names is taken beside `path` (something stands under
+// each): a set-aside for `why` would fail.
+bool everyAsideNameTaken(const std::filesystem::path& path, std::string_view why);
 // The same names for a copy: the regular file at `path` (links followed)
 // copied whole to the first free NAME.WHY or NAME.WHY-N (0600, written
 // atomically, never replacing anything), the file itself untouched. Nothing

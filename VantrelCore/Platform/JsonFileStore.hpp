@@ -10,13 +10,16 @@
 // - A file this process may not read (its mode, another owner) is moved
 //   aside to NAME.unreadable in the same way, and logged. A read that fails
 //   for a passing reason (out of descriptors, memory, an I/O error) moves
-//   nothing: the file stays, logged, and no save of this process replaces it
-//   until a load takes it (the save fails with std::system_error).
+//   nothing: the file stays, logged, and no save of this process replaces it,
+//   nor a file another program puts in its place, until a load takes what
+//   stands there (the save fails with std::system_error).
 // - A set-aside never replaces an earlier copy: when NAME.corrupt (or
 //   NAME.unreadable) is taken, the file goes to the first free
 //   NAME.corrupt-2 (NAME.unreadable-2), ... NAME.corrupt-99, and the log line
 //   names it; when none is free or it cannot be moved at all, it stays, the
-//   failure is logged, and every save to the path fails until it can be moved.
+//   failure is logged, and every save to the path fails until it can be moved;
+//   while every NAME.corrupt name is taken, so does a save, in any process,
+//   over a file no load of that process took (StoreFile).
 // Every store names a cap, the most its file can hold (its header says it),
 // and every file holds at most `valueCap` values: a file over either is never
 // taken but moved aside like a corrupt one, and a save that would write one

@@ -10,10 +10,12 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <tuple>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
@@ -60,6 +62,39 @@ std::string pathKey(const fs::path& file) {
 
 std::mutex heldMutex;
 std::map<Identity, std::string> heldFiles;  // identity -> why
+// The paths whose store state came from a load that could not take the file
+// there: whatever stands at one now (another program's save by rename, a
+// file deleted and written anew) is no file this run read either.
+std::set<std::string> heldPaths;
+// The file a load took whole, or a save of this run wrote, at each path.
+std::map<std::string, Inode> takenFiles;
+
+// The path as given, and the file a link there leads to, as keys.
+std::vector<std::string> pathKeys(const fs::path& file) {
+  std::vector<std::string> keys{pathKey(file)};
+  try {
+    if (std::string real = pathKey(Files::realFile(file)); real != keys.front()) keys.push_back(std::move(real));
+  } catch (const std::exception&) {
+    // A link that cannot be followed: the path itself is held.
+  }
+  return keys;
+}
+
+void holdPath(const fs::path& file) {
+  const std::vector<std::string> keys = pathKeys(file);
+  std::lock_guard lock(heldMutex);
+  heldPaths.insert(keys.begin(), keys.end());
+}
+
+void releasePath(const fs::path& file) {
+  {
+    std::lock_guard lock(heldMutex);
+    if (heldPaths.empty()) return;
+  }
+  const std::vector<std::string> keys = pathKeys(file);
+  std::lock_guard lock(heldMutex);
+  for (const std::string& key : keys) heldPaths.erase(key);
+}
 
 }  // namespace
 
@@ -82,19 +117,36 @@ void release(const fs::path& file) {
   if (const auto inode = inodeOf(file)) heldFiles.erase(*inode);
 }
 
-void taken(const fs::path& file) { release(file); }
+void taken(const fs::path& file) {
+  try {
+    release(file);
+    releasePath(file);
+    const auto inode = inodeOf(file);
+    const std::string key = pathKey(file);
+    std::lock_guard lock(heldMutex);
+    if (inode) {
+      takenFiles[key] = *inode;
+    } else {
+      takenFiles.erase(key);
+    }
+  } catch (const std::exception&) {
+    // Out of memory: what stays held or untaken only refuses a save.
+  }
+}
 
 std::optional<std::string> held(const fs::path& file) {
   {
     std::lock_guard lock(heldMutex);
-    if (heldFiles.empty()) return std::nullopt;
+    if (heldFiles.empty() && heldPaths.empty()) return std::nullopt;
   }
   const auto inode = inodeOf(file);
+  const std::string key = pathKey(file);
   std::lock_guard lock(heldMutex);
   if (inode) {
     if (auto found = heldFiles.find(*inode); found != heldFiles.end()) return found->second;
   }
-  if (auto found = heldFiles.find(pathKey(file)); found != heldFiles.end()) return found->second;
+  if (auto found = heldFiles.find(key); found != heldFiles.end()) return found->second;
+  if (heldPaths.contains(key)) return std::string(kNotRead);
   return std::nullopt;
 }
 
@@ -124,6 +176,7 @@ std::optional<fs::path> couldNotRead(const fs::path& file, int error, std::strin
         return aside;
       } catch (const std::exception& failure) {
         hold(file, "unreadable");
+        holdPath(file);
         Log::error(category,
                    "cannot read the store %{private}s: %{public}s; it stays, and no save replaces it: %{private}s",
                    {file.string(), std::string(reason), failure.what()});
@@ -137,6 +190,7 @@ std::optional<fs::path> couldNotRead(const fs::path& file, int error, std::strin
       return std::nullopt;
     }
     hold(file, kNotRead);
+    holdPath(file);
     Log::error(category,
                "cannot read the store %{private}s now: %{public}s; it stays where it is, and no save of this run "
                "replaces it until a load takes it",
@@ -158,7 +212,10 @@ std::optional<fs::path> corrupt(const fs::path& file, std::string_view reason, L
     failure = problem.what();
   }
   try {
-    if (failure) hold(file, "corrupt");
+    if (failure) {
+      hold(file, "corrupt");
+      holdPath(file);
+    }
     if (format) Log::error(category, *format, {file.string(), std::string(reason)});
     fs::path plain = file;
     plain += ".corrupt";
@@ -175,9 +232,28 @@ std::optional<fs::path> corrupt(const fs::path& file, std::string_view reason, L
   return aside;
 }
 
+namespace {
+
+// A load of this run took the file at `file`, or a save of this run wrote it.
+bool isTaken(const fs::path& file) {
+  const auto inode = inodeOf(file);
+  if (!inode) return false;
+  std::lock_guard lock(heldMutex);
+  for (const auto& [path, taken] : takenFiles) {
+    if (taken == *inode) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void checkBeforeReplacing(const fs::path& target, LogCategory category) {
   struct stat standing {};
-  if (::lstat(target.c_str(), &standing) != 0) return;
+  if (::lstat(target.c_str(), &standing) != 0) {
+    // Nothing there to replace: what the save writes is this run's own.
+    if (errno == ENOENT) releasePath(target);
+    return;
+  }
   if (S_ISLNK(standing.st_mode)) {
     // The save replaces the link, and the next load reads what it writes
     // instead of the file the link leads to: while this run holds that file,
@@ -198,7 +274,20 @@ void checkBeforeReplacing(const fs::path& target, LogCategory category) {
                      target);
   }
   if (!why) {
-    if (!isPermissionError(openError(target, false))) return;
+    if (!isPermissionError(openError(target, false))) {
+      // A corrupt file that a load could not set aside for want of a name
+      // stays; another process, or this one before its load, knows it only
+      // so: while every name is taken, no file this run did not read goes.
+      if (!Files::everyAsideNameTaken(target, "corrupt") || isTaken(target)) return;
+      Log::error(category,
+                 "not saved: every name to set aside the store %{private}s is taken, and this run has not read the "
+                 "file there: it stays",
+                 {target.string()});
+      throwSystemError(EEXIST,
+                       "not saved: every name to set aside the store is taken, and this run has not read the file "
+                       "there, so it stays:",
+                       target);
+    }
     why = "unreadable";
   }
   std::optional<fs::path> aside;
@@ -212,6 +301,9 @@ void checkBeforeReplacing(const fs::path& target, LogCategory category) {
                                                 " and stays where it is, for it cannot be set aside (" +
                                                 failure.what() + ")");
   }
+  // The file a load could not take is aside: the save writes what the
+  // store holds where nothing of the person's stands.
+  releasePath(target);
   if (aside) {
     Log::error(category, "the store %{private}s is %{public}s: set aside as %{private}s before it is replaced",
                {target.string(), *why, aside->string()});

@@ -13,16 +13,25 @@
 // - A set-aside never replaces an earlier copy: it takes the next free name
 //   (Files::setAside). When none is left, or the move fails, the file stays,
 //   logged, and no save of this process replaces it until it can be moved.
+// - While a store's state came from a load that could not take its file (the
+//   three cases above), no save of this process replaces whatever stands at
+//   that path either: another program's save by rename, or a file deleted
+//   and written anew, is no file this run read.
 // - A save that asks for the check (AtomicFile::Options::storeCheck) first
 //   sets aside a file this process may not read, loaded before or not, in
 //   every process, and logs it; it fails and changes nothing when that cannot
-//   be done or while this process holds the file (above).
+//   be done or while this process holds the file or its path (above). While
+//   every NAME.corrupt name is taken, a corrupt file stays where it is and
+//   only a load tells it from a good one: such a save, in every process,
+//   fails and logs unless a load of this process took the file there or a
+//   save of it wrote it.
 // Every line goes to the category the store names, one per store. A file is
 // known by its device, inode and birth time (a link or another spelling of
 // the path is the same file, and so is one whose mode, owner or links
 // someone changed since: this run still never read it); a file put in its
-// place is a new file. A hold ends only when a load takes the file whole or
-// it is set aside.
+// place is a new file, held only by its path. A hold ends when a load takes
+// the file at the path whole or the held file is set aside; the path's, also
+// when a save finds nothing there.
 // Thread-safe.
 #include <filesystem>
 #include <optional>
@@ -52,15 +61,18 @@ std::optional<std::filesystem::path> couldNotRead(const std::filesystem::path& f
 std::optional<std::filesystem::path> corrupt(const std::filesystem::path& file, std::string_view reason,
                                              LogCategory category, std::optional<std::string_view> format = {});
 
-// A load took `file` whole: this process holds it no more.
+// A load took `file` whole: this process holds it, and its path, no more,
+// and the file is one this process read (so is one a save that asks for the
+// check wrote: the writer tells it so).
 void taken(const std::filesystem::path& file);
 
 // Why this process holds the file now at `file` ("unreadable", "corrupt" or
-// "not read"), or nothing.
+// "not read": also any file at a path whose load could not take its file),
+// or nothing.
 std::optional<std::string> held(const std::filesystem::path& file);
 
-// Holds the file at `file` for `why` (as couldNotRead and corrupt do), or
-// lets it go; for a store that reads its file in its own way.
+// Holds the file at `file` for `why` by the file alone (couldNotRead and
+// corrupt hold its path too), or lets it go, the path's hold left as it is.
 void hold(const std::filesystem::path& file, std::string_view why);
 void release(const std::filesystem::path& file);
 
@@ -68,8 +80,11 @@ void release(const std::filesystem::path& file);
 // that this process holds as unreadable or corrupt, or may not read, is set
 // aside first (logged in `category`). Throws std::system_error, changing
 // nothing, when it cannot be, while this process holds a file it could not
-// read for a passing reason, and while it holds the file a link at `target`
-// leads to (the save would put its own file in the link's place).
+// read for a passing reason or the path of one (whatever stands there now),
+// while it holds the file a link at `target` leads to (the save would put its
+// own file in the link's place), and, logged, while every NAME.corrupt name
+// is taken and no load of this process took the file there nor a save of it
+// wrote it.
 void checkBeforeReplacing(const std::filesystem::path& target, LogCategory category);
 
 }  // namespace vantrel::StoreFile

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -99,7 +100,7 @@ TEST(StoreFile, OnlyAnErrorThatSaysTheProcessMayNotReadSetsAFileAside) {
   EXPECT_FALSE(Files::exists(file));
 }
 
-TEST(StoreFile, TheHoldKnowsTheFileUnderAnyPathAndNotAFileThatTookItsPlace) {
+TEST(StoreFile, TheHoldKnowsTheFileUnderAnyPathAndAFileThatTookItsPlace) {
   TempFolder temp;
   fs::create_directory(temp / "state");
   const fs::path file = temp / "state" / "defaults.json";
@@ -119,16 +120,71 @@ TEST(StoreFile, TheHoldKnowsTheFileUnderAnyPathAndNotAFileThatTookItsPlace) {
   EXPECT_EQ(readFile(file), "{\"app.language\":\"es\"}");
   // A near miss: a write that asks for no check is the writer's alone.
   AtomicFile::write(temp / "state" / "other.json", "{}");
-  // The person put another file in its place: that one is not held.
-  writeFile(temp / "state" / "new.json", "{}");
-  fs::rename(temp / "state" / "new.json", file);
-  EXPECT_EQ(StoreFile::held(file), std::nullopt);
-  JsonFileStore::save(file, JsonValue::object(), kCap);
-  EXPECT_EQ(readFile(file), "{}");
   ASSERT_EQ(capture.entries().size(), 1u);
   EXPECT_EQ(capture.entries()[0].redacted,
             "cannot read the store <private> now: Input/output error; it stays where it is, and no save of this run "
             "replaces it until a load takes it");
+  StoreFile::taken(file);
+}
+
+TEST(StoreFile, AFileAnotherProgramPutsInTheHeldFilesPlaceIsNotWrittenOverUntilALoadTakesIt) {
+  // Before, the hold knew the file only by its inode: an editor's or a sync
+  // tool's save by rename, or a file deleted and written anew, made a new
+  // file that the next save, built on the empty load, wrote over unseen.
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> replace;
+  };
+  const std::vector<Case> cases = {
+      {"saved by rename", [](const fs::path& file) {
+         writeFile(file.parent_path() / ".suite.json.sync", R"({"app.language":"de"})");
+         fs::rename(file.parent_path() / ".suite.json.sync", file);
+       }},
+      {"deleted and written anew", [](const fs::path& file) {
+         fs::remove(file);
+         writeFile(file, R"({"app.language":"de"})");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    const fs::path file = temp / "suite.json";
+    writeFile(file, R"({"app.language":"es"})");
+    for (const int episode : {1, 2}) {
+      SCOPED_TRACE("episode " + std::to_string(episode));
+      Log::Capture capture;
+      const auto empty = JsonFileStore::load(file, kCap, decodeAny);  // taken: the hold ends
+      ASSERT_EQ(empty.found, JsonFileStore::Found::loaded);
+      StoreFile::couldNotRead(file, EMFILE, "Too many open files", LogCategory::app);
+      c.replace(file);
+      EXPECT_EQ(StoreFile::held(file), "not read");
+      EXPECT_THROW(JsonFileStore::save(file, JsonValue{{"meetings.locale", "en_US"}}, kCap), std::system_error);
+      EXPECT_EQ(readFile(file), R"({"app.language":"de"})");
+      // The next load takes the new file, and its saves go on, the second one
+      // over the file the first wrote.
+      const auto loaded = JsonFileStore::load(file, kCap, decodeAny);
+      ASSERT_TRUE(loaded.value);
+      EXPECT_EQ(StoreFile::held(file), std::nullopt);
+      JsonValue changed = *loaded.value;
+      changed["meetings.locale"] = "en_US";
+      JsonFileStore::save(file, changed, kCap);
+      JsonFileStore::save(file, changed, kCap);
+      EXPECT_EQ(readFile(file), R"({"app.language":"de","meetings.locale":"en_US"})");
+      EXPECT_EQ(capture.entries().size(), 1u) << "the hold is logged once, and nothing else";
+      writeFile(file, R"({"app.language":"es"})");
+    }
+  }
+  // The near miss: nothing stands there any more. The save puts nothing of
+  // the person's away, and what it wrote is this run's own.
+  TempFolder temp;
+  const fs::path file = temp / "suite.json";
+  writeFile(file, R"({"app.language":"es"})");
+  StoreFile::couldNotRead(file, EMFILE, "Too many open files", LogCategory::app);
+  fs::remove(file);
+  JsonFileStore::save(file, JsonValue{{"meetings.locale", "en_US"}}, kCap);
+  EXPECT_EQ(StoreFile::held(file), std::nullopt);
+  JsonFileStore::save(file, JsonValue{{"meetings.locale", "fr_FR"}}, kCap);
+  EXPECT_EQ(readFile(file), R"({"meetings.locale":"fr_FR"})");
 }
 
 TEST(StoreFile, ASaveWithNoLoadBeforeItSetsAsideAFileItMayNotReadLogsItAndKeepsEveryCopy) {
@@ -194,6 +250,59 @@ TEST(StoreFile, WithEveryAsideNameTakenTheSaveFailsInAnyProcessAndTheFileStays) 
     EXPECT_EQ(Files::itemAt(file)->size, std::string("the person's sessions").size());
     EXPECT_EQ(readFile(temp / "sessions.json.unreadable"), "1");
   }
+}
+
+TEST(StoreFile, WithEveryCorruptNameTakenACorruptFileStaysInAnyProcess) {
+  // Before, only the process whose load found the file corrupt refused to
+  // replace it; another that saved without loading wrote over the only copy.
+  TempFolder temp;
+  const fs::path file = temp / "gates.json";
+  const std::string persons = R"({"records":[{"id":)";
+  writeFile(temp / "gates.json.corrupt", "1");
+  for (int number = 2; number <= Files::kAsideNames; ++number) {
+    writeFile(temp / ("gates.json.corrupt-" + std::to_string(number)), std::to_string(number));
+  }
+  struct Case {
+    std::string name;
+    std::string standing;  // the file at the path
+    bool loadFirst;
+    std::string answer;
+  };
+  const std::vector<Case> cases = {
+      {"corrupt, a run that loads, then saves", persons, true, "refused, policy;policy;policy;"},
+      {"corrupt, another process that only saves", persons, false, "refused, policy;"},
+      // Near misses: a good file a run took is its own to save, twice.
+      {"good, a run that loads, then saves", "{}", true, "saved, saved again, "},
+      // A good file no load of this run took cannot be told from a corrupt
+      // one: it stays too, told.
+      {"good, another process that only saves", "{}", false, "refused, policy;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(file, c.standing);
+    const auto answer = testing::inChild([&] {
+      Log::Capture capture;
+      if (c.loadFirst) JsonFileStore::load(file, kCap, decodeAny, kLog);
+      try {
+        JsonFileStore::save(file, JsonValue::object(), kCap, {}, LogCategory::policy);
+        JsonFileStore::save(file, JsonValue::object(), kCap, {}, LogCategory::policy);
+        return "saved, saved again, " + categories(capture.entries());
+      } catch (const std::system_error& error) {
+        return std::string(error.code().value() == EEXIST ? "refused, " : error.what()) + categories(capture.entries());
+      }
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, c.answer);
+    EXPECT_EQ(readFile(file), c.standing);
+    EXPECT_EQ(readFile(temp / "gates.json.corrupt"), "1");
+    EXPECT_EQ(readFile(temp / "gates.json.corrupt-99"), "99");
+  }
+  // The near miss: a name free, and the rule is as it was: a save with no
+  // load before it replaces a file it may read.
+  fs::remove(temp / "gates.json.corrupt-57");
+  writeFile(file, persons);
+  JsonFileStore::save(file, JsonValue::object(), kCap, {}, LogCategory::policy);
+  EXPECT_EQ(readFile(file), "{}");
 }
 
 TEST(StoreFile, ASaveWritesWhatItsLoadTook) {

@@ -4,7 +4,10 @@
 // file (permission denied, another owner's file, a read that fails for a
 // passing reason, a corrupt file, the same fault a second time, every aside
 // name taken) must leave the person's bytes whole somewhere, every earlier
-// copy as it was, no good file set aside, and a log line or an error.
+// copy as it was, no good file set aside, and a log line or an error. So must
+// another program's save between a load that met a passing error and the
+// store's save (by rename, or a file deleted and written anew), and a process
+// that saves without loading over a corrupt file no name was left for.
 //
 // The passing read error is real: the test process holds a write lease on
 // the file during the first start, so that every open of it there that must
@@ -18,6 +21,7 @@
 // history names, the undecodable items' copy, the replacements' copy and
 // link, Notes.md beside a damaged record) are tested with those stores.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,19 +75,37 @@ std::string saving(const std::function<void()>& save) {
   }
 }
 
+// One start of the app over the store in `folder`: what its load held, "|",
+// and how its save went. It calls `between` after its load, before its save.
+using StartFunction = std::function<std::string(const fs::path& folder, const std::function<void()>& between)>;
+
 struct StoreRow {
   std::string name;
   std::string fileName;  // in the store's folder
   std::string good;      // a good file of the person's
-  // One start of the app over the store in `folder`: what its load held,
-  // "|", and how its save went.
-  std::function<std::string(const fs::path& folder)> start;
+  StartFunction start;
   // A store that only writes its file (nothing reads it first): no passing
   // read error and no corrupt file can reach it.
   bool writesOnly = false;
+  // Its save loads the file again in the same call, so that no state of an
+  // earlier load is written: another program's file is taken in, not kept.
+  bool loadsWithItsSave = false;
+  // A start that saves without loading first, for a store that has one.
+  StartFunction saveOnly = nullptr;
 };
 
-enum class Fault { permissionDenied, othersFile, passingReadError, corrupt, corruptAgain, unreadableAgain, asideNamesTaken };
+enum class Fault {
+  permissionDenied,
+  othersFile,
+  passingReadError,
+  corrupt,
+  corruptAgain,
+  unreadableAgain,
+  asideNamesTaken,
+  renamedOver,
+  deletedAndNew,
+  asideNamesTakenThenOnlySaving
+};
 
 const char* faultName(Fault fault) {
   switch (fault) {
@@ -93,6 +116,9 @@ const char* faultName(Fault fault) {
     case Fault::corruptAgain: return "corrupt a second time";
     case Fault::unreadableAgain: return "unreadable a second time";
     case Fault::asideNamesTaken: return "every aside name taken";
+    case Fault::renamedOver: return "a passing read error, then another program's save by rename";
+    case Fault::deletedAndNew: return "a passing read error, then the file deleted and written anew";
+    case Fault::asideNamesTakenThenOnlySaving: return "every aside name taken, then a process that only saves";
   }
   return "?";
 }
@@ -102,11 +128,67 @@ struct Start {
   std::size_t logged = 0;
 };
 
+// A write lease held by a process of its own until the start asks it to let
+// go: the passing read error its load met is gone before its save.
+class LeaseByAnother {
+ public:
+  explicit LeaseByAnother(const fs::path& file) {
+    int ask[2];
+    int done[2];
+    if (::pipe(ask) != 0) throw std::runtime_error("no pipe");
+    if (::pipe(done) != 0) throw std::runtime_error("no pipe");
+    holder_ = ::fork();
+    if (holder_ == 0) {
+      ::close(ask[1]);
+      ::close(done[0]);
+      char ready = 'n';
+      try {
+        testing::LeasedFile lease(file);
+        ready = 'y';
+        if (::write(done[1], &ready, 1) == 1) {
+          char asked = 0;
+          [[maybe_unused]] const ssize_t got = ::read(ask[0], &asked, 1);  // a byte, or the end
+        }
+      } catch (const std::exception&) {
+        [[maybe_unused]] const ssize_t wrote = ::write(done[1], &ready, 1);
+      }
+      ::_exit(0);
+    }
+    ::close(ask[0]);
+    ::close(done[1]);
+    ask_ = ask[1];
+    done_ = done[0];
+    char ready = 'n';
+    if (holder_ < 0 || ::read(done_, &ready, 1) != 1 || ready != 'y') throw std::runtime_error("no lease");
+  }
+  ~LeaseByAnother() {
+    ::close(ask_);
+    ::close(done_);
+    ::waitpid(holder_, nullptr, 0);
+  }
+  LeaseByAnother(const LeaseByAnother&) = delete;
+  LeaseByAnother& operator=(const LeaseByAnother&) = delete;
+
+  // From the start's process: the lease ends, and its holder is gone.
+  void letGo() const {
+    const char asked = 'x';
+    if (::write(ask_, &asked, 1) != 1) return;
+    char rest = 0;
+    while (::read(done_, &rest, 1) > 0) {
+    }
+  }
+
+ private:
+  pid_t holder_ = -1;
+  int ask_ = -1;
+  int done_ = -1;
+};
+
 // One start in a process of its own, bound by file permissions.
-Start startInChild(const StoreRow& row, const fs::path& folder) {
+Start startInChild(const StartFunction& start, const fs::path& folder, const std::function<void()>& between = [] {}) {
   const auto answer = testing::inChild([&] {
     Log::Capture capture;
-    const std::string text = testing::withoutOverride([&] { return row.start(folder); });
+    const std::string text = testing::withoutOverride([&] { return start(folder, between); });
     return std::to_string(capture.entries().size()) + " " + text;
   });
   if (!answer || answer->text.empty() || answer->text[0] == '!') {
@@ -138,18 +220,25 @@ void checkRow(const StoreRow& row) {
     const fs::path file = clean / row.fileName;
     Files::createFolders(file.parent_path());
     testing::writeFile(file, row.good);
-    goodHeld = startInChild(row, clean.path()).answer;
+    goodHeld = startInChild(row.start, clean.path()).answer;
   }
   for (const Fault fault : {Fault::permissionDenied, Fault::othersFile, Fault::passingReadError, Fault::corrupt,
-                            Fault::corruptAgain, Fault::unreadableAgain, Fault::asideNamesTaken}) {
-    const bool reads = fault == Fault::passingReadError || fault == Fault::corrupt || fault == Fault::corruptAgain;
+                            Fault::corruptAgain, Fault::unreadableAgain, Fault::asideNamesTaken, Fault::renamedOver,
+                            Fault::deletedAndNew, Fault::asideNamesTakenThenOnlySaving}) {
+    const bool replaced = fault == Fault::renamedOver || fault == Fault::deletedAndNew;
+    const bool reads = fault == Fault::passingReadError || fault == Fault::corrupt || fault == Fault::corruptAgain ||
+                       replaced || fault == Fault::asideNamesTakenThenOnlySaving;
     if (row.writesOnly && reads) continue;
+    if (row.loadsWithItsSave && replaced) continue;
+    if (fault == Fault::asideNamesTakenThenOnlySaving && !row.saveOnly) continue;
+    // After a passing read error, as the first start's load met it.
+    const bool passing = fault == Fault::passingReadError || replaced;
+    const bool namesTaken = fault == Fault::asideNamesTaken || fault == Fault::asideNamesTakenThenOnlySaving;
     SCOPED_TRACE(row.name + ", " + faultName(fault));
     testing::TempFolder folder;
     const fs::path file = folder / row.fileName;
     Files::createFolders(file.parent_path());
-    const bool corrupt = fault == Fault::corrupt || fault == Fault::corruptAgain ||
-                         (fault == Fault::asideNamesTaken && !row.writesOnly);
+    const bool corrupt = fault == Fault::corrupt || fault == Fault::corruptAgain || (namesTaken && !row.writesOnly);
     const std::string persons = corrupt ? row.good.substr(0, row.good.size() / 2) : row.good;
     testing::writeFile(file, persons);
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
@@ -167,7 +256,7 @@ void checkRow(const StoreRow& row) {
     if (fault == Fault::corruptAgain || fault == Fault::unreadableAgain) {
       earlier.emplace_back(file.string() + "." + why, "the first episode's copy");
     }
-    if (fault == Fault::asideNamesTaken) {
+    if (namesTaken) {
       earlier.emplace_back(file.string() + "." + why, "copy 1");
       for (int number = 2; number <= Files::kAsideNames; ++number) {
         earlier.emplace_back(file.string() + "." + why + "-" + std::to_string(number), "copy " + std::to_string(number));
@@ -176,14 +265,27 @@ void checkRow(const StoreRow& row) {
     for (const auto& [path, bytes] : earlier) testing::writeFile(path, bytes);
 
     Start first;
-    {
+    if (replaced) {
+      // The first start's load meets the passing error; then another program
+      // saves the person's file anew (the same bytes, a new file), before
+      // the start's save.
+      const LeaseByAnother lease(file);
+      first = startInChild(row.start, folder.path(), [&] {
+        lease.letGo();
+        const fs::path other = folder / ".another-program.tmp";
+        testing::writeFile(other, row.good);
+        if (fault == Fault::deletedAndNew) fs::remove(file);
+        fs::rename(other, file);
+      });
+    } else {
       // The first start meets the passing error wherever it opens the file.
       std::optional<testing::LeasedFile> lease;
-      if (fault == Fault::passingReadError) lease.emplace(file);
-      first = startInChild(row, folder.path());
+      if (passing) lease.emplace(file);
+      first = startInChild(row.start, folder.path());
     }
     const auto afterFirst = copiesOf(file);
-    const Start next = startInChild(row, folder.path());
+    const Start next =
+        startInChild(fault == Fault::asideNamesTakenThenOnlySaving ? row.saveOnly : row.start, folder.path());
 
     // The person's bytes, whole, somewhere: after the first start, and after
     // the next one too, unless the next start took them in (a passing error
@@ -195,7 +297,7 @@ void checkRow(const StoreRow& row) {
       return false;
     };
     EXPECT_TRUE(keeps(afterFirst)) << "the person's bytes are gone; first start: " << first.answer;
-    if (fault != Fault::passingReadError) {
+    if (!passing) {
       EXPECT_TRUE(keeps(copiesOf(file))) << "the person's bytes are gone; next start: " << next.answer;
     }
     // Every earlier copy as it was.
@@ -203,14 +305,14 @@ void checkRow(const StoreRow& row) {
     // A log line or an error, every time.
     EXPECT_TRUE(first.logged > 0 || first.answer.find("refused") != std::string::npos)
         << "nothing told: " << first.answer;
-    if (fault == Fault::passingReadError) {
+    if (passing) {
       // No good file set aside: it stays, and the next start has it.
       EXPECT_EQ(afterFirst, (std::vector<std::pair<std::string, std::string>>{{file.filename().string(), row.good}}))
           << "a good file was set aside or replaced";
       EXPECT_EQ(copiesOf(file).size(), 1u) << "a copy appeared beside a good file";
       EXPECT_EQ(next.answer.substr(0, next.answer.find('|')), goodHeld.substr(0, goodHeld.find('|')));
     }
-    if (fault == Fault::asideNamesTaken) {
+    if (namesTaken) {
       EXPECT_EQ(Files::itemAt(file)->size, persons.size()) << "the file was replaced with no copy left";
       // The next start is told again (its own store may log and go on).
       EXPECT_TRUE(next.logged > 0 || next.answer.find("refused") != std::string::npos) << next.answer;
@@ -236,8 +338,9 @@ TEST(StoreFileRoads, Defaults) {
       .fileName = "com.vantrel.app.defaults.json",
       .good = "{\n  \"app.language\" : \"es\"\n}\n",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const auto defaults = std::make_unique<FileDefaults>(folder / "com.vantrel.app.defaults.json");
+            between();
             const std::string held = defaults->string("app.language").value_or("none");
             return held + "|" + saving([&] { defaults->set("meetings.locale", "en_US"); });
           },
@@ -252,12 +355,14 @@ TEST(StoreFileRoads, CrashReportAllowance) {
       .fileName = "crash.defaults.json",
       .good = R"({"crashReports.sentCount":5,"crashReports.sentDay":")" + today + "\"}",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
+            between();
             testing::ScopedEnv state("VANTREL_STATE_HOME", folder.string());
             CrashReportAllowance allowance("crash", CrashReportAllowance::perDay, "UTC");
             const bool taken = allowance.take(kNow);
             return std::string(taken ? "taken|saved" : "used up|refused");
           },
+      .loadsWithItsSave = true,
   });
 }
 
@@ -267,11 +372,15 @@ TEST(StoreFileRoads, GateLog) {
       .fileName = "gates.json",
       .good = savedBy([](const fs::path& file) { GateLogStore(file).save(GateLog()); }),
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const GateLogStore store(folder / "gates.json");
             const GateLog log = store.load();
+            between();
             return std::to_string(log.records().size()) + " records|" + saving([&] { store.save(log); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { GateLogStore(folder / "gates.json").save(GateLog()); });
+      },
   });
 }
 
@@ -281,11 +390,15 @@ TEST(StoreFileRoads, Sessions) {
       .fileName = "sessions.json",
       .good = R"({"sessions":{}})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const SessionRegistry registry(folder / "sessions.json");
             const auto state = registry.load();
+            between();
             return std::string(state ? "state" : "none") + "|" + saving([&] { registry.save(state.value_or(SessionState())); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { SessionRegistry(folder / "sessions.json").save(SessionState()); });
+      },
   });
 }
 
@@ -295,13 +408,15 @@ TEST(StoreFileRoads, SessionNames) {
       .fileName = "session-names.json",
       .good = R"({"names":{"s1":{"at":1700000000250,"name":"first"}}})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "session-names.json";
             const SessionNameCache cache = SessionNameCache::load(file);
+            between();
             // Its record loads and saves in one call, and logs a failure.
             const std::string saved = saving([&] { SessionNameCache::record("s2", "second", kNow, file); });
             return std::to_string(cache.names.size()) + " names|" + saved;
           },
+      .loadsWithItsSave = true,
   });
 }
 
@@ -311,12 +426,18 @@ TEST(StoreFileRoads, UsageSnapshot) {
       .fileName = "usage.json",
       .good = R"({"capturedAt":1700000000000,"fiveHour":{"usedPercentage":12}})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "usage.json";
             const auto snapshot = UsageSnapshot::load(file);
+            between();
             return std::string(snapshot ? "snapshot" : "none") + "|" +
                    saving([&] { UsageSnapshot{RateLimitWindow{40, std::nullopt}, std::nullopt, kNow}.save(file); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] {
+                 UsageSnapshot{RateLimitWindow{40, std::nullopt}, std::nullopt, kNow}.save(folder / "usage.json");
+               });
+      },
   });
 }
 
@@ -327,11 +448,15 @@ TEST(StoreFileRoads, CallSnapshot) {
       .fileName = "call-snapshot.json",
       .good = savedBy([&](const fs::path& file) { call.save(file, Json::DateStyle::iso8601); }),
       .start =
-          [&](const fs::path& folder) {
+          [&](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "call-snapshot.json";
             const auto loaded = CallSnapshot::load(file, Json::DateStyle::iso8601);
+            between();
             return std::string(loaded ? "call" : "none") + "|" + saving([&] { call.save(file, Json::DateStyle::iso8601); });
           },
+      .saveOnly = [&](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { call.save(folder / "call-snapshot.json", Json::DateStyle::iso8601); });
+      },
   });
 }
 
@@ -341,11 +466,15 @@ TEST(StoreFileRoads, WordMemory) {
       .fileName = "word-memory.json",
       .good = R"({"answers":[{"listed":"Vantrel","heard":["van trel"],"written":"Vantrel"}]})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "word-memory.json";
             const MeetingWordMemory memory = MeetingWordMemory::load(file);
+            between();
             return std::to_string(memory.answers.size()) + " answers|" + saving([&] { memory.save(file); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { MeetingWordMemory().save(folder / "word-memory.json"); });
+      },
   });
 }
 
@@ -355,11 +484,15 @@ TEST(StoreFileRoads, SavedTexts) {
       .fileName = "saved-texts.json",
       .good = R"([{"id":"0A1B2C3D-0000-4000-8000-00000000000F","name":"sig","text":"Best, Ana"}])",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "saved-texts.json";
             const auto texts = SavedText::load(file);
+            between();
             return std::to_string(texts.size()) + " texts|" + saving([&] { SavedText::save(texts, file); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { SavedText::save({}, folder / "saved-texts.json"); });
+      },
   });
 }
 
@@ -373,12 +506,18 @@ TEST(StoreFileRoads, DictationHistory) {
       .fileName = "dictation-history.json",
       .good = savedBy([&](const fs::path& file) { DictationHistory::save({entry}, file, Json::DateStyle::milliseconds); }),
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "dictation-history.json";
             const auto entries = DictationHistory::load(file, Json::DateStyle::milliseconds);
+            between();
             return std::to_string(entries.size()) + " entries|" +
                    saving([&] { DictationHistory::save(entries, file, Json::DateStyle::milliseconds); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] {
+                 DictationHistory::save({}, folder / "dictation-history.json", Json::DateStyle::milliseconds);
+               });
+      },
   });
 }
 
@@ -388,11 +527,15 @@ TEST(StoreFileRoads, Replacements) {
       .fileName = "replacements.json",
       .good = R"([{"heard":"gonna","written":"going to"}])",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const fs::path file = folder / "replacements.json";
             const auto list = DictationWords::loadReplacements(file);
+            between();
             return std::to_string(list.size()) + " replacements|" + saving([&] { DictationWords::saveReplacements(list, file); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { DictationWords::saveReplacements({}, folder / "replacements.json"); });
+      },
   });
 }
 
@@ -403,11 +546,15 @@ TEST(StoreFileRoads, ClipboardHistory) {
       .good = R"({"items":[{"copiedAt":1700000000250,"copyCount":1,"fingerprint":"t:x",)"
               R"("id":"6BA7B810-9DAD-41D1-80B4-00C04FD430C8","payload":{"text":{"_0":"kept"}},"pinned":false}]})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const ClipboardStore store(folder / "clipboard.json");
             const ClipboardHistory history = store.load();
+            between();
             return std::to_string(history.items().size()) + " items|" + saving([&] { store.save(history); });
           },
+      .saveOnly = [](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] { ClipboardStore(folder / "clipboard.json").save(ClipboardHistory()); });
+      },
   });
 }
 
@@ -421,13 +568,19 @@ TEST(StoreFileRoads, MeetingRecord) {
       .fileName = "Meetings/call/meeting.json",
       .good = record.jsonFileText(),
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>& between) {
             const MeetingStore store(folder / "Meetings");
             const fs::path meeting = folder / "Meetings" / "call";
             const auto loaded = store.loadRecord(meeting);
+            between();
             if (!loaded) return std::string("none|not saved");
             return std::string("record|") + saving([&] { store.saveTranscript(*loaded, meeting, "UTC"); });
           },
+      .saveOnly = [&](const fs::path& folder, const std::function<void()>&) {
+        return "not loaded|" + saving([&] {
+                 MeetingStore(folder / "Meetings").saveTranscript(record, folder / "Meetings" / "call", "UTC");
+               });
+      },
   });
 }
 
@@ -439,7 +592,7 @@ TEST(StoreFileRoads, DeskSnapshotTickAndMarker) {
       .fileName = "desk-todos.json",
       .good = R"({"items":[]})",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>&) {
             return "written|" + saving([&] { DeskShelf::save(folder / "desk-todos.json", JsonValue{{"items", JsonValue::array()}}); });
           },
       .writesOnly = true,
@@ -452,7 +605,7 @@ TEST(StoreFileRoads, DeskSnapshotTickAndMarker) {
       .fileName = tickFile,
       .good = savedBy([&](const fs::path& file) { DeskShelf::save(file, tick); }),
       .start =
-          [&](const fs::path& folder) {
+          [&](const fs::path& folder, const std::function<void()>&) {
             return "written|" + saving([&] { DeskShelf::save(folder / tickFile, tick); });
           },
       .writesOnly = true,
@@ -462,7 +615,7 @@ TEST(StoreFileRoads, DeskSnapshotTickAndMarker) {
       .fileName = "running",
       .good = "1234\n",
       .start =
-          [](const fs::path& folder) {
+          [](const fs::path& folder, const std::function<void()>&) {
             // It logs its own failures and goes on.
             return std::string(CleanExitMarker{folder / "running"}.beginRun() ? "found|" : "none|") + "written";
           },
