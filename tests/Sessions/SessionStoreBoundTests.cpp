@@ -26,6 +26,14 @@ std::string repeatedText(std::string_view piece, std::size_t times) {
   return out;
 }
 
+// "r0", "r1", …: a numbered id, appended to its lead (GCC 12 at -O3 misjudges
+// the length of a number's text put after a literal with `+`).
+std::string numbered(std::string_view lead, int number) {
+  std::string id(lead);
+  id += std::to_string(number);
+  return id;
+}
+
 // A Write as the hook sends it at most: a new text filling the wire line,
 // slashes (each stored escaped, two bytes) unless said otherwise.
 PermissionRequest bigWrite(const std::string& id, std::size_t bytes = kMiB, char fill = '/') {
@@ -63,7 +71,7 @@ TEST(SessionStore, HeldBigWritesNoLongerFailTheSave) {
   SessionState state;
   state.apply(event("s", 1, 1700000000, started("proj", std::string("/w/p"))));
   for (int i = 0; i < 33; ++i) {
-    state.apply(event("s", 2 + i, 1700000001 + i, requested(bigWrite("r" + std::to_string(i), kMiB, 'x'))));
+    state.apply(event("s", 2 + i, 1700000001 + i, requested(bigWrite(numbered("r", i), kMiB, 'x'))));
   }
   ASSERT_NO_THROW(registry.save(state));
   EXPECT_LE(fs::file_size(temp / "sessions.json"), SessionRegistry::fileCap);
@@ -92,7 +100,7 @@ TEST(SessionStore, FullStateFitsLoadsBackAndSavesTheSameAgain) {
   gates.status = SessionStatus::needsAttention;
   gates.pendingPermission = bigWrite("g0");
   gates.queuedPermissions.emplace();
-  for (int i = 1; i < 255; ++i) gates.queuedPermissions->push_back(bigWrite("g" + std::to_string(i)));
+  for (int i = 1; i < 255; ++i) gates.queuedPermissions->push_back(bigWrite(numbered("g", i)));
   std::vector<QuestionPrompt> questions;
   for (int q = 0; q < 20; ++q) {
     QuestionPrompt p = prompt(std::string(3000, 'q'), std::string(3000, 'h'));
