@@ -53,7 +53,8 @@ struct AgentSession {
   // prompt's title stored before verdicts were kept (not known).
   std::optional<bool> titleFromSecret;
   // True when this copy was read from "sessions.json" and a text or list of
-  // it was too long to keep whole there (`storedCopy`); absent otherwise.
+  // it was too long to keep whole there (`storedCopy`); absent otherwise,
+  // and once restored (what a restored session holds is all it has).
   // Nobody can tell from it what a cut request asked in full.
   std::optional<bool> cut;
 
