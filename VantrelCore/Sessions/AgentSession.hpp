@@ -48,9 +48,13 @@ struct AgentSession {
   std::int64_t turns = 0;
   std::optional<Date> answeredAt;              // the person last answered a gate in the app
   std::optional<std::vector<BackgroundTask>> backgroundTasks;       // never empty
-  std::optional<bool> titleFromSecret;  // the title was cut from a prompt that looks secret; absent counts as false
+  // The verdict on the first prompt the title was cut from: true when it
+  // looks secret. Absent for a title the agent or the person set, and for a
+  // prompt's title stored before verdicts were kept (not known).
+  std::optional<bool> titleFromSecret;
   // True when this copy was read from "sessions.json" and a text or list of
-  // it was too long to keep whole there (`storedCopy`); absent otherwise.
+  // it was too long to keep whole there (`storedCopy`); absent otherwise,
+  // and once restored (what a restored session holds is all it has).
   // Nobody can tell from it what a cut request asked in full.
   std::optional<bool> cut;
 

@@ -229,8 +229,9 @@ void on(Step& step, const AgentEvent::PromptSubmitted& kind) {
       s.title = promptTitle(typed->text, 60);
       // The cut can part a credential from what marks it as one (a link's
       // "@"), so the prompt is judged whole and the verdict kept with the
-      // title for those who show it.
-      s.titleFromSecret = DeskSecretCheck::looksSecret(typed->text) ? std::optional<bool>(true) : std::nullopt;
+      // title for those who show it, both ways: a stored title without one
+      // was stored before verdicts were kept.
+      s.titleFromSecret = DeskSecretCheck::looksSecret(typed->text);
     }
     s.lastSummary = std::string(SessionState::workingLine);
     s.backgroundTasks.reset();

@@ -157,6 +157,9 @@ SessionState SessionState::preparedForRestore(Date now, double retention) const 
     s.pendingQuestion.reset();
     s.questionReceipt.reset();
     s.backgroundTasks.reset();
+    // Restored, it is the session the app holds again, and never cut: a later
+    // save marks it only when that save cuts something.
+    s.cut.reset();
     if (s.status == SessionStatus::starting || SessionStatuses::wantsAttention(s.status)) {
       s.status = SessionStatus::idle;
     }

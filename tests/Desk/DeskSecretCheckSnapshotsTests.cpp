@@ -10,8 +10,12 @@
 #include "VantrelCore/Desk/DeskAgents.hpp"
 #include "VantrelCore/Desk/DeskClips.hpp"
 #include "VantrelCore/Desk/DeskShelf.hpp"
+#include "VantrelCore/Platform/Json.hpp"
+#include "VantrelCore/Sessions/SessionRegistry.hpp"
 #include "support/CredentialPrompts.hpp"
+#include "support/FileHelpers.hpp"
 #include "support/SessionEvents.hpp"
+#include "support/TempFolder.hpp"
 
 namespace vantrel {
 namespace secret_snapshot_tests {
@@ -123,6 +127,130 @@ TEST(DeskSecretCheckSnapshots, ATitleFromASecretPromptStaysHiddenUntilAnotherTit
   EXPECT_EQ(titleNow(), "Clone and build the shop");
   state.apply(testing::event("s", 6, kNow - 5, AgentEvent::TitleChanged{"Build " + kRemote}));
   EXPECT_EQ(titleNow(), "shop");
+}
+
+// "sessions.json" as a version that kept no verdict with a title wrote it:
+// the same sessions without "titleFromSecret".
+std::string withoutVerdicts(const SessionState& state) {
+  JsonValue json = state.toJson();
+  for (auto& entry : json["sessions"].items()) entry.value().erase("titleFromSecret");
+  return Json::write(json, {.pretty = true});
+}
+
+// What the widget is given after the app loads `file` at its start and
+// restores the sessions in it, and the JSON it writes for the widget.
+struct Restored {
+  DeskAgents desk;
+  std::string json;
+};
+Restored restoredFrom(const SessionState& loaded) {
+  const SessionState restored = loaded.preparedForRestore(kNow, 3600);
+  Restored out{DeskAgents::make(restored, true, std::nullopt, kNow, DeskAgents::limit), ""};
+  out.json = DeskShelf::encoder().encode(out.desk);
+  return out;
+}
+Restored restoredFrom(const std::filesystem::path& file) {
+  const std::optional<SessionState> loaded = SessionRegistry(file).load();
+  EXPECT_TRUE(loaded);
+  return restoredFrom(loaded ? *loaded : SessionState());
+}
+// The same from the file's text, read as the store reads it, without the file.
+Restored restoredFromText(const std::string& text) { return restoredFrom(SessionState::fromJson(Json::parse(text))); }
+
+// A file written before the verdict was kept, as that version wrote it: a
+// title cut from a first prompt whose link held a token, most of the token
+// in it and nothing to say the prompt looked secret.
+TEST(DeskSecretCheckSnapshots, ATitleStoredBeforeItsVerdictShowsThePlace) {
+  ASSERT_EQ(kToken.size(), 40u);
+  testing::TempFolder temp;
+  const std::string title = "please clone https://" + kToken.substr(0, 34) + "\u2026";
+  testing::writeFile(temp / "sessions.json", R"({
+  "sessions" : {
+    "s" : {
+      "agent" : "claude-code",
+      "cwd" : "\/Users\/ana\/shop",
+      "id" : "s",
+      "lastActivity" : )" + std::to_string(static_cast<long long>(kNow - 5) * 1000) + R"(,
+      "lastPrompt" : "please clone )" + kRemote + R"( and build it",
+      "lastResponse" : "Done.",
+      "lastSequence" : 3,
+      "lastSummary" : "Done.",
+      "projectName" : "shop",
+      "startedAt" : )" + std::to_string(static_cast<long long>(kNow - 20) * 1000) + R"(,
+      "status" : "idle",
+      "title" : ")" + title + R"(",
+      "turns" : 1
+    }
+  }
+})");
+  const Restored restored = restoredFrom(temp / "sessions.json");
+  ASSERT_EQ(restored.desk.agents.size(), 1u);
+  EXPECT_EQ(restored.desk.agents[0].title, "shop");
+  EXPECT_FALSE(testing::holdsPieceOf(restored.json, kToken)) << restored.json;
+}
+
+// Every credential kind at every place the title's cut can fall, in a file
+// written before the verdict was kept: no 8 characters of the credential
+// reach the JSON the widget reads. Beside each, what such a file still shows:
+// a title that is its whole prompt is judged as the prompt was; a title
+// the agent or the person set is judged alone. A file written now keeps the
+// verdict both ways, so a plain cut title shows after a restart (leads of
+// 0, 40 and 80).
+TEST(DeskSecretCheckSnapshots, OldFilesShowNoPieceOfACredentialAndNewFilesKeepTheirTitles) {
+  testing::TempFolder temp;
+  const auto file = temp / "sessions.json";
+  const std::string tail(testing::kPromptTail);
+  for (const testing::CredentialLink& link : testing::credentialLinks()) {
+    for (std::size_t n = 0; n <= 80; ++n) {
+      SCOPED_TRACE(link.kind + ", lead of " + std::to_string(n));
+      const std::string lead = testing::leadOf(n);
+      const std::string oldText = withoutVerdicts(testing::sessionAfter(lead + link.link + tail, kNow));
+      const Restored old = restoredFromText(oldText);
+      ASSERT_EQ(old.desk.agents.size(), 1u);
+      EXPECT_EQ(old.desk.agents[0].title, "shop");
+      EXPECT_FALSE(testing::holdsPieceOf(old.json, link.credential)) << old.json;
+
+      if (n % 40 != 0) continue;
+      testing::writeFile(file, oldText);
+      EXPECT_EQ(restoredFrom(file).json, old.json);
+      // Written now: the secret one stays hidden, the plain one, cut, shows.
+      SessionRegistry(file).save(testing::sessionAfter(lead + link.link + tail, kNow));
+      EXPECT_EQ(restoredFrom(file).desk.agents.at(0).title, "shop");
+      const SessionState plain = testing::sessionAfter(lead + link.clean + tail, kNow);
+      const std::string plainTitle = *plain.sessions().at("s").title;
+      SessionRegistry(file).save(plain);
+      EXPECT_EQ(restoredFrom(file).desk.agents.at(0).title, plainTitle);
+      // A second run: what the first wrote back after its restore reads the same.
+      SessionRegistry(file).save(SessionRegistry(file).load()->preparedForRestore(kNow, 3600));
+      EXPECT_EQ(restoredFrom(file).desk.agents.at(0).title, plainTitle);
+    }
+  }
+
+  // Old files whose verdict can still be known, and one whose cannot.
+  struct Row {
+    const char* name;
+    std::string prompt;
+    std::optional<std::string> setTitle;  // a title the agent set afterwards
+    std::string shown;
+  };
+  const std::vector<Row> rows = {
+      {"a whole plain prompt", "fix the login bug", std::nullopt, "fix the login bug"},
+      // Cut, a plain prompt's title cannot be told from a secret one's.
+      {"a cut plain prompt", testing::leadOf(80) + "and tell me what fails", std::nullopt, "shop"},
+      {"a whole prompt with a token", "clone " + kRemote, std::nullopt, "shop"},
+      {"a set title", "please clone " + kRemote + " and build it", "Build the shop", "Build the shop"},
+      {"a set title with a token", "fix the login bug", "Build " + kRemote, "shop"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SessionState state = testing::sessionAfter(row.prompt, kNow);
+    if (row.setTitle) state.apply(testing::event("s", 4, kNow - 4, AgentEvent::TitleChanged{*row.setTitle}));
+    testing::writeFile(file, withoutVerdicts(state));
+    const Restored old = restoredFrom(file);
+    ASSERT_EQ(old.desk.agents.size(), 1u);
+    EXPECT_EQ(old.desk.agents[0].title, row.shown);
+    EXPECT_FALSE(testing::holdsPieceOf(old.json, kToken)) << old.json;
+  }
 }
 
 }  // namespace secret_snapshot_tests

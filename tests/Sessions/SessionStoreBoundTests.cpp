@@ -26,6 +26,14 @@ std::string repeatedText(std::string_view piece, std::size_t times) {
   return out;
 }
 
+// "r0", "r1", …: a numbered id, appended to its lead (GCC 12 at -O3 misjudges
+// the length of a number's text put after a literal with `+`).
+std::string numbered(std::string_view lead, int number) {
+  std::string id(lead);
+  id += std::to_string(number);
+  return id;
+}
+
 // A Write as the hook sends it at most: a new text filling the wire line,
 // slashes (each stored escaped, two bytes) unless said otherwise.
 PermissionRequest bigWrite(const std::string& id, std::size_t bytes = kMiB, char fill = '/') {
@@ -63,7 +71,7 @@ TEST(SessionStore, HeldBigWritesNoLongerFailTheSave) {
   SessionState state;
   state.apply(event("s", 1, 1700000000, started("proj", std::string("/w/p"))));
   for (int i = 0; i < 33; ++i) {
-    state.apply(event("s", 2 + i, 1700000001 + i, requested(bigWrite("r" + std::to_string(i), kMiB, 'x'))));
+    state.apply(event("s", 2 + i, 1700000001 + i, requested(bigWrite(numbered("r", i), kMiB, 'x'))));
   }
   ASSERT_NO_THROW(registry.save(state));
   EXPECT_LE(fs::file_size(temp / "sessions.json"), SessionRegistry::fileCap);
@@ -92,7 +100,7 @@ TEST(SessionStore, FullStateFitsLoadsBackAndSavesTheSameAgain) {
   gates.status = SessionStatus::needsAttention;
   gates.pendingPermission = bigWrite("g0");
   gates.queuedPermissions.emplace();
-  for (int i = 1; i < 255; ++i) gates.queuedPermissions->push_back(bigWrite("g" + std::to_string(i)));
+  for (int i = 1; i < 255; ++i) gates.queuedPermissions->push_back(bigWrite(numbered("g", i)));
   std::vector<QuestionPrompt> questions;
   for (int q = 0; q < 20; ++q) {
     QuestionPrompt p = prompt(std::string(3000, 'q'), std::string(3000, 'h'));
@@ -266,6 +274,48 @@ TEST(SessionStore, OldFilesLoadAndSmallStatesAreStoredAsBefore) {
   EXPECT_EQ(registry.load(), state);
   // A file written before the mark existed is a file without it.
   EXPECT_EQ(Json::parse(text), state.toJson());
+}
+
+// A restored session is the app's own session again: it holds no request,
+// and the texts it shows are all it has, so a later save marks it only when
+// that save cuts something. A state loaded and saved as it was keeps its mark.
+TEST(SessionStore, ARestoredSessionIsMarkedCutOnlyWhenASaveCutsIt) {
+  TempFolder temp;
+  const SessionRegistry registry(temp / "sessions.json");
+  const auto marked = [&] { return readFile(temp / "sessions.json").find("\"cut\"") != std::string::npos; };
+  SessionState state;
+  state.apply(event("s", 1, 1700000000, started("proj", std::string("/w/p"))));
+  state.apply(event("s", 2, 1700000001, activity("Reading " + std::string(5000, 'v'))));
+  registry.save(state);
+  ASSERT_TRUE(marked());
+
+  // Loaded and saved again without a restore: the same file, mark and all.
+  const std::string first = readFile(temp / "sessions.json");
+  registry.save(*registry.load());
+  EXPECT_EQ(readFile(temp / "sessions.json"), first);
+
+  // The next run restores it and goes on with nothing long: no mark.
+  SessionState restored = registry.load()->preparedForRestore(1700000010, 3600);
+  EXPECT_FALSE(restored.sessions().at("s").cut);
+  restored.apply(event("s", 3, 1700000011, activity("Reading a.txt")));
+  registry.save(restored);
+  EXPECT_FALSE(marked());
+  EXPECT_FALSE(registry.load()->sessions().at("s").cut);
+
+  // A restored session kept as it was read (its line cut before) is not
+  // marked either: what it has is kept whole.
+  registry.save(state);
+  registry.save(registry.load()->preparedForRestore(1700000010, 3600));
+  EXPECT_FALSE(marked());
+
+  // A second run: restored from the unmarked file, a long text marks it again.
+  SessionState again = registry.load()->preparedForRestore(1700000020, 3600);
+  registry.save(again);
+  EXPECT_FALSE(marked());
+  again.apply(event("s", 4, 1700000021, activity("Writing " + std::string(5000, 'w'))));
+  registry.save(again);
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(registry.load()->sessions().at("s").cut, true);
 }
 
 }  // namespace
