@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <functional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "VantrelCore/Platform/Files.hpp"
@@ -239,6 +241,21 @@ std::optional<Kit::Picture> madeUp(const std::optional<std::string>& thumb) {
   return std::nullopt;
 }
 
+namespace {
+
+// Whether the writer's error (an errno) is the folder's or the process's,
+// not the picture's own (a folder or a pipe standing at its name): the
+// folder may not be written, is read-only or full, is no folder any more, or
+// no descriptor is left. Every later picture would fail the same way.
+bool takesNoFile(int error) {
+  for (const int each : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENOTDIR, ENAMETOOLONG, EMFILE, ENFILE, EIO}) {
+    if (error == each) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> names() {
   std::vector<std::string> out;
   for (const Shot& shot : shots({})) out.push_back(shot.name);
@@ -271,12 +288,30 @@ Report render(const std::filesystem::path& folder, Date now, const Calendar& cal
     for (const Shot& shot : chosen) report.failed.push_back(shot.name + " was not written: no folder to write it in");
     return report;
   }
-  for (const Shot& shot : chosen) {
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const Shot& shot = chosen[i];
     const std::filesystem::path file = folder / shot.name;
+    std::string png;
     try {
-      const std::string png = Kit::render(shot.board(), {}, {.scale = kScale}).png();
+      png = Kit::render(shot.board(), {}, {.scale = kScale}).png();
+    } catch (const std::exception& failure) {
+      report.failed.push_back(shot.name + " was not written: " + failure.what());
+      continue;
+    }
+    try {
       AtomicFile::write(file, png);
       report.written.push_back(file);
+    } catch (const std::system_error& failure) {
+      if (!takesNoFile(failure.code().value())) {
+        report.failed.push_back(shot.name + " was not written: " + failure.what());
+        continue;
+      }
+      // Drawing the boards that would fail the same way takes far longer
+      // than this write: none is drawn, and one line says it for them all.
+      const std::size_t after = chosen.size() - i - 1;
+      report.failed.push_back(shot.name + " and the " + std::to_string(after) + (after == 1 ? " picture" : " pictures") +
+                              " after it were not written: " + failure.what());
+      break;
     } catch (const std::exception& failure) {
       report.failed.push_back(shot.name + " was not written: " + failure.what());
     }

@@ -31,7 +31,7 @@ namespace vantrel::DeskShots {
 
 struct Report {
   std::vector<std::filesystem::path> written;  // the pictures written, in order
-  std::vector<std::string> failed;             // one line per picture that could not be written
+  std::vector<std::string> failed;             // one line per failure (see render)
   bool operator==(const Report&) const = default;
 };
 
@@ -56,7 +56,10 @@ struct Moment {
 // drawn or written is one line of the report and the run goes on. A folder
 // that cannot be made (a file or a read-only place stands in the way) is
 // found before any drawing: nothing is drawn and every picture is reported
-// as not written.
+// as not written. A write that fails for the folder's or the process's sake
+// (the folder may not be written, is read-only or full; no descriptor left)
+// ends the run: one line names that picture and how many after it were not
+// drawn.
 Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar);
 // The same for the pictures named in `which` alone, drawn in the order of
 // names(); a name that is not one of them is a line of the report.

@@ -199,7 +199,9 @@ int run(const Command& command, Date now, const Calendar& calendar, const DeskFo
     }
     const DeskShots::Report report = DeskShots::render(folder, now, calendar);
     for (const std::string& failure : report.failed) err << "vantrel-widgets: " << failure << "\n";
-    out << report.written.size() << " pictures written to " << folder.string() << "\n";
+    if (!report.written.empty() || report.failed.empty()) {
+      out << report.written.size() << " pictures written to " << folder.string() << "\n";
+    }
     return report.failed.empty() ? 0 : kFailed;
   }
   if (const auto* tick = std::get_if<Tick>(&command)) {

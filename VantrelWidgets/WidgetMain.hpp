@@ -19,9 +19,11 @@
 // or with an option in its place, an argument too many) prints what was
 // wrong and the usage on standard error.
 //
-// Picture mode prints the count of pictures written and the folder, and each
-// picture it could not write on standard error; a folder that cannot be made
-// is one line there, and nothing is drawn.
+// Picture mode prints the count of pictures written and the folder (nothing
+// when none was written and something failed), and each picture it could
+// not write on standard error; a folder that cannot be made, or that takes
+// no file (it may not be written, is read-only or full), is one line there,
+// and nothing more is drawn.
 //
 // Exit status: 0 done (help included), 1 failed (a tick that could not be
 // recorded, a picture that could not be written), 2 the arguments could not

@@ -1,8 +1,18 @@
 // Picture mode: the 70 pictures in their order and sizes, the folder it
 // makes, a folder it cannot use, and the made-up thumbnails.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,8 +22,11 @@
 #include "VantrelWidgets/Kit/Layout.hpp"
 #include "VantrelWidgets/Kit/Thumbnails.hpp"
 #include "VantrelWidgets/WidgetMain.hpp"
+#include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
 
 namespace vantrel {
 namespace desk_shots_tests {
@@ -134,14 +147,18 @@ TEST(DeskShots, ANameThatIsNotAPictureIsReportedAndNothingIsDrawnForIt) {
   EXPECT_TRUE(testing::namesIn(temp.path()).empty());
 }
 
-// A folder that cannot be made is found before any board is drawn. The
+// A folder that cannot be made (a file, a link to one or a link to nothing
+// stands at its place or above it) is found before any board is drawn. The
 // renderer reports each picture for want of a folder; the program says it
 // once, in one line.
 TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) {
-  for (const char* path : {"taken", "taken/shots"}) {
+  const std::vector<std::string> standing = {"link", "nowhere", "taken"};
+  for (const char* path : {"taken", "taken/shots", "link", "link/shots", "nowhere"}) {
     SCOPED_TRACE(path);
     testing::TempFolder temp;
     testing::writeFile(temp.path() / "taken", "a file");
+    std::filesystem::create_symlink("taken", temp.path() / "link");
+    std::filesystem::create_symlink("missing", temp.path() / "nowhere");
     const auto folder = temp.path() / path;
     std::ostringstream out, err;
     EXPECT_EQ(WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err), 1);
@@ -150,7 +167,7 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
     EXPECT_TRUE(lines.starts_with("vantrel-widgets: the pictures folder could not be made: ")) << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     EXPECT_EQ(testing::readFile(temp.path() / "taken"), "a file");
-    EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(testing::namesIn(temp.path()), standing);
 
     const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid);
     EXPECT_TRUE(report.written.empty());
@@ -159,8 +176,134 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
     for (std::size_t i = 0; i < kNames.size(); ++i) {
       EXPECT_EQ(report.failed[i + 1], kNames[i] + " was not written: no folder to write it in");
     }
-    EXPECT_EQ(testing::namesIn(temp.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(testing::namesIn(temp.path()), standing);
   }
+}
+
+// Sets or clears the immutable flag of `path` (which even root may not
+// write in); false when the file system or the process's rights refuse.
+bool setImmutable(const std::filesystem::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// A file system of the child's own over `folder` (a mount namespace of its
+// own, so nothing of it is seen outside); false when the process may not.
+bool mountOver(const std::filesystem::path& folder, unsigned long flags, const char* options) {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0;
+}
+
+// An existing folder that takes no file, whatever the reason, is one line
+// and status 1, and nothing is drawn after the first picture: not one line
+// for each of the 70. The folder is prepared in a child process (a mount or
+// a descriptor limit of its own); root is bound by file permissions where
+// the row says so, so that the rows hold for root and for any user. A row
+// this machine cannot prepare (a mount or the immutable flag without the
+// rights) is said and left out.
+TEST(DeskShots, AFolderThatTakesNoFileIsOneLineAndNothingMoreIsDrawn) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> arrange;  // run in the child
+    bool bound;                                                 // without root's file override
+    const char* reason;
+    bool noDescriptorLeft = false;
+  };
+  const Case cases[] = {
+      {"no write permission", [](const auto& folder) { return ::chmod(folder.c_str(), 0500) == 0; }, true,
+       "Permission denied"},
+      {"no search permission", [](const auto& folder) { return ::chmod(folder.c_str(), 0600) == 0; }, true,
+       "Permission denied"},
+      {"immutable", [](const auto& folder) { return setImmutable(folder, true); }, false, "Operation not permitted"},
+      {"read-only file system", [](const auto& folder) { return mountOver(folder, MS_RDONLY, nullptr); }, false,
+       "Read-only file system"},
+      {"full file system", [](const auto& folder) { return mountOver(folder, 0, "size=4k,mode=0700"); }, false,
+       "No space left on device"},
+      // A passing error beside the lasting ones. The board is drawn once
+      // before, so that the undefined-behaviour checker has seen its types
+      // while it could still open what it reads them through.
+      {"no descriptor left",
+       [](const auto& folder) {
+         const std::vector<std::string> first = {"black.png"};
+         return DeskShots::render(folder.parent_path() / "warm", kNow, kMadrid, first).failed.empty();
+       },
+       false, "Too many open files", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path() / "shots";
+    std::filesystem::create_directory(folder);
+    const std::optional<testing::ChildAnswer> answer = testing::inChild(
+        [&] {
+          if (!c.arrange(folder)) return std::string("cannot be arranged here");
+          const auto run = [&] {
+            std::ostringstream out, err;
+            std::optional<testing::DescriptorsTaken> taken;
+            if (c.noDescriptorLeft) taken.emplace(0);
+            const int status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+            taken.reset();
+            return std::to_string(status) + "\n" + out.str() + "\x1e" + err.str();
+          };
+          return c.bound ? testing::withoutOverride(run) : run();
+        },
+        std::chrono::minutes(10));
+    setImmutable(folder, false);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(answer.has_value());
+    if (answer->text == "cannot be arranged here") {
+      std::cout << "[ left out ] " << c.name << ": cannot be arranged here\n";
+      continue;
+    }
+    const std::size_t split = answer->text.find('\x1e');
+    ASSERT_NE(split, std::string::npos) << answer->text;
+    EXPECT_EQ(answer->text.substr(0, split), "1\n");  // the status, and nothing on standard output
+    const std::string lines = answer->text.substr(split + 1);
+    EXPECT_TRUE(lines.starts_with("vantrel-widgets: black.png and the 69 pictures after it were not written: "))
+        << lines;
+    EXPECT_NE(lines.find(c.reason), std::string::npos) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_TRUE(testing::namesIn(folder).empty());
+  }
+}
+
+// A picture whose own place is taken (a folder stands at its name) is its
+// own line and the run goes on; a folder that takes no file ends it at the
+// picture that found it out.
+TEST(DeskShots, APictureThatCannotBeWrittenIsItsOwnLineAndAFolderThatTakesNoFileEndsTheRun) {
+  testing::TempFolder temp;
+  std::filesystem::create_directory(temp.path() / "black.png");
+  const std::vector<std::string> which = {"next-call-clear-black.png", "black.png"};
+  const DeskShots::Report report = DeskShots::render(temp.path(), kNow, kMadrid, which);
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_TRUE(report.failed[0].starts_with("black.png was not written: not a regular file: ")) << report.failed[0];
+  EXPECT_EQ(report.written, std::vector<std::filesystem::path>{temp.path() / "next-call-clear-black.png"});
+
+  std::filesystem::remove(temp.path() / "black.png");
+  std::filesystem::remove(temp.path() / "next-call-clear-black.png");
+  ::chmod(temp.path().c_str(), 0500);
+  const DeskShots::Report bound = [&] {
+    DeskShots::Report result;
+    testing::withoutOverride([&] {
+      result = DeskShots::render(temp.path(), kNow, kMadrid, which);
+      return std::string();
+    });
+    return result;
+  }();
+  ::chmod(temp.path().c_str(), 0700);
+  EXPECT_TRUE(bound.written.empty());
+  ASSERT_EQ(bound.failed.size(), 1u);
+  EXPECT_EQ(bound.failed[0], "black.png and the 1 picture after it were not written: cannot create temporary file for " +
+                                 (temp.path() / "black.png").string() + ": Permission denied");
+  EXPECT_TRUE(testing::namesIn(temp.path()).empty());
 }
 
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
