@@ -84,11 +84,11 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
   // which the session keeps; any other by its whole line as well as by the
   // row's cut: a secret that straddles a cut would otherwise be judged by its
   // first part and shown. A prompt's title stored before verdicts were kept
-  // has none: whole (no "…"), it is the prompt and is judged so; cut, it may
-  // hold most of a credential whose mark the cut dropped, and is not shown.
-  const bool cutUnjudged = session.title && !session.titleExplicit.value_or(false) && !session.titleFromSecret &&
-                           Text::endsWith(*session.title, "\u2026");
-  if (row.title.empty() || session.titleFromSecret.value_or(false) || cutUnjudged ||
+  // has none and is not shown: cut, it may hold most of a credential whose
+  // mark the cut dropped; whole, it is the prompt with its white space
+  // collapsed, which can hide what marked the prompt as secret.
+  const bool unjudged = session.title && !session.titleExplicit.value_or(false) && !session.titleFromSecret;
+  if (row.title.empty() || session.titleFromSecret.value_or(false) || unjudged ||
       DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title))) {
     row.title = place;
   }

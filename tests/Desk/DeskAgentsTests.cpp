@@ -22,6 +22,7 @@ AgentSession session(const std::string& id, SessionStatus status, Date lastActiv
   s.lastSummary = summary;
   s.lastActivity = lastActivity;
   s.title = "Fix the build " + id;
+  s.titleFromSecret = false;  // a first prompt's title, judged when it was given
   s.turns = 1;
   return s;
 }

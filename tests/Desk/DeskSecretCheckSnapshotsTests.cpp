@@ -192,8 +192,7 @@ TEST(DeskSecretCheckSnapshots, ATitleStoredBeforeItsVerdictShowsThePlace) {
 // Every credential kind at every place the title's cut can fall, in a file
 // written before the verdict was kept: no 8 characters of the credential
 // reach the JSON the widget reads. Beside each, what such a file still shows:
-// a title that is its whole prompt is judged as the prompt was; a title
-// the agent or the person set is judged alone. A file written now keeps the
+// a title the agent or the person set, judged alone. A file written now keeps the
 // verdict both ways, so a plain cut title shows after a restart (leads of
 // 0, 40 and 80).
 TEST(DeskSecretCheckSnapshots, OldFilesShowNoPieceOfACredentialAndNewFilesKeepTheirTitles) {
@@ -226,7 +225,8 @@ TEST(DeskSecretCheckSnapshots, OldFilesShowNoPieceOfACredentialAndNewFilesKeepTh
     }
   }
 
-  // Old files whose verdict can still be known, and one whose cannot.
+  // Old files: a title the agent or the person set is judged alone; a
+  // prompt's title, whose verdict is not known, is not shown.
   struct Row {
     const char* name;
     std::string prompt;
@@ -234,8 +234,12 @@ TEST(DeskSecretCheckSnapshots, OldFilesShowNoPieceOfACredentialAndNewFilesKeepTh
     std::string shown;
   };
   const std::vector<Row> rows = {
-      {"a whole plain prompt", "fix the login bug", std::nullopt, "fix the login bug"},
-      // Cut, a plain prompt's title cannot be told from a secret one's.
+      // A prompt's title without its verdict cannot be judged again: even
+      // whole, it is the prompt with its white space collapsed, and a line
+      // break inside a link's password marks it as one only as typed.
+      {"a whole plain prompt", "fix the login bug", std::nullopt, "shop"},
+      {"a whole prompt with a password a line break splits", "https://bob:correcthorse\nbattery@git.example.com",
+       std::nullopt, "shop"},
       {"a cut plain prompt", testing::leadOf(80) + "and tell me what fails", std::nullopt, "shop"},
       {"a whole prompt with a token", "clone " + kRemote, std::nullopt, "shop"},
       {"a set title", "please clone " + kRemote + " and build it", "Build the shop", "Build the shop"},
