@@ -27,7 +27,10 @@ std::string shown(const Kit::Placed& placed, std::string_view tag) {
   const Kit::Placed* node = placed.find(tag);
   if (node == nullptr) return "<none>";
   std::string out;
-  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) out += (out.empty() ? "" : "|") + *text->shownText();
+  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) {
+    if (!out.empty()) out += '|';  // appended: GCC 12 at -O3 misjudges a literal put before a text with `+`
+    out += *text->shownText();
+  }
   return out;
 }
 

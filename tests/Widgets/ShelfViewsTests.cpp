@@ -34,7 +34,10 @@ DeskShelfFiles shelfOf(std::size_t listed, std::int64_t count) {
 std::string texts(const Kit::Placed* node) {
   if (node == nullptr) return "<none>";
   std::string out;
-  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) out += (out.empty() ? "" : "|") + *text->shownText();
+  for (const Kit::Placed* text : node->all(Kit::NodeKind::text)) {
+    if (!out.empty()) out += '|';  // appended: GCC 12 at -O3 misjudges a literal put before a text with `+`
+    out += *text->shownText();
+  }
   return out;
 }
 
