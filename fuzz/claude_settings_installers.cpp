@@ -4,8 +4,6 @@
 // an install wrote, both uninstalls read back, and after them nothing is
 // installed, every other setting is as it was and the person's own
 // status-line command is back.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +13,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Integrations/ClaudeHookInstaller.hpp"
 #include "VantrelCore/Integrations/ClaudeStatusLineInstaller.hpp"
 #include "VantrelCore/Platform/Json.hpp"
@@ -31,26 +29,6 @@ constexpr const char* kHookProgram = "/home/dev/.vantrel/bin/vantrel-hook";
 
 void check(bool holds) {
   if (!holds) std::abort();
-}
-
-// A folder for the run's files, removed when the run ends. The library's
-// failure log (corrupt files are logged) goes nowhere.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    Log::setSink([](const LogEntry&) {});
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-const fs::path& folder() {
-  static const Scratch scratch;
-  return scratch.path;
 }
 
 std::string contents(const fs::path& file) {
@@ -86,9 +64,9 @@ std::optional<std::string> ownStatusLine(const std::optional<JsonValue>& setting
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path settingsFolder = folder() / "claude";
-  std::error_code ignored;
-  fs::remove_all(settingsFolder, ignored);
+  Log::setSink([](const LogEntry&) {});  // a refused file is logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-claude-settings");
+  const fs::path settingsFolder = folder / "claude";
   fs::create_directories(settingsFolder);
   const fs::path file = settingsFolder / "settings.json";
   const std::string original(reinterpret_cast<const char*>(data), size);

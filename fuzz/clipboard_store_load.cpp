@@ -3,8 +3,6 @@
 // exists in the picture folder, and that history saves and loads back whole
 // (or, written larger than the store's cap, fails to save with EFBIG).
 // Search, eviction and duplicate merging then run on it without failing.
-#include <stdlib.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <system_error>
@@ -16,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Clipboard/ClipboardStore.hpp"
 
 using namespace vantrel;
@@ -27,31 +26,14 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// A state folder with two pictures, made once; each input gets a fresh file.
-const ClipboardStore& store() {
-  static const ClipboardStore kept = [] {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    const ClipboardStore made(fs::path(pattern) / "clipboard.json");
-    fs::create_directories(made.imagesURL);
-    for (const char* name : {"1B4E28BA-2FA1-41D2-883F-0016D3CCA427.png", "6ba7b810-9dad-41d1-80b4-00c04fd430c8.gif"}) {
-      std::ofstream(made.imagesURL / name, std::ios::binary) << "picture";
-    }
-    return made;
-  }();
-  return kept;
-}
-
-// What a load set aside or copied aside for an earlier input goes, so that
-// every input finds the names free, as a first start does.
-void clearAside(const ClipboardStore& files) {
-  std::error_code error;
-  for (fs::directory_iterator it(files.fileURL.parent_path(), error), end; !error && it != end; it.increment(error)) {
-    if (it->path().filename().string().rfind("clipboard.json.", 0) == 0) {
-      std::error_code ignored;
-      fs::remove_all(it->path(), ignored);
-    }
+// A state folder with two pictures.
+ClipboardStore storeIn(const fuzz::TemporaryFolder& folder) {
+  const ClipboardStore made(folder / "clipboard.json");
+  fs::create_directories(made.imagesURL);
+  for (const char* name : {"1B4E28BA-2FA1-41D2-883F-0016D3CCA427.png", "6ba7b810-9dad-41d1-80b4-00c04fd430c8.gif"}) {
+    std::ofstream(made.imagesURL / name, std::ios::binary) << "picture";
   }
+  return made;
 }
 
 std::set<std::string> idsOf(const ClipboardHistory& history) {
@@ -64,8 +46,8 @@ std::set<std::string> idsOf(const ClipboardHistory& history) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const ClipboardStore& files = store();
-  clearAside(files);
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-clipboard");
+  const ClipboardStore files = storeIn(folder);
   std::ofstream(files.fileURL, std::ios::binary | std::ios::trunc) << bytes;
 
   ClipboardHistory history = files.load();

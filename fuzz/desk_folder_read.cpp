@@ -1,8 +1,6 @@
 // Any bytes as "desk-todos.json" in the app-group folder: the widget's read
 // never throws, always gives a snapshot of the day it is read on, and, when
 // the file holds a snapshot of that day, gives exactly that snapshot.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,30 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Desk/DeskShelf.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelWidgets/DeskFolder.hpp"
 
 using namespace vantrel;
 
-namespace {
-
-const std::filesystem::path& folder() {
-  static const std::filesystem::path made = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("vantrel-fuzz-desk-folder-" + std::to_string(static_cast<long long>(::getpid())));
-    Files::createFolders(path);
-    return path;
-  }();
-  return made;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const DeskFolder::Lookup lookup{"group", Kit::AppGroup::fixed("group", folder())};
-  AtomicFile::write(folder() / DeskShelf::snapshotName, bytes);
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-desk-folder");
+  const DeskFolder::Lookup lookup{"group", Kit::AppGroup::fixed("group", folder.path())};
+  AtomicFile::write(folder / DeskShelf::snapshotName, bytes);
 
   const Calendar calendar{.locale = "en_US", .timeZone = "Europe/Madrid"};
   const Date now = 1748849400;  // 2025-06-02T09:30:00+02:00

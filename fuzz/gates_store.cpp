@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Policy/GateLogStore.hpp"
 
@@ -25,32 +26,13 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// A folder for the run's files, removed when the run ends. The library's
-// failure log (corrupt files are logged) goes nowhere.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    Log::setSink([](const LogEntry&) {});
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-const fs::path& folder() {
-  static const Scratch scratch;
-  return scratch.path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const GateLogStore stored(folder() / "gates.json");
-  const GateLogStore copy(folder() / "copy" / "gates.json");
-  copy.remove();
+  Log::setSink([](const LogEntry&) {});  // corrupt files are logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-gates");
+  const GateLogStore stored(folder / "gates.json");
+  const GateLogStore copy(folder / "copy" / "gates.json");
   std::ofstream(stored.fileURL, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

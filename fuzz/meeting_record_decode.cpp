@@ -4,8 +4,6 @@
 // a meetings folder: the Calls tab's quick listing agrees with the full one,
 // and after either the bytes are still there whole, in place when they read
 // as a record and else set aside as "meeting.json.corrupt".
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Meetings/MeetingFiles.hpp"
 #include "VantrelCore/Meetings/MeetingRecord.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
@@ -27,18 +26,6 @@ namespace {
 
 void check(bool holds) {
   if (!holds) std::abort();
-}
-
-const fs::path& meetings() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    Log::setSink([](const LogEntry&) {});  // a damaged record is logged; not to the system log here
-    const fs::path root = fs::path(pattern) / "Meetings";
-    fs::create_directories(root / "a");
-    return root;
-  }();
-  return folder;
 }
 
 }  // namespace
@@ -65,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)MeetingFiles::title(*record, false);
   }
 
-  const fs::path file = meetings() / "a" / "meeting.json";
-  const fs::path aside = meetings() / "a" / "meeting.json.corrupt";
+  Log::setSink([](const LogEntry&) {});  // a damaged record is logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-meetings");
+  const fs::path meetings = folder / "Meetings";
+  fs::create_directories(meetings / "a");
+  const fs::path file = meetings / "a" / "meeting.json";
+  const fs::path aside = meetings / "a" / "meeting.json.corrupt";
   const auto place = [&] {
     std::error_code ignored;
     fs::remove(aside, ignored);
@@ -80,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(held == bytes);
     check(record.has_value() == fs::exists(file));
   };
-  const MeetingStore store(meetings());
+  const MeetingStore store(meetings);
   place();
   const std::vector<MeetingStore::Call> quick = store.latestCalls(6);
   kept();

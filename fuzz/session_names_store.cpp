@@ -1,8 +1,6 @@
 // Any bytes as "session-names.json": loading never fails; what loads codes to
 // JSON and back unchanged; recording a name over it keeps at most the
 // capacity, and the name recorded reads back.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Sessions/SessionNames.hpp"
 
@@ -24,30 +22,12 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// A folder for the run's files, removed when the run ends. The library's
-// failure log (corrupt files are logged) goes nowhere.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    Log::setSink([](const LogEntry&) {});
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-const fs::path& folder() {
-  static const Scratch scratch;
-  return scratch.path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path file = folder() / "session-names.json";
+  Log::setSink([](const LogEntry&) {});  // corrupt files are logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-session-names");
+  const fs::path file = folder / "session-names.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "VantrelCore/Sessions/SessionRegistry.hpp"
 
@@ -27,26 +28,6 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-// A folder for the run's files, removed when the run ends. The library's
-// failure log (corrupt files are logged) goes nowhere.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    Log::setSink([](const LogEntry&) {});
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-const fs::path& folder() {
-  static const Scratch scratch;
-  return scratch.path;
-}
-
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -55,10 +36,10 @@ std::string contents(const fs::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const SessionRegistry stored(folder() / "sessions.json");
-  const SessionRegistry copy(folder() / "copy" / "sessions.json");
-  std::error_code ignored;
-  fs::remove(copy.fileURL, ignored);
+  Log::setSink([](const LogEntry&) {});  // corrupt files are logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-sessions");
+  const SessionRegistry stored(folder / "sessions.json");
+  const SessionRegistry copy(folder / "copy" / "sessions.json");
   std::ofstream(stored.fileURL, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

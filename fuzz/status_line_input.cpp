@@ -2,16 +2,14 @@
 // never fails, a snapshot read from it codes to JSON and back unchanged, and
 // the status-line step (no chained command) prints nothing, never fails, and
 // leaves in "usage.json" and "session-names.json" what the input said.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "FuzzFolder.hpp"
 #include "VantrelCore/Integrations/StatusLineBridge.hpp"
 #include "VantrelCore/Integrations/UsageSnapshot.hpp"
 #include "VantrelCore/Platform/Json.hpp"
@@ -25,26 +23,6 @@ namespace {
 
 void check(bool holds) {
   if (!holds) std::abort();
-}
-
-// A folder for the run's files, removed when the run ends. The library's
-// failure log (corrupt files are logged) goes nowhere.
-struct Scratch {
-  fs::path path;
-  Scratch() {
-    Log::setSink([](const LogEntry&) {});
-    std::string pattern = (fs::temp_directory_path() / "vantrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-const fs::path& folder() {
-  static const Scratch scratch;
-  return scratch.path;
 }
 
 // The session id and name the input reports, when it reports both.
@@ -61,11 +39,10 @@ std::optional<std::pair<std::string, std::string>> reportedName(const std::optio
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const fs::path usage = folder() / "usage.json";
-  const fs::path names = folder() / "session-names.json";
-  std::error_code ignored;
-  fs::remove(usage, ignored);
-  fs::remove(names, ignored);
+  Log::setSink([](const LogEntry&) {});  // a failed write is logged; not to the system log here
+  const fuzz::TemporaryFolder folder("vantrel-fuzz-status-line");
+  const fs::path usage = folder / "usage.json";
+  const fs::path names = folder / "session-names.json";
 
   const std::optional<UsageSnapshot> snapshot = UsageSnapshot::parse(input, 1'765'746'000.5);
   if (snapshot) {
