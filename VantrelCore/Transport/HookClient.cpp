@@ -223,11 +223,12 @@ struct LongText {
 // One past the closing quote of the JSON string whose opening quote is at
 // `open`, or npos when it never closes.
 std::size_t stringEnd(std::string_view json, std::size_t open) {
-  for (std::size_t at = open + 1; at < json.size(); ++at) {
+  std::size_t at = open + 1;
+  while (at < json.size()) {
     at = json.find_first_of("\"\\", at);
     if (at == std::string_view::npos) return at;
     if (json[at] == '"') return at + 1;
-    ++at;  // the escaped character
+    at += 2;  // the backslash and the character it escapes
   }
   return std::string_view::npos;
 }
