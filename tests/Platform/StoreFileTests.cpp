@@ -187,6 +187,29 @@ TEST(StoreFile, AFileAnotherProgramPutsInTheHeldFilesPlaceIsNotWrittenOverUntilA
   EXPECT_EQ(readFile(file), R"({"meetings.locale":"fr_FR"})");
 }
 
+TEST(StoreFile, ASaveIntoTheGapOfAnotherProgramsRewriteDoesNotEndTheHoldOfAStateNoLoadTook) {
+  // A sync tool deletes the file and writes the new one a moment later; this
+  // run's save falls between the two. Its state still comes from the load that
+  // could not read the file, and no load has taken one since: the sync tool's
+  // file is no file this run read, and the next save must leave it.
+  TempFolder temp;
+  const fs::path file = temp / "suite.json";
+  writeFile(file, R"({"app.language":"es"})");
+  Log::Capture capture;
+  StoreFile::couldNotRead(file, EMFILE, "Too many open files", LogCategory::app);
+  fs::remove(file);
+  JsonFileStore::save(file, JsonValue{{"meetings.locale", "en_US"}}, kCap);  // nothing of the person's there
+  writeFile(temp / ".suite.json.sync", R"({"app.language":"de"})");
+  fs::rename(temp / ".suite.json.sync", file);
+  EXPECT_EQ(StoreFile::held(file), "not read");
+  EXPECT_THROW(JsonFileStore::save(file, JsonValue{{"meetings.locale", "fr_FR"}}, kCap), std::system_error);
+  EXPECT_EQ(readFile(file), R"({"app.language":"de"})");
+  // The near miss: a load takes the sync tool's file, and saves go on.
+  ASSERT_TRUE(JsonFileStore::load(file, kCap, decodeAny).value);
+  JsonFileStore::save(file, JsonValue{{"app.language", "de"}, {"meetings.locale", "fr_FR"}}, kCap);
+  EXPECT_EQ(readFile(file), R"({"app.language":"de","meetings.locale":"fr_FR"})");
+}
+
 TEST(StoreFile, ASaveWithNoLoadBeforeItSetsAsideAFileItMayNotReadLogsItAndKeepsEveryCopy) {
   // Before, such a set-aside was not logged, and it replaced an earlier copy.
   TempFolder temp;
