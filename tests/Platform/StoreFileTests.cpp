@@ -187,6 +187,36 @@ TEST(StoreFile, AFileAnotherProgramPutsInTheHeldFilesPlaceIsNotWrittenOverUntilA
   EXPECT_EQ(readFile(file), R"({"meetings.locale":"fr_FR"})");
 }
 
+TEST(StoreFile, ALinkAnotherProgramPointsElsewhereIsNoStoreThisRunRead) {
+  // The person keeps the store as a link into a folder of dotfiles, and the
+  // save writes the file the link leads to. The load could not read it; then
+  // their dotfiles tool puts a new link in its place (by rename), leading to
+  // another of their files. The store's state still comes from the load that
+  // read nothing, and what stands at its path now is no file this run read.
+  TempFolder temp;
+  fs::create_directory(temp / "dotfiles");
+  writeFile(temp / "dotfiles" / "work.json", R"({"app.language":"es"})");
+  writeFile(temp / "dotfiles" / "home.json", R"({"app.language":"de"})");
+  const fs::path store = temp / "words.json";
+  fs::create_symlink(temp / "dotfiles" / "work.json", store);
+  Log::Capture capture;
+  StoreFile::couldNotRead(store, EMFILE, "Too many open files", LogCategory::app);
+  fs::create_symlink(temp / "dotfiles" / "home.json", temp / ".words.json.new");
+  fs::rename(temp / ".words.json.new", store);
+  AtomicFile::Options options;
+  options.followLinks = true;
+  options.keepMode = true;
+  options.storeCheck = LogCategory::app;
+  EXPECT_THROW(AtomicFile::write(store, R"({"meetings.locale":"en_US"})", options), std::system_error);
+  EXPECT_EQ(readFile(temp / "dotfiles" / "home.json"), R"({"app.language":"de"})");
+  // The near miss: a load takes what the link leads to now, and saves go on.
+  ASSERT_TRUE(JsonFileStore::load(store, kCap, decodeAny).value);
+  AtomicFile::write(store, R"({"app.language":"de","meetings.locale":"en_US"})", options);
+  EXPECT_EQ(readFile(temp / "dotfiles" / "home.json"), R"({"app.language":"de","meetings.locale":"en_US"})");
+  EXPECT_EQ(readFile(temp / "dotfiles" / "work.json"), R"({"app.language":"es"})");
+  StoreFile::taken(temp / "dotfiles" / "work.json");
+}
+
 TEST(StoreFile, ASaveIntoTheGapOfAnotherProgramsRewriteDoesNotEndTheHoldOfAStateNoLoadTook) {
   // A sync tool deletes the file and writes the new one a moment later; this
   // run's save falls between the two. Its state still comes from the load that
