@@ -240,6 +240,53 @@ TEST(StoreFile, ASaveIntoTheGapOfAnotherProgramsRewriteDoesNotEndTheHoldOfAState
   EXPECT_EQ(readFile(file), R"({"app.language":"de","meetings.locale":"fr_FR"})");
 }
 
+TEST(StoreFile, WhileAPathIsHeldThisRunsOwnSavesGoOnAndNoOtherFileThereIsReplaced) {
+  // Through a link or not: the store's saves go on over what they wrote
+  // themselves, another program's file in between is refused, and a load
+  // ends the hold; a second passing error holds the path again.
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "through a link" : "the file itself");
+    TempFolder temp;
+    fs::create_directory(temp / "dotfiles");
+    const fs::path store = temp / "suite.json";
+    const fs::path file = linked ? temp / "dotfiles" / "suite.json" : store;
+    writeFile(file, R"({"app.language":"es"})");
+    if (linked) fs::create_symlink(file, store);
+    AtomicFile::Options options;
+    options.followLinks = linked;
+    options.storeCheck = LogCategory::app;
+    Log::Capture capture;
+    for (const int episode : {1, 2}) {
+      SCOPED_TRACE("episode " + std::to_string(episode));
+      StoreFile::couldNotRead(store, EMFILE, "Too many open files", LogCategory::app);
+      EXPECT_THROW(AtomicFile::write(store, "first", options), std::system_error);
+      fs::remove(file);
+      AtomicFile::write(store, "first", options);  // nothing stands there
+      AtomicFile::write(store, "second", options);  // over its own
+      EXPECT_EQ(StoreFile::held(store), std::nullopt);
+      writeFile(temp / ".suite.json.sync", R"({"app.language":"de"})");
+      fs::rename(temp / ".suite.json.sync", file);
+      EXPECT_EQ(StoreFile::held(store), "not read");
+      EXPECT_THROW(AtomicFile::write(store, "third", options), std::system_error);
+      EXPECT_EQ(readFile(file), R"({"app.language":"de"})");
+      fs::remove(file);
+      AtomicFile::write(store, "third", options);
+      AtomicFile::write(store, "fourth", options);
+      EXPECT_EQ(readFile(file), "fourth");
+      // A load takes the file; the next episode holds it, and the path, anew.
+      writeFile(temp / ".suite.json.sync", R"({"app.language":"fr"})");
+      fs::rename(temp / ".suite.json.sync", file);
+      ASSERT_TRUE(JsonFileStore::load(store, kCap, decodeAny).value);
+      AtomicFile::write(store, R"({"app.language":"fr"})", options);
+      AtomicFile::write(store, R"({"app.language":"es"})", options);
+      EXPECT_EQ(readFile(file), R"({"app.language":"es"})");
+    }
+    if (linked) {
+      EXPECT_TRUE(fs::is_symlink(store));
+    }
+  }
+}
+
 TEST(StoreFile, ASaveWithNoLoadBeforeItSetsAsideAFileItMayNotReadLogsItAndKeepsEveryCopy) {
   // Before, such a set-aside was not logged, and it replaced an earlier copy.
   TempFolder temp;
