@@ -270,7 +270,10 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
     throwSystemError(EINVAL, "not a regular file:", target);
   }
 
-  if (options.storeCheck && !options.keepExisting) StoreFile::checkBeforeReplacing(target, *options.storeCheck);
+  if (options.storeCheck && !options.keepExisting) {
+    StoreFile::checkBeforeReplacing(target, *options.storeCheck,
+                                    target != path ? std::optional<fs::path>(path) : std::nullopt);
+  }
 
   mode_t mode = options.mode;
   if (options.keepMode) {
@@ -304,7 +307,7 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
   }
   lock.reset();
   // What this run wrote there is its own, as what a load took is.
-  if (options.storeCheck && !options.keepExisting) StoreFile::taken(target);
+  if (options.storeCheck && !options.keepExisting) StoreFile::written(path);
   Files::syncFolder(folder);
 }
 

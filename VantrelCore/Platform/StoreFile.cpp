@@ -68,6 +68,11 @@ std::map<Identity, std::string> heldFiles;  // identity -> why
 std::set<std::string> heldPaths;
 // The file a load took whole, or a save of this run wrote, at each path.
 std::map<std::string, Inode> takenFiles;
+// The file a save of this run wrote at each held path since the path was
+// held: the one file there that a later save may replace before a load takes
+// what stands there (finding nothing there proves nothing: another program
+// may be between deleting its old file and writing its new one).
+std::map<std::string, Inode> savedFiles;
 
 // The path as given, and the file a link there leads to, as keys.
 std::vector<std::string> pathKeys(const fs::path& file) {
@@ -83,7 +88,10 @@ std::vector<std::string> pathKeys(const fs::path& file) {
 void holdPath(const fs::path& file) {
   const std::vector<std::string> keys = pathKeys(file);
   std::lock_guard lock(heldMutex);
-  heldPaths.insert(keys.begin(), keys.end());
+  for (const std::string& key : keys) {
+    heldPaths.insert(key);
+    savedFiles.erase(key);  // written before a load that read nothing
+  }
 }
 
 void releasePath(const fs::path& file) {
@@ -93,7 +101,10 @@ void releasePath(const fs::path& file) {
   }
   const std::vector<std::string> keys = pathKeys(file);
   std::lock_guard lock(heldMutex);
-  for (const std::string& key : keys) heldPaths.erase(key);
+  for (const std::string& key : keys) {
+    heldPaths.erase(key);
+    savedFiles.erase(key);
+  }
 }
 
 }  // namespace
@@ -134,6 +145,30 @@ void taken(const fs::path& file) {
   }
 }
 
+void written(const fs::path& file) {
+  try {
+    release(file);
+    const auto inode = inodeOf(file);
+    const std::vector<std::string> keys = pathKeys(file);
+    std::lock_guard lock(heldMutex);
+    if (inode) {
+      takenFiles[keys.front()] = *inode;
+    } else {
+      takenFiles.erase(keys.front());
+    }
+    for (const std::string& key : keys) {
+      if (!heldPaths.contains(key)) continue;
+      if (inode) {
+        savedFiles[key] = *inode;
+      } else {
+        savedFiles.erase(key);
+      }
+    }
+  } catch (const std::exception&) {
+    // Out of memory: what stays held or untaken only refuses a save.
+  }
+}
+
 std::optional<std::string> held(const fs::path& file) {
   {
     std::lock_guard lock(heldMutex);
@@ -146,7 +181,10 @@ std::optional<std::string> held(const fs::path& file) {
     if (auto found = heldFiles.find(*inode); found != heldFiles.end()) return found->second;
   }
   if (auto found = heldFiles.find(key); found != heldFiles.end()) return found->second;
-  if (heldPaths.contains(key)) return std::string(kNotRead);
+  if (heldPaths.contains(key)) {
+    const auto saved = savedFiles.find(key);
+    if (!inode || saved == savedFiles.end() || saved->second != *inode) return std::string(kNotRead);
+  }
   return std::nullopt;
 }
 
@@ -247,12 +285,17 @@ bool isTaken(const fs::path& file) {
 
 }  // namespace
 
-void checkBeforeReplacing(const fs::path& target, LogCategory category) {
+void checkBeforeReplacing(const fs::path& target, LogCategory category, const std::optional<fs::path>& link) {
   struct stat standing {};
-  if (::lstat(target.c_str(), &standing) != 0) {
-    // Nothing there to replace: what the save writes is this run's own.
-    if (errno == ENOENT) releasePath(target);
-    return;
+  // Nothing there to replace: the save may write, but what another program
+  // writes there next is still no file this run read.
+  if (::lstat(target.c_str(), &standing) != 0) return;
+  if (link && S_ISREG(standing.st_mode) && held(*link) == kNotRead) {
+    // Another program may have pointed the link elsewhere since the load.
+    throwSystemError(EAGAIN,
+                     "not saved: this run could not read the store, and what its link leads to stays until a load "
+                     "takes it:",
+                     *link);
   }
   if (S_ISLNK(standing.st_mode)) {
     // The save replaces the link, and the next load reads what it writes
@@ -303,7 +346,7 @@ void checkBeforeReplacing(const fs::path& target, LogCategory category) {
   }
   // The file a load could not take is aside: the save writes what the
   // store holds where nothing of the person's stands.
-  releasePath(target);
+  releasePath(link ? *link : target);
   if (aside) {
     Log::error(category, "the store %{private}s is %{public}s: set aside as %{private}s before it is replaced",
                {target.string(), *why, aside->string()});

@@ -30,8 +30,10 @@
 // the path is the same file, and so is one whose mode, owner or links
 // someone changed since: this run still never read it); a file put in its
 // place is a new file, held only by its path. A hold ends when a load takes
-// the file at the path whole or the held file is set aside; the path's, also
-// when a save finds nothing there.
+// the file at the path whole or the held file is set aside. While a path is
+// held, a save may write there when nothing stands there, and may replace the
+// file a save of this run wrote there since, nothing else (nothing standing
+// there may be another program between deleting its file and writing anew).
 // Thread-safe.
 #include <filesystem>
 #include <optional>
@@ -62,13 +64,17 @@ std::optional<std::filesystem::path> corrupt(const std::filesystem::path& file, 
                                              LogCategory category, std::optional<std::string_view> format = {});
 
 // A load took `file` whole: this process holds it, and its path, no more,
-// and the file is one this process read (so is one a save that asks for the
-// check wrote: the writer tells it so).
+// and the file is one this process read.
 void taken(const std::filesystem::path& file);
 
+// A save that asks for the check wrote `file` (as given, links followed): the
+// file is this process's own, as one a load took, and while its path is held
+// the one file there that a next save may replace; the path stays held.
+void written(const std::filesystem::path& file);
+
 // Why this process holds the file now at `file` ("unreadable", "corrupt" or
-// "not read": also any file at a path whose load could not take its file),
-// or nothing.
+// "not read": also any file, but the one a save of this process wrote there
+// since, at a path whose load could not take its file), or nothing.
 std::optional<std::string> held(const std::filesystem::path& file);
 
 // Holds the file at `file` for `why` by the file alone (couldNotRead and
@@ -76,15 +82,17 @@ std::optional<std::string> held(const std::filesystem::path& file);
 void hold(const std::filesystem::path& file, std::string_view why);
 void release(const std::filesystem::path& file);
 
-// Before a save replaces `target` (itself, not followed): a regular file
-// that this process holds as unreadable or corrupt, or may not read, is set
-// aside first (logged in `category`). Throws std::system_error, changing
-// nothing, when it cannot be, while this process holds a file it could not
-// read for a passing reason or the path of one (whatever stands there now),
-// while it holds the file a link at `target` leads to (the save would put its
-// own file in the link's place), and, logged, while every NAME.corrupt name
-// is taken and no load of this process took the file there nor a save of it
-// wrote it.
-void checkBeforeReplacing(const std::filesystem::path& target, LogCategory category);
+// Before a save replaces `target` (itself, not followed; `link` the path as
+// given when links followed from it led there): a regular file that this
+// process holds as unreadable or corrupt, or may not read, is set aside first
+// (logged in `category`). Throws std::system_error, changing nothing, when it
+// cannot be, while this process holds a file it could not read for a passing
+// reason or the path of one, at `target` or at `link` (whatever stands there
+// now but the file a save of this process wrote there since), while it holds
+// the file a link at `target` leads to (the save would put its own file in
+// the link's place), and, logged, while every NAME.corrupt name is taken and
+// no load of this process took the file there nor a save of it wrote it.
+void checkBeforeReplacing(const std::filesystem::path& target, LogCategory category,
+                          const std::optional<std::filesystem::path>& link = std::nullopt);
 
 }  // namespace vantrel::StoreFile

@@ -187,6 +187,106 @@ TEST(StoreFile, AFileAnotherProgramPutsInTheHeldFilesPlaceIsNotWrittenOverUntilA
   EXPECT_EQ(readFile(file), R"({"meetings.locale":"fr_FR"})");
 }
 
+TEST(StoreFile, ALinkAnotherProgramPointsElsewhereIsNoStoreThisRunRead) {
+  // The person keeps the store as a link into a folder of dotfiles, and the
+  // save writes the file the link leads to. The load could not read it; then
+  // their dotfiles tool puts a new link in its place (by rename), leading to
+  // another of their files. The store's state still comes from the load that
+  // read nothing, and what stands at its path now is no file this run read.
+  TempFolder temp;
+  fs::create_directory(temp / "dotfiles");
+  writeFile(temp / "dotfiles" / "work.json", R"({"app.language":"es"})");
+  writeFile(temp / "dotfiles" / "home.json", R"({"app.language":"de"})");
+  const fs::path store = temp / "words.json";
+  fs::create_symlink(temp / "dotfiles" / "work.json", store);
+  Log::Capture capture;
+  StoreFile::couldNotRead(store, EMFILE, "Too many open files", LogCategory::app);
+  fs::create_symlink(temp / "dotfiles" / "home.json", temp / ".words.json.new");
+  fs::rename(temp / ".words.json.new", store);
+  AtomicFile::Options options;
+  options.followLinks = true;
+  options.keepMode = true;
+  options.storeCheck = LogCategory::app;
+  EXPECT_THROW(AtomicFile::write(store, R"({"meetings.locale":"en_US"})", options), std::system_error);
+  EXPECT_EQ(readFile(temp / "dotfiles" / "home.json"), R"({"app.language":"de"})");
+  // The near miss: a load takes what the link leads to now, and saves go on.
+  ASSERT_TRUE(JsonFileStore::load(store, kCap, decodeAny).value);
+  AtomicFile::write(store, R"({"app.language":"de","meetings.locale":"en_US"})", options);
+  EXPECT_EQ(readFile(temp / "dotfiles" / "home.json"), R"({"app.language":"de","meetings.locale":"en_US"})");
+  EXPECT_EQ(readFile(temp / "dotfiles" / "work.json"), R"({"app.language":"es"})");
+  StoreFile::taken(temp / "dotfiles" / "work.json");
+}
+
+TEST(StoreFile, ASaveIntoTheGapOfAnotherProgramsRewriteDoesNotEndTheHoldOfAStateNoLoadTook) {
+  // A sync tool deletes the file and writes the new one a moment later; this
+  // run's save falls between the two. Its state still comes from the load that
+  // could not read the file, and no load has taken one since: the sync tool's
+  // file is no file this run read, and the next save must leave it.
+  TempFolder temp;
+  const fs::path file = temp / "suite.json";
+  writeFile(file, R"({"app.language":"es"})");
+  Log::Capture capture;
+  StoreFile::couldNotRead(file, EMFILE, "Too many open files", LogCategory::app);
+  fs::remove(file);
+  JsonFileStore::save(file, JsonValue{{"meetings.locale", "en_US"}}, kCap);  // nothing of the person's there
+  writeFile(temp / ".suite.json.sync", R"({"app.language":"de"})");
+  fs::rename(temp / ".suite.json.sync", file);
+  EXPECT_EQ(StoreFile::held(file), "not read");
+  EXPECT_THROW(JsonFileStore::save(file, JsonValue{{"meetings.locale", "fr_FR"}}, kCap), std::system_error);
+  EXPECT_EQ(readFile(file), R"({"app.language":"de"})");
+  // The near miss: a load takes the sync tool's file, and saves go on.
+  ASSERT_TRUE(JsonFileStore::load(file, kCap, decodeAny).value);
+  JsonFileStore::save(file, JsonValue{{"app.language", "de"}, {"meetings.locale", "fr_FR"}}, kCap);
+  EXPECT_EQ(readFile(file), R"({"app.language":"de","meetings.locale":"fr_FR"})");
+}
+
+TEST(StoreFile, WhileAPathIsHeldThisRunsOwnSavesGoOnAndNoOtherFileThereIsReplaced) {
+  // Through a link or not: the store's saves go on over what they wrote
+  // themselves, another program's file in between is refused, and a load
+  // ends the hold; a second passing error holds the path again.
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "through a link" : "the file itself");
+    TempFolder temp;
+    fs::create_directory(temp / "dotfiles");
+    const fs::path store = temp / "suite.json";
+    const fs::path file = linked ? temp / "dotfiles" / "suite.json" : store;
+    writeFile(file, R"({"app.language":"es"})");
+    if (linked) fs::create_symlink(file, store);
+    AtomicFile::Options options;
+    options.followLinks = linked;
+    options.storeCheck = LogCategory::app;
+    Log::Capture capture;
+    for (const int episode : {1, 2}) {
+      SCOPED_TRACE("episode " + std::to_string(episode));
+      StoreFile::couldNotRead(store, EMFILE, "Too many open files", LogCategory::app);
+      EXPECT_THROW(AtomicFile::write(store, "first", options), std::system_error);
+      fs::remove(file);
+      AtomicFile::write(store, "first", options);  // nothing stands there
+      AtomicFile::write(store, "second", options);  // over its own
+      EXPECT_EQ(StoreFile::held(store), std::nullopt);
+      writeFile(temp / ".suite.json.sync", R"({"app.language":"de"})");
+      fs::rename(temp / ".suite.json.sync", file);
+      EXPECT_EQ(StoreFile::held(store), "not read");
+      EXPECT_THROW(AtomicFile::write(store, "third", options), std::system_error);
+      EXPECT_EQ(readFile(file), R"({"app.language":"de"})");
+      fs::remove(file);
+      AtomicFile::write(store, "third", options);
+      AtomicFile::write(store, "fourth", options);
+      EXPECT_EQ(readFile(file), "fourth");
+      // A load takes the file; the next episode holds it, and the path, anew.
+      writeFile(temp / ".suite.json.sync", R"({"app.language":"fr"})");
+      fs::rename(temp / ".suite.json.sync", file);
+      ASSERT_TRUE(JsonFileStore::load(store, kCap, decodeAny).value);
+      AtomicFile::write(store, R"({"app.language":"fr"})", options);
+      AtomicFile::write(store, R"({"app.language":"es"})", options);
+      EXPECT_EQ(readFile(file), R"({"app.language":"es"})");
+    }
+    if (linked) {
+      EXPECT_TRUE(fs::is_symlink(store));
+    }
+  }
+}
+
 TEST(StoreFile, ASaveWithNoLoadBeforeItSetsAsideAFileItMayNotReadLogsItAndKeepsEveryCopy) {
   // Before, such a set-aside was not logged, and it replaced an earlier copy.
   TempFolder temp;
