@@ -119,6 +119,11 @@ bool cutToKeep(std::optional<std::string>& text) { return text && cutToKeep(*tex
 
 }  // namespace
 
+std::string GateRecord::kept(std::string text) {
+  cutToKeep(text);
+  return text;
+}
+
 GateRecord GateRecord::bounded() const& { return GateRecord(*this).bounded(); }
 
 GateRecord GateRecord::bounded() && {

@@ -77,6 +77,9 @@ struct GateRecord {
   // `keptTextBytes` in "gates.json".
   static bool keepsWhole(const std::string& text);
 
+  // The text as a record keeps it: whole, or cut as `bounded` cuts it.
+  static std::string kept(std::string text);
+
   // The record with every text held to `keptTextBytes`, marked `cut` when one
   // was cut, with its `ruleDigest` when the rule text it counts under was. A
   // record already within them is returned as it is.

@@ -39,9 +39,23 @@ std::map<std::string, RuleProvenance> RuleProvenance::index(const GateLog& log) 
 }
 
 RuleProvenance RuleProvenance::of(const std::map<std::string, RuleProvenance>& index, const std::string& ruleText) {
-  const auto found =
-      GateRecord::keepsWhole(ruleText) ? index.find(ruleText) : index.find(digestKey(Sha256::hex(ruleText)));
-  return found == index.end() ? unrecorded() : found->second;
+  const auto at = [&index](const std::string& key) {
+    const auto found = index.find(key);
+    return found == index.end() ? unrecorded() : found->second;
+  };
+  if (GateRecord::keepsWhole(ruleText)) return at(ruleText);
+  // Records cut before they kept a digest count under the text they kept:
+  // the rule's older answers and approvals are there. Only those records are
+  // looked up by it, so two long rules that start the same share just what
+  // was recorded before the digest.
+  RuleProvenance provenance = at(digestKey(Sha256::hex(ruleText)));
+  const RuleProvenance older = at(GateRecord::kept(ruleText));
+  provenance.matches += older.matches;
+  if (older.authoredAt) {
+    provenance.authoredAt =
+        provenance.authoredAt ? std::min(*provenance.authoredAt, *older.authoredAt) : older.authoredAt;
+  }
+  return provenance;
 }
 
 }  // namespace vantrel

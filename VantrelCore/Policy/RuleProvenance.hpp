@@ -30,8 +30,10 @@ struct RuleProvenance {
   static std::map<std::string, RuleProvenance> index(const GateLog& log);
 
   // The provenance of a rule (its text as written) in an index, whatever the
-  // text's length; `unrecorded` when the log does not mention it. What a
-  // rules list shows beside each rule.
+  // text's length; `unrecorded` when the log does not mention it. A long
+  // rule's provenance joins its digest's with what records cut before they
+  // kept a digest count under its kept text. What a rules list shows beside
+  // each rule.
   static RuleProvenance of(const std::map<std::string, RuleProvenance>& index, const std::string& ruleText);
 };
 

@@ -195,7 +195,8 @@ TEST(GateLogStore, CutRecordsOfAnOlderFileLoadAsTheyWere) {
   ASSERT_EQ(index.size(), 1u);
   EXPECT_EQ(index.at(*allowed.decidingRule), (RuleProvenance{1, 1.0}));
   EXPECT_EQ(RuleProvenance::of(index, *allowed.decidingRule), (RuleProvenance{1, 1.0}));
-  EXPECT_EQ(RuleProvenance::of(index, rule), RuleProvenance::unrecorded());
+  // The whole rule, as the rules list asks for it, finds what they counted.
+  EXPECT_EQ(RuleProvenance::of(index, rule), (RuleProvenance{1, 1.0}));
 
   for (const JsonValue& digest : {JsonValue("not a digest"), JsonValue(std::string(64, 'A')), JsonValue(5)}) {
     JsonValue odd = older;

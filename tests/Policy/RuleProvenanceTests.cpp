@@ -141,5 +141,31 @@ TEST(RuleProvenance, LongRulesKeepTheirProvenance) {
   }
 }
 
+// The person always allowed a long command before records kept the digest of
+// a long rule: the gate log they update with holds that answer and the
+// policy's approvals cut, with no digest. After the update the policy goes on
+// approving it, and the rules list still shows the date the person wrote the
+// rule and every approval, old and new: the log holds them all.
+TEST(RuleProvenance, ALongRuleAllowedBeforeTheUpdateKeepsItsDateAndMatches) {
+  const std::string command = longCommand(3 * 1024, "a");
+  const PermissionRequest request = testing::bash(command);
+  const RuleCandidate exact = RuleGeneralizer::candidates(request).front();
+  ASSERT_TRUE(exact.isExact);
+  GateRecord allowed = GateRecord::make(request, GateOutcome::alwaysAllowed, "claude-code", "/w/app", 200, exact.text);
+  GateRecord approved = GateRecord::make(request, GateOutcome::autoAllowed, "claude-code", "/w/app", 300, exact.text);
+  ASSERT_TRUE(allowed.isCut() && allowed.ruleDigest && approved.ruleDigest);
+  allowed.ruleDigest.reset();  // as the older version wrote them
+  approved.ruleDigest.reset();
+  const GateLog older({allowed, approved});
+  const GateLog updated({allowed, approved,
+                         GateRecord::make(request, GateOutcome::autoAllowed, "claude-code", "/w/app", 400, exact.text)});
+  EXPECT_EQ(RuleProvenance::of(RuleProvenance::index(older), exact.text), (RuleProvenance{1, 200.0}));
+  EXPECT_EQ(RuleProvenance::of(RuleProvenance::index(updated), exact.text), (RuleProvenance{2, 200.0}));
+  // The near miss: a short rule of the same log is found as before.
+  const GateLog shortRule({decided(GateOutcome::alwaysAllowed, 10, "npm test"),
+                           decided(GateOutcome::autoAllowed, 20, "npm test", "Bash(npm test)")});
+  EXPECT_EQ(RuleProvenance::of(RuleProvenance::index(shortRule), "Bash(npm test)"), (RuleProvenance{1, 10.0}));
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -143,13 +143,27 @@ std::optional<std::string> latestAsideCopyIn(const fs::path& folder) {
   return latest ? latest : *names.begin();
 }
 
+// The aside name under which the file known by `identity` now stands, the
+// copy a set-aside for `why` made of it: a move keeps the file's device and
+// inode. Looked up name by name, as the set-aside tried them, never by a
+// listing of the folder, which a passing error (out of descriptors) empties.
+std::optional<std::string> asideCopyOf(const fs::path& file, const Files::Identity& identity, std::string_view why) {
+  for (int number = 1; number <= Files::kAsideNames; ++number) {
+    const std::string name = file.filename().string() + "." + std::string(why) +
+                             (number == 1 ? std::string() : "-" + std::to_string(number));
+    const std::optional<Files::Identity> there = Files::identityOf(file.parent_path() / name);
+    if (there && there->device == identity.device && there->inode == identity.inode) return name;
+  }
+  return std::nullopt;
+}
+
 // The stored record that an operation changes. Nothing when the folder holds
 // none and never did (its record is not written yet). A record that could not
 // be read (it stays in place, or was set aside now or earlier) throws
 // MeetingRecordError saying that `what` was not stored and naming the copy.
 std::optional<MeetingRecord> recordToChange(const fs::path& in, std::string_view what) {
   const fs::path file = recordFile(in);
-  const std::set<std::string> asideBefore = asideNamesIn(in);
+  const std::optional<Files::Identity> before = Files::identityOf(file);
   JsonFileStore::Loaded<MeetingRecord> stored = readRecord(file);
   if (stored.value) return std::move(stored.value);
   std::string why;
@@ -159,17 +173,12 @@ std::optional<MeetingRecord> recordToChange(const fs::path& in, std::string_view
     why = "is missing, and a record that did not read was set aside as " + *aside;
   } else {
     const bool stays = MeetingStoreFiles::itemExists(file);
-    why = std::string(stored.found == JsonFileStore::Found::unreadable ? "cannot be read (" : "does not read (") +
-          stored.problem + (stays ? "); it stays where it is" : "); it was set aside");
-    if (!stays) {
-      // The copy made now is the aside name that was not there before the read.
-      for (const std::string& name : asideNamesIn(in)) {
-        if (!asideBefore.contains(name)) {
-          why += " as " + name;
-          break;
-        }
-      }
-    }
+    const bool unreadable = stored.found == JsonFileStore::Found::unreadable;
+    why = std::string(unreadable ? "cannot be read (" : "does not read (") + stored.problem +
+          (stays ? "); it stays where it is" : "); it was set aside");
+    const std::optional<std::string> made =
+        stays || !before ? std::nullopt : asideCopyOf(file, *before, unreadable ? "unreadable" : "corrupt");
+    if (made) why += " as " + *made;
   }
   throw MeetingRecordError("the stored meeting record " + file.string() + " " + why + "; " + std::string(what) +
                            " is not stored");

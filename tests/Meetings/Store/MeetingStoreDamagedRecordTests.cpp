@@ -431,7 +431,10 @@ TEST_F(MeetingStoreDamagedRecord, SettersSayWhenTheRecordCouldNotBeRead) {
 
 // The error names the copy that holds the person's bytes, also when the first
 // aside name was taken (by a folder, or by the copy of an earlier episode):
-// when the copy is made, the time after, and in a second episode.
+// when the copy is made, the time after, and in a second episode. The copy
+// made is named also when the folder's listing fails at that moment (a
+// process out of descriptors; here a folder the process may not list), as
+// the set-aside itself still succeeds.
 TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
   enum class TakenBy { folder, earlierCopy };
   struct Case {
@@ -439,12 +442,17 @@ TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
     Damage damage;
     TakenBy takenBy;
     const char* aside;  // the first aside name, which is taken
+    bool unlisted = false;  // the folder cannot be listed when the copy is made
   };
   const std::vector<Case> cases = {
       {"cut short, name taken by a folder", Damage::cutShort, TakenBy::folder, "meeting.json.corrupt"},
       {"cut short, name taken by an earlier copy", Damage::cutShort, TakenBy::earlierCopy, "meeting.json.corrupt"},
       {"mode 000, name taken by a folder", Damage::noRights, TakenBy::folder, "meeting.json.unreadable"},
       {"mode 000, name taken by an earlier copy", Damage::noRights, TakenBy::earlierCopy, "meeting.json.unreadable"},
+      {"cut short, earlier copy, folder not listed", Damage::cutShort, TakenBy::earlierCopy, "meeting.json.corrupt",
+       true},
+      {"mode 000, earlier copy, folder not listed", Damage::noRights, TakenBy::earlierCopy, "meeting.json.unreadable",
+       true},
   };
   // The name the error gives after "set aside as ", up to the next ";".
   const auto namedCopy = [](const std::string& seen) {
@@ -468,6 +476,9 @@ TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
       const std::string made = std::string(c.aside) + second;
       for (const char* time : {"first", "second"}) {
         SCOPED_TRACE(std::string(time) + " time");
+        const bool unlisted = c.unlisted && std::string(time) == "first";
+        const fs::perms mode = fs::status(in).permissions();
+        if (unlisted) fs::permissions(in, fs::perms::owner_write | fs::perms::owner_exec);
         const std::string seen = asPerson([&] {
           try {
             store.saveTopic("Budget review", in, "UTC");
@@ -476,6 +487,7 @@ TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
             return std::string(error.what());
           }
         });
+        fs::permissions(in, mode);
         ::chmod((in / made).c_str(), 0600);
         EXPECT_EQ(namedCopy(seen), made) << seen;
         EXPECT_EQ(recordCopiesHolding(in, bytes), std::vector<std::string>{made}) << "the person's bytes";
