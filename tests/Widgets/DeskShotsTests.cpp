@@ -399,6 +399,28 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
   }
 }
 
+// The last picture of a run is the one that finds the folder takes no file
+// (the file system fills up at it, or it is the only one asked for): its
+// line names no pictures after it, since there are none.
+TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
+  testing::TempFolder temp;
+  ::chmod(temp.path().c_str(), 0500);
+  const std::vector<std::string> which = {"black.png"};
+  const DeskShots::Report report = [&] {
+    DeskShots::Report result;
+    testing::withoutOverride([&] {
+      result = DeskShots::render(temp.path(), kNow, kMadrid, which);
+      return std::string();
+    });
+    return result;
+  }();
+  ::chmod(temp.path().c_str(), 0700);
+  EXPECT_TRUE(report.written.empty());
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_EQ(report.failed[0], "black.png was not written: cannot create temporary file for " +
+                                  (temp.path() / "black.png").string() + ": Permission denied");
+}
+
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
   const DeskShots::Moment at{kNow, kMadrid};
   const DeskShots::Style black{DeskSurface::black, true, false};
