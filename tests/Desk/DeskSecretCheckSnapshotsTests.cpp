@@ -10,6 +10,7 @@
 #include "VantrelCore/Desk/DeskAgents.hpp"
 #include "VantrelCore/Desk/DeskClips.hpp"
 #include "VantrelCore/Desk/DeskShelf.hpp"
+#include "VantrelCore/Desk/Records/DeskSecretCheck.hpp"
 #include "VantrelCore/Platform/Json.hpp"
 #include "VantrelCore/Sessions/SessionRegistry.hpp"
 #include "support/CredentialPrompts.hpp"
@@ -127,6 +128,25 @@ TEST(DeskSecretCheckSnapshots, ATitleFromASecretPromptStaysHiddenUntilAnotherTit
   EXPECT_EQ(titleNow(), "Clone and build the shop");
   state.apply(testing::event("s", 6, kNow - 5, AgentEvent::TitleChanged{"Build " + kRemote}));
   EXPECT_EQ(titleNow(), "shop");
+}
+
+// A title the person or the agent sets is judged whole, as a first prompt
+// is: a line break inside a link's password marks the link as one only
+// whole, and the row shows the title's first line.
+TEST(DeskSecretCheckSnapshots, ASetTitleWithAPasswordALineBreakSplitsStaysHidden) {
+  const std::string split = "https://bob:correcthorse\nbattery@git.example.com";
+  ASSERT_TRUE(DeskSecretCheck::looksSecret(split));
+  for (const bool byThePerson : {true, false}) {
+    SCOPED_TRACE(byThePerson ? "retitled by the person" : "titled by the agent");
+    SessionState state = testing::sessionAfter("fix the login bug", kNow);
+    if (byThePerson) state.retitle("s", split, kNow - 4);
+    else state.apply(testing::event("s", 4, kNow - 4, AgentEvent::TitleChanged{split}));
+    const DeskAgents desk = DeskAgents::make(state, true, std::nullopt, kNow, DeskAgents::limit);
+    ASSERT_EQ(desk.agents.size(), 1u);
+    EXPECT_EQ(desk.agents[0].title, "shop");
+    const std::string json = DeskShelf::encoder().encode(desk);
+    EXPECT_EQ(json.find("correcthorse"), std::string::npos) << json;
+  }
 }
 
 // "sessions.json" as a version that kept no verdict with a title wrote it:

@@ -2,11 +2,13 @@
 // makes, a folder it cannot use, and the made-up thumbnails.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,118 @@ TEST(DeskShots, APictureThatCannotBeWrittenIsItsOwnLineAndAFolderThatTakesNoFile
   EXPECT_EQ(bound.failed[0], "black.png and the 1 picture after it were not written: cannot create temporary file for " +
                                  (temp.path() / "black.png").string() + ": Permission denied");
   EXPECT_TRUE(testing::namesIn(temp.path()).empty());
+}
+
+// Sets the immutable flag of the file `path`; false when the file system or
+// the process's rights refuse.
+bool setFileImmutable(const std::filesystem::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// Drops CAP_FOWNER from the calling thread's effective set, so that a shared
+// folder's sticky bit binds root as it binds any user; false when refused.
+bool dropOwnerOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[CAP_FOWNER / 32].effective &= ~(1u << (CAP_FOWNER % 32));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// A folder that takes every file but one: a file of another user at one
+// picture's name in a shared folder (sticky, like /tmp), or an immutable
+// file there. The write of that picture fails with EPERM, as a write into an
+// immutable folder does, but only that picture's place is taken: it is its
+// own line, and the pictures after it are drawn and written.
+TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
+  const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
+  struct Case {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> arrange;  // the folder; false when it cannot be arranged
+    bool sticky;
+  };
+  const Case cases[] = {
+      {"another user's file in a shared folder",
+       [](const auto& folder) {
+         testing::writeFile(folder / "black.png", "someone else's");
+         return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
+                ::chown((folder / "black.png").c_str(), 4343, 4343) == 0;
+       },
+       true},
+      {"an immutable file at its name",
+       [](const auto& folder) {
+         testing::writeFile(folder / "black.png", "kept");
+         return setFileImmutable(folder / "black.png", true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path() / "shared";
+    std::filesystem::create_directory(folder);
+    if (!c.arrange(folder)) {
+      setFileImmutable(folder / "black.png", false);
+      std::cout << "[ left out ] " << c.name << ": cannot be arranged here\n";
+      continue;
+    }
+    DeskShots::Report report;
+    int status = -1;
+    std::ostringstream out, err;
+    const auto run = [&] {
+      if (c.sticky && !dropOwnerOverride()) throw std::runtime_error("cannot drop CAP_FOWNER");
+      report = DeskShots::render(folder, kNow, kMadrid, which);
+      // The whole program once: drawing the 70 pictures is slow.
+      if (c.sticky) status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+      return std::string();
+    };
+    if (c.sticky) testing::withoutOverride(run);
+    else run();
+    setFileImmutable(folder / "black.png", false);
+
+    ASSERT_EQ(report.failed.size(), 1u);
+    EXPECT_TRUE(report.failed[0].starts_with("black.png was not written: ")) << report.failed[0];
+    EXPECT_EQ(report.written, (std::vector<std::filesystem::path>{folder / "all-done-black.png",
+                                                                   folder / "next-call-clear-black.png"}));
+    if (!c.sticky) continue;
+    // The program: that one picture's line, the 69 others written, status 1.
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "69 pictures written to " + folder.string() + "\n");
+    const std::string lines = err.str();
+    EXPECT_TRUE(lines.starts_with("vantrel-widgets: black.png was not written: ")) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+  }
+}
+
+// The last picture of a run is the one that finds the folder takes no file
+// (the file system fills up at it, or it is the only one asked for): its
+// line names no pictures after it, since there are none.
+TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
+  testing::TempFolder temp;
+  ::chmod(temp.path().c_str(), 0500);
+  const std::vector<std::string> which = {"black.png"};
+  const DeskShots::Report report = [&] {
+    DeskShots::Report result;
+    testing::withoutOverride([&] {
+      result = DeskShots::render(temp.path(), kNow, kMadrid, which);
+      return std::string();
+    });
+    return result;
+  }();
+  ::chmod(temp.path().c_str(), 0700);
+  EXPECT_TRUE(report.written.empty());
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_EQ(report.failed[0], "black.png was not written: cannot create temporary file for " +
+                                  (temp.path() / "black.png").string() + ": Permission denied");
 }
 
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
