@@ -302,15 +302,25 @@ Report render(const std::filesystem::path& folder, Date now, const Calendar& cal
       AtomicFile::write(file, png);
       report.written.push_back(file);
     } catch (const std::system_error& failure) {
-      if (!takesNoFile(failure.code().value())) {
+      const int error = failure.code().value();
+      // Refused only where the finished picture was to take the old one's
+      // place (another owner's file in a sticky folder, an immutable file):
+      // the folder takes files, and the other pictures go on.
+      const bool ownPlace = dynamic_cast<const AtomicFile::ReplaceError*>(&failure) != nullptr &&
+                            (error == EPERM || error == EACCES);
+      if (ownPlace || !takesNoFile(error)) {
         report.failed.push_back(shot.name + " was not written: " + failure.what());
         continue;
       }
       // Drawing the boards that would fail the same way takes far longer
       // than this write: none is drawn, and one line says it for them all.
       const std::size_t after = chosen.size() - i - 1;
-      report.failed.push_back(shot.name + " and the " + std::to_string(after) + (after == 1 ? " picture" : " pictures") +
-                              " after it were not written: " + failure.what());
+      if (after == 0) {
+        report.failed.push_back(shot.name + " was not written: " + failure.what());
+      } else {
+        report.failed.push_back(shot.name + " and the " + std::to_string(after) +
+                                (after == 1 ? " picture" : " pictures") + " after it were not written: " + failure.what());
+      }
       break;
     } catch (const std::exception& failure) {
       report.failed.push_back(shot.name + " was not written: " + failure.what());

@@ -303,7 +303,7 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
   if (int error = temporary.fd.close()) abandon(error, "cannot close");
   if (int error = renameInto(temporary.path, target, options.keepExisting)) {
     ::unlink(temporary.path.c_str());
-    throwSystemError(error, "cannot replace", target);
+    throw AtomicFile::ReplaceError(error, std::generic_category(), "cannot replace " + target.string());
   }
   lock.reset();
   // What this run wrote there is its own, as what a load took is.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "VantrelCore/Platform/Log.hpp"
 
@@ -49,6 +50,14 @@ struct Options {
   // (std::system_error), changing nothing; so does, while every
   // NAME.corrupt name is taken, one no load of this process took.
   std::optional<LogCategory> storeCheck;
+};
+
+// Thrown when the new file was written whole beside the target but could not
+// be put in its place (the rename): the folder takes files, the target does
+// not let itself be replaced (another owner's file in a sticky folder, an
+// immutable file). Nothing at the target changed.
+struct ReplaceError : std::system_error {
+  using std::system_error::system_error;
 };
 
 // Replaces `path` whole: a hidden temporary file in the same folder
