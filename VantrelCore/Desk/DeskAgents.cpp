@@ -81,15 +81,16 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
   const std::string title = SessionCardText::title(session);
   row.title = cut(title);
   // A title cut from a first prompt goes by the verdict on the whole prompt,
-  // which the session keeps; any other by its whole line as well as by the
-  // row's cut: a secret that straddles a cut would otherwise be judged by its
-  // first part and shown. A prompt's title stored before verdicts were kept
+  // which the session keeps; any other by its whole text and its first line
+  // as well as by the row's cut: a secret that straddles a cut or a line
+  // break would otherwise be judged by its first part and shown. A prompt's title stored before verdicts were kept
   // has none and is not shown: cut, it may hold most of a credential whose
   // mark the cut dropped; whole, it is the prompt with its white space
   // collapsed, which can hide what marked the prompt as secret.
   const bool unjudged = session.title && !session.titleExplicit.value_or(false) && !session.titleFromSecret;
   if (row.title.empty() || session.titleFromSecret.value_or(false) || unjudged ||
-      DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title))) {
+      DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title)) ||
+      DeskSecretCheck::looksSecret(title)) {
     row.title = place;
   }
   const std::size_t waiting = session.waitingPermissions().size();
