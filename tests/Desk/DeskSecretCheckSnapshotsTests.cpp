@@ -149,6 +149,26 @@ TEST(DeskSecretCheckSnapshots, ASetTitleWithAPasswordALineBreakSplitsStaysHidden
   }
 }
 
+// Every break the row cuts a set title at (the desk shows its first line):
+// one inside a link's password leaves the password's first part on the
+// desk unless the title is judged with the link joined across it. A link
+// parser keeps a vertical tab, a form feed or a Unicode line break inside
+// the password (escaped), as it drops a tab, a line feed or a return.
+TEST(DeskSecretCheckSnapshots, ASetTitleSplitByAnyLineBreakTheRowCutsAtKeepsItsPasswordOffTheDesk) {
+  for (const std::string& lineBreak : {std::string("\r\n"), std::string("\r"), std::string("\v"), std::string("\f"),
+                                       std::string("\u0085"), std::string("\u2028"), std::string("\u2029")}) {
+    SCOPED_TRACE(Json::write(JsonValue(lineBreak)));
+    const std::string split = "https://bob:correcthorse" + lineBreak + "battery@git.example.com";
+    SessionState state = testing::sessionAfter("fix the login bug", kNow);
+    state.retitle("s", split, kNow - 4);
+    const DeskAgents desk = DeskAgents::make(state, true, std::nullopt, kNow, DeskAgents::limit);
+    ASSERT_EQ(desk.agents.size(), 1u);
+    EXPECT_EQ(desk.agents[0].title, "shop");
+    const std::string json = DeskShelf::encoder().encode(desk);
+    EXPECT_EQ(json.find("correcthorse"), std::string::npos) << json;
+  }
+}
+
 // "sessions.json" as a version that kept no verdict with a title wrote it:
 // the same sessions without "titleFromSecret".
 std::string withoutVerdicts(const SessionState& state) {

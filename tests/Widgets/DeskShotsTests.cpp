@@ -421,6 +421,43 @@ TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
                                   (temp.path() / "black.png").string() + ": Permission denied");
 }
 
+// Sets or clears the append-only flag of the folder `path`: files may be
+// made in it, but no name in it may go or be replaced; false when the file
+// system or the process's rights refuse.
+bool setAppendOnly(const std::filesystem::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// A folder that takes new files but lets none be renamed into place (an
+// append-only folder) refuses every picture at its last step with EPERM,
+// with nothing standing at any picture's name: the folder takes no picture,
+// and that is one line, as for an immutable folder, not one for each.
+TEST(DeskShots, AFolderThatRefusesEveryRenameIsOneLineNotOneForEachPicture) {
+  testing::TempFolder temp;
+  const std::filesystem::path folder = temp.path() / "shots";
+  std::filesystem::create_directory(folder);
+  if (!setAppendOnly(folder, true)) {
+    std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
+    return;
+  }
+  const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
+  const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
+  setAppendOnly(folder, false);
+  EXPECT_TRUE(report.written.empty());
+  ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
+  EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
+  EXPECT_NE(report.failed[0].find("Operation not permitted"), std::string::npos) << report.failed[0];
+}
+
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
   const DeskShots::Moment at{kNow, kMadrid};
   const DeskShots::Style black{DeskSurface::black, true, false};
