@@ -305,9 +305,10 @@ Report render(const std::filesystem::path& folder, Date now, const Calendar& cal
       const int error = failure.code().value();
       // Refused only where the finished picture was to take the old one's
       // place (another owner's file in a sticky folder, an immutable file):
-      // the folder takes files, and the other pictures go on.
+      // the folder takes files, and the other pictures go on. With nothing
+      // there, the folder refuses every rename (append-only).
       const bool ownPlace = dynamic_cast<const AtomicFile::ReplaceError*>(&failure) != nullptr &&
-                            (error == EPERM || error == EACCES);
+                            (error == EPERM || error == EACCES) && Files::exists(file);
       if (ownPlace || !takesNoFile(error)) {
         report.failed.push_back(shot.name + " was not written: " + failure.what());
         continue;

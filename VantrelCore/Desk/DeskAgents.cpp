@@ -25,6 +25,17 @@ std::string firstLine(std::string_view text) {
   return line;
 }
 
+// `text` with each line break the row cuts at written as "\n", the one a
+// link's password can hold for the secret check.
+std::string withPlainLineBreaks(std::string_view text) {
+  std::string out;
+  for (const std::string& piece : Text::splitLines(text)) {
+    if (!out.empty()) out += '\n';
+    out += piece;
+  }
+  return out;
+}
+
 constexpr auto kAgentFields = Json::fields(
     Json::required("agent", &DeskAgents::Agent::agent), Json::required("id", &DeskAgents::Agent::id),
     Json::optional("place", &DeskAgents::Agent::place),
@@ -83,14 +94,15 @@ DeskAgents::Agent DeskAgents::agent(const AgentSession& session) {
   // A title cut from a first prompt goes by the verdict on the whole prompt,
   // which the session keeps; any other by its whole text and its first line
   // as well as by the row's cut: a secret that straddles a cut or a line
-  // break would otherwise be judged by its first part and shown. A prompt's title stored before verdicts were kept
+  // break (any the row cuts at) would otherwise be judged by its first part
+  // and shown. A prompt's title stored before verdicts were kept
   // has none and is not shown: cut, it may hold most of a credential whose
   // mark the cut dropped; whole, it is the prompt with its white space
   // collapsed, which can hide what marked the prompt as secret.
   const bool unjudged = session.title && !session.titleExplicit.value_or(false) && !session.titleFromSecret;
   if (row.title.empty() || session.titleFromSecret.value_or(false) || unjudged ||
       DeskSecretCheck::looksSecret(row.title) || DeskSecretCheck::looksSecret(firstLine(title)) ||
-      DeskSecretCheck::looksSecret(title)) {
+      DeskSecretCheck::looksSecret(title) || DeskSecretCheck::looksSecret(withPlainLineBreaks(title))) {
     row.title = place;
   }
   const std::size_t waiting = session.waitingPermissions().size();
