@@ -183,19 +183,32 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
   }
 }
 
-// Sets or clears the immutable flag of `path` (which even root may not
-// write in); false when the file system or the process's rights refuse.
-bool setImmutable(const std::filesystem::path& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Sets or clears an inode flag of the file or folder `path` (FS_IMMUTABLE_FL:
+// even root may not write it or in it; FS_APPEND_FL on a folder: files may be
+// made in it, but no name in it may go or be replaced); false when the file
+// system or the process's rights refuse.
+bool setInodeFlag(const std::filesystem::path& path, int flag, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    flags = on ? (flags | flag) : (flags & ~flag);
     done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
   }
   ::close(fd);
   return done;
+}
+bool setImmutable(const std::filesystem::path& path, bool on) { return setInodeFlag(path, FS_IMMUTABLE_FL, on); }
+
+// render() as a process that file permissions bind (root's override dropped).
+DeskShots::Report renderBound(const std::filesystem::path& folder, const std::vector<std::string>& which) {
+  DeskShots::Report result;
+  testing::withoutOverride([&] {
+    result = DeskShots::render(folder, kNow, kMadrid, which);
+    return std::string();
+  });
+  return result;
 }
 
 // A file system of the child's own over `folder` (a mount namespace of its
@@ -293,35 +306,13 @@ TEST(DeskShots, APictureThatCannotBeWrittenIsItsOwnLineAndAFolderThatTakesNoFile
   std::filesystem::remove(temp.path() / "black.png");
   std::filesystem::remove(temp.path() / "next-call-clear-black.png");
   ::chmod(temp.path().c_str(), 0500);
-  const DeskShots::Report bound = [&] {
-    DeskShots::Report result;
-    testing::withoutOverride([&] {
-      result = DeskShots::render(temp.path(), kNow, kMadrid, which);
-      return std::string();
-    });
-    return result;
-  }();
+  const DeskShots::Report bound = renderBound(temp.path(), which);
   ::chmod(temp.path().c_str(), 0700);
   EXPECT_TRUE(bound.written.empty());
   ASSERT_EQ(bound.failed.size(), 1u);
   EXPECT_EQ(bound.failed[0], "black.png and the 1 picture after it were not written: cannot create temporary file for " +
                                  (temp.path() / "black.png").string() + ": Permission denied");
   EXPECT_TRUE(testing::namesIn(temp.path()).empty());
-}
-
-// Sets the immutable flag of the file `path`; false when the file system or
-// the process's rights refuse.
-bool setFileImmutable(const std::filesystem::path& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
 }
 
 // Drops CAP_FOWNER from the calling thread's effective set, so that a shared
@@ -357,7 +348,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
       {"an immutable file at its name",
        [](const auto& folder) {
          testing::writeFile(folder / "black.png", "kept");
-         return setFileImmutable(folder / "black.png", true);
+         return setImmutable(folder / "black.png", true);
        },
        false},
   };
@@ -367,7 +358,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     const std::filesystem::path folder = temp.path() / "shared";
     std::filesystem::create_directory(folder);
     if (!c.arrange(folder)) {
-      setFileImmutable(folder / "black.png", false);
+      setImmutable(folder / "black.png", false);
       std::cout << "[ left out ] " << c.name << ": cannot be arranged here\n";
       continue;
     }
@@ -383,7 +374,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     };
     if (c.sticky) testing::withoutOverride(run);
     else run();
-    setFileImmutable(folder / "black.png", false);
+    setImmutable(folder / "black.png", false);
 
     ASSERT_EQ(report.failed.size(), 1u);
     EXPECT_TRUE(report.failed[0].starts_with("black.png was not written: ")) << report.failed[0];
@@ -406,35 +397,12 @@ TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
   testing::TempFolder temp;
   ::chmod(temp.path().c_str(), 0500);
   const std::vector<std::string> which = {"black.png"};
-  const DeskShots::Report report = [&] {
-    DeskShots::Report result;
-    testing::withoutOverride([&] {
-      result = DeskShots::render(temp.path(), kNow, kMadrid, which);
-      return std::string();
-    });
-    return result;
-  }();
+  const DeskShots::Report report = renderBound(temp.path(), which);
   ::chmod(temp.path().c_str(), 0700);
   EXPECT_TRUE(report.written.empty());
   ASSERT_EQ(report.failed.size(), 1u);
   EXPECT_EQ(report.failed[0], "black.png was not written: cannot create temporary file for " +
                                   (temp.path() / "black.png").string() + ": Permission denied");
-}
-
-// Sets or clears the append-only flag of the folder `path`: files may be
-// made in it, but no name in it may go or be replaced; false when the file
-// system or the process's rights refuse.
-bool setAppendOnly(const std::filesystem::path& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
 }
 
 // A folder that takes new files but lets none be renamed into place (an
@@ -445,13 +413,13 @@ TEST(DeskShots, AFolderThatRefusesEveryRenameIsOneLineNotOneForEachPicture) {
   testing::TempFolder temp;
   const std::filesystem::path folder = temp.path() / "shots";
   std::filesystem::create_directory(folder);
-  if (!setAppendOnly(folder, true)) {
+  if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
     std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
     return;
   }
   const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
   const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
-  setAppendOnly(folder, false);
+  setInodeFlag(folder, FS_APPEND_FL, false);
   EXPECT_TRUE(report.written.empty());
   ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
   EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
