@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -9,7 +12,10 @@
 #include "VantrelCore/CrashReports/CrashReportAllowance.hpp"
 #include "VantrelCore/CrashReports/CrashReportPolicy.hpp"
 #include "VantrelCore/Platform/Defaults.hpp"
+#include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
+#include "support/LeasedFile.hpp"
 #include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
 
@@ -136,6 +142,58 @@ TEST_F(CrashReportAllowanceTest, EightThreadsNeverTakeMoreThanTheDay) {
   }
   EXPECT_EQ(granted.load(), 5);
   EXPECT_EQ(suite().integer(CrashReportAllowance::countKey), 5);
+}
+
+// The host app keeps its own object on the suite of the counters and changes
+// a setting between reports: its saves must carry the day's count.
+TEST_F(CrashReportAllowanceTest, TheAppsOwnObjectOnTheSuiteNeverDropsTheDaysCount) {
+  struct Case {
+    std::optional<std::string> suiteName;
+    std::function<std::unique_ptr<FileDefaults>()> appsObject;
+  };
+  const std::vector<Case> cases = {
+      {"crash", [] { return FileDefaults::suite("crash"); }},
+      {std::nullopt, [] { return FileDefaults::standard(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suiteName.value_or("standard"));
+    const std::unique_ptr<FileDefaults> app = c.appsObject();
+    CrashReportAllowance allowance(c.suiteName, 3, "UTC");
+    int granted = 0;
+    for (int report = 0; report < 6; ++report) {
+      app->set("app.language", report % 2 == 0 ? "es" : "de");
+      if (allowance.take(kNoonMadrid + report)) ++granted;
+    }
+    EXPECT_EQ(granted, 3);
+    EXPECT_EQ(app->integer(CrashReportAllowance::countKey), 3);
+    EXPECT_EQ(FileDefaults(app->file()).string("app.language"), "de");
+  }
+}
+
+// The app's suite was loaded while a read of it failed for a passing reason
+// (out of descriptors; here a lease, support/LeasedFile.hpp says why): a take
+// must not end that hold, and the app's next change must not write its empty
+// state over the person's settings.
+TEST_F(CrashReportAllowanceTest, ASuiteWhoseLoadFailedKeepsEveryKeyThroughATakeAndTheAppsNextChange) {
+  const std::filesystem::path file = *FileDefaults::suiteFile(FileDefaults::standardSuite);
+  testing::writeFile(file, R"({"app.language":"es","meetings.locale":"es-ES"})");
+  const testing::LeaseByAnother lease(file);
+  const auto answer = testing::inChild([&] {
+    Log::Capture capture;  // the log reaches no socket
+    const std::unique_ptr<FileDefaults> app = FileDefaults::standard();
+    lease.letGo();
+    CrashReportAllowance allowance(std::nullopt, 3, "UTC");
+    const bool taken = allowance.take(kNoonMadrid);
+    app->set("app.theme", "dark");
+    return std::string(taken ? "taken" : "refused");
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "taken");
+  EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "es"},
+                                                                        {"app.theme", "dark"},
+                                                                        {"crashReports.sentCount", 1},
+                                                                        {"crashReports.sentDay", "2025-03-01"},
+                                                                        {"meetings.locale", "es-ES"}}));
 }
 
 // A take that starts a new day writes its day and its count together: a kill

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <thread>
 
+#include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InChild.hpp"
+#include "support/LeasedFile.hpp"
 #include "support/TempFolder.hpp"
 
 namespace vantrel {
@@ -113,12 +118,14 @@ TEST(FileDefaults, CorruptFileIsMovedAsideAndReadAsEmpty) {
     TempFolder tmp;
     const fs::path file = tmp.path() / "defaults.json";
     writeFile(file, corrupt);
-    FileDefaults d(file);
-    EXPECT_TRUE(d.all().empty()) << corrupt;
     const fs::path aside = tmp.path() / "defaults.json.corrupt";
-    ASSERT_TRUE(fs::exists(aside)) << corrupt;
-    EXPECT_EQ(readFile(aside), corrupt);
-    d.set("k", true);
+    {
+      FileDefaults d(file);
+      EXPECT_TRUE(d.all().empty()) << corrupt;
+      ASSERT_TRUE(fs::exists(aside)) << corrupt;
+      EXPECT_EQ(readFile(aside), corrupt);
+      d.set("k", true);
+    }
     EXPECT_EQ(readFile(aside), corrupt);  // the save keeps the old copy
     EXPECT_EQ(FileDefaults(file).boolean("k"), true);
   }
@@ -153,15 +160,87 @@ TEST(FileDefaults, NamedSuitesAreSeparatePrivateFilesInTheStateFolder) {
 TEST(FileDefaults, ConcurrentChangesAllReachTheFile) {
   TempFolder tmp;
   const fs::path file = tmp.path() / "defaults.json";
-  FileDefaults d(file);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&d, t] {
-      for (int i = 0; i < 10; ++i) d.set(std::string("k").append(std::to_string(t)).append(".").append(std::to_string(i)), i);
-    });
+  // One object shared by the threads, then an object of each thread's own.
+  for (const bool ownObjects : {false, true}) {
+    SCOPED_TRACE(ownObjects ? "an object each" : "one object");
+    fs::remove(file);
+    {
+      FileDefaults d(file);
+      std::vector<std::thread> threads;
+      for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&d, &file, ownObjects, t] {
+          std::optional<FileDefaults> own;
+          if (ownObjects) own.emplace(file);
+          FileDefaults& to = ownObjects ? *own : d;
+          for (int i = 0; i < 10; ++i) to.set(std::string("k").append(std::to_string(t)).append(".").append(std::to_string(i)), i);
+        });
+      }
+      for (auto& t : threads) t.join();
+      EXPECT_EQ(d.all().size(), 40u);
+    }
+    EXPECT_EQ(FileDefaults(file).all().size(), 40u);
   }
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(FileDefaults(file).all().size(), 40u);
+}
+
+// The app keeps its own object on a suite while the library opens the same
+// suite for a moment (the crash-report allowance does at each take): a save
+// through either must carry what the other changed.
+TEST(FileDefaults, EveryOpenOfOneFileSharesOneState) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "state" / "defaults.json";
+  {
+    FileDefaults app(file);
+    FileDefaults other(tmp.path() / "state" / "." / "defaults.json");  // another spelling of the path
+    FileDefaults elsewhere(tmp.path() / "state" / "other.json");
+    other.set("crashReports.sentCount", 1);
+    app.set("app.language", "es");
+    EXPECT_EQ(app.integer("crashReports.sentCount"), 1);
+    other.setAll({{"crashReports.sentCount", 2}, {"meetings.locale", "es-ES"}});
+    app.remove("meetings.locale");
+    EXPECT_FALSE(other.contains("meetings.locale"));
+    EXPECT_TRUE(elsewhere.all().empty());
+    EXPECT_EQ(readFile(file), "{\n  \"app.language\" : \"es\",\n  \"crashReports.sentCount\" : 2\n}\n");
+  }
+  // Once every object is gone, the next open reads what the last save wrote.
+  writeFile(file, "{\"app.language\":\"fr\"}");
+  EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "fr"}}));
+}
+
+// A suite whose load met a passing read error (out of descriptors; here a
+// lease, support/LeasedFile.hpp says why) holds nothing of the person's
+// file: no object on it may save until a load takes the file, and another
+// open meanwhile must not end that hold behind the first object's back.
+TEST(FileDefaults, AStateWhoseLoadFailedRefusesChangesUntilALoadTakesTheFile) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const std::string persons = "{\"app.language\":\"es\",\"meetings.locale\":\"es-ES\"}";
+  writeFile(file, persons);
+  const testing::LeaseByAnother lease(file);
+  const auto answer = testing::inChild([&] {
+    Log::Capture capture;  // the log reaches no socket
+    std::string seen;
+    FileDefaults app(file);
+    seen += std::to_string(app.all().size());
+    const FileDefaults second(file);
+    seen += " " + std::to_string(second.all().size());
+    try {
+      app.set("app.language", "de");
+      seen += " saved";
+    } catch (const std::system_error&) {
+      seen += " refused";
+    }
+    lease.letGo();
+    seen += readFile(file) == persons ? " kept" : " written";
+    // The read this change retries is the load that takes the file: the
+    // change applies to what it read.
+    app.set("crashReports.sentCount", 1);
+    seen += " " + second.string("app.language").value_or("-") + " " + app.string("meetings.locale").value_or("-");
+    return seen;
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, "0 0 refused kept es es-ES");
+  EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{
+                                          {"app.language", "es"}, {"crashReports.sentCount", 1}, {"meetings.locale", "es-ES"}}));
 }
 
 }  // namespace

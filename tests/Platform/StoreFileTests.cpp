@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -427,11 +428,15 @@ TEST(StoreFile, ASaveWritesWhatItsLoadTook) {
     const fs::path file = temp / "suite.json";
     writeFile(file, c.file);
     ASSERT_LE(c.file.size(), FileDefaults::fileCap);
-    FileDefaults defaults(file);
-    ASSERT_EQ(defaults.all().size(), 1u) << "the load did not take it";
-    defaults.set("app.language", "es");
-    const FileDefaults next(file);
-    EXPECT_EQ(next.all(), defaults.all());
+    std::map<std::string, JsonValue> held;
+    {
+      FileDefaults defaults(file);
+      ASSERT_EQ(defaults.all().size(), 1u) << "the load did not take it";
+      defaults.set("app.language", "es");
+      held = defaults.all();
+    }
+    const FileDefaults next(file);  // read anew: no object holds the suite any more
+    EXPECT_EQ(next.all(), held);
     EXPECT_EQ(next.string("app.language"), "es");
     EXPECT_FALSE(Files::exists(temp / "suite.json.corrupt"));
   }

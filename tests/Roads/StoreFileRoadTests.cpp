@@ -128,62 +128,6 @@ struct Start {
   std::size_t logged = 0;
 };
 
-// A write lease held by a process of its own until the start asks it to let
-// go: the passing read error its load met is gone before its save.
-class LeaseByAnother {
- public:
-  explicit LeaseByAnother(const fs::path& file) {
-    int ask[2];
-    int done[2];
-    if (::pipe(ask) != 0) throw std::runtime_error("no pipe");
-    if (::pipe(done) != 0) throw std::runtime_error("no pipe");
-    holder_ = ::fork();
-    if (holder_ == 0) {
-      ::close(ask[1]);
-      ::close(done[0]);
-      char ready = 'n';
-      try {
-        testing::LeasedFile lease(file);
-        ready = 'y';
-        if (::write(done[1], &ready, 1) == 1) {
-          char asked = 0;
-          [[maybe_unused]] const ssize_t got = ::read(ask[0], &asked, 1);  // a byte, or the end
-        }
-      } catch (const std::exception&) {
-        [[maybe_unused]] const ssize_t wrote = ::write(done[1], &ready, 1);
-      }
-      ::_exit(0);
-    }
-    ::close(ask[0]);
-    ::close(done[1]);
-    ask_ = ask[1];
-    done_ = done[0];
-    char ready = 'n';
-    if (holder_ < 0 || ::read(done_, &ready, 1) != 1 || ready != 'y') throw std::runtime_error("no lease");
-  }
-  ~LeaseByAnother() {
-    ::close(ask_);
-    ::close(done_);
-    ::waitpid(holder_, nullptr, 0);
-  }
-  LeaseByAnother(const LeaseByAnother&) = delete;
-  LeaseByAnother& operator=(const LeaseByAnother&) = delete;
-
-  // From the start's process: the lease ends, and its holder is gone.
-  void letGo() const {
-    const char asked = 'x';
-    if (::write(ask_, &asked, 1) != 1) return;
-    char rest = 0;
-    while (::read(done_, &rest, 1) > 0) {
-    }
-  }
-
- private:
-  pid_t holder_ = -1;
-  int ask_ = -1;
-  int done_ = -1;
-};
-
 // One start in a process of its own, bound by file permissions.
 Start startInChild(const StartFunction& start, const fs::path& folder, const std::function<void()>& between = [] {}) {
   const auto answer = testing::inChild([&] {
@@ -269,7 +213,7 @@ void checkRow(const StoreRow& row) {
       // The first start's load meets the passing error; then another program
       // saves the person's file anew (the same bytes, a new file), before
       // the start's save.
-      const LeaseByAnother lease(file);
+      const testing::LeaseByAnother lease(file);
       first = startInChild(row.start, folder.path(), [&] {
         lease.letGo();
         const fs::path other = folder / ".another-program.tmp";

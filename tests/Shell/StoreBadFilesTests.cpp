@@ -4,6 +4,9 @@
 // programs (tests/Policy, tests/Clipboard).
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "VantrelCore/Calls/Records/CallSnapshot.hpp"
 #include "VantrelCore/CrashReports/CrashReportAllowance.hpp"
 #include "VantrelCore/Dictation/DictationHistory.hpp"
@@ -96,14 +99,19 @@ TEST(StoreBadFiles, ADefaultsChangePastTheCapIsRefusedWhole) {
   // Before, the change stayed in the suite after its save failed, and every
   // later change failed with it.
   testing::TempFolder temp;
-  FileDefaults defaults(temp / "suite.json");
-  defaults.set("app.language", "es");
-  EXPECT_THROW(defaults.setAll({{"app.language", "en"}, {"filler", std::string(FileDefaults::fileCap, 'a')}}),
-               std::system_error);
-  EXPECT_EQ(defaults.string("app.language"), "es");
-  EXPECT_FALSE(defaults.contains("filler"));
-  defaults.set("meetings.locale", "en_US");
-  EXPECT_EQ(FileDefaults(temp / "suite.json").all(), defaults.all());
+  std::map<std::string, JsonValue> held;
+  {
+    FileDefaults defaults(temp / "suite.json");
+    defaults.set("app.language", "es");
+    EXPECT_THROW(defaults.setAll({{"app.language", "en"}, {"filler", std::string(FileDefaults::fileCap, 'a')}}),
+                 std::system_error);
+    EXPECT_EQ(defaults.string("app.language"), "es");
+    EXPECT_FALSE(defaults.contains("filler"));
+    defaults.set("meetings.locale", "en_US");
+    held = defaults.all();
+  }
+  // Read anew: no object holds the suite any more.
+  EXPECT_EQ(FileDefaults(temp / "suite.json").all(), held);
 }
 
 TEST(StoreBadFiles, CrashReportAllowance) {

@@ -9,6 +9,7 @@
 // then cannot open, and fail there instead of the code under test.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +40,63 @@ class LeasedFile {
  private:
   int fd_ = -1;
   sighandler_t previous_ = SIG_DFL;
+};
+
+// The same lease held by a process of its own until a process that shares
+// this object's descriptors (a forked child) asks it to let go: the passing
+// read error a load met there is gone before what comes next.
+class LeaseByAnother {
+ public:
+  explicit LeaseByAnother(const std::filesystem::path& file) {
+    int ask[2];
+    int done[2];
+    if (::pipe(ask) != 0) throw std::runtime_error("no pipe");
+    if (::pipe(done) != 0) throw std::runtime_error("no pipe");
+    holder_ = ::fork();
+    if (holder_ == 0) {
+      ::close(ask[1]);
+      ::close(done[0]);
+      char ready = 'n';
+      try {
+        LeasedFile lease(file);
+        ready = 'y';
+        if (::write(done[1], &ready, 1) == 1) {
+          char asked = 0;
+          [[maybe_unused]] const ssize_t got = ::read(ask[0], &asked, 1);  // a byte, or the end
+        }
+      } catch (const std::exception&) {
+        [[maybe_unused]] const ssize_t wrote = ::write(done[1], &ready, 1);
+      }
+      ::_exit(0);
+    }
+    ::close(ask[0]);
+    ::close(done[1]);
+    ask_ = ask[1];
+    done_ = done[0];
+    char ready = 'n';
+    if (holder_ < 0 || ::read(done_, &ready, 1) != 1 || ready != 'y') throw std::runtime_error("no lease");
+  }
+  ~LeaseByAnother() {
+    ::close(ask_);
+    ::close(done_);
+    ::waitpid(holder_, nullptr, 0);
+  }
+  LeaseByAnother(const LeaseByAnother&) = delete;
+  LeaseByAnother& operator=(const LeaseByAnother&) = delete;
+
+  // The lease ends, and its holder is gone.
+  void letGo() const {
+    const char asked = 'x';
+    if (::write(ask_, &asked, 1) != 1) return;
+    char rest = 0;
+    while (::read(done_, &rest, 1) > 0) {
+    }
+  }
+
+ private:
+  pid_t holder_ = -1;
+  int ask_ = -1;
+  int done_ = -1;
 };
 
 }  // namespace vantrel::testing
