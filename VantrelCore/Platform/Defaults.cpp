@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "VantrelCore/Platform/Descriptor.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
+#include "VantrelCore/Platform/StoreFile.hpp"
 
 namespace vantrel {
 
@@ -93,22 +95,67 @@ std::map<std::string, JsonValue> MemoryDefaults::all() const {
 
 // --- FileDefaults -----------------------------------------------------------
 
+struct FileDefaults::Shared {
+  MemoryDefaults memory;
+  // The last read left the file where it stands, held: what `memory` holds
+  // is no copy of it, so no change is saved before a read takes the file.
+  // Guarded by fileDefaultsMutex.
+  bool unread = false;
+};
+
 namespace {
-// Serialises change-and-save of every file-backed instance, so two threads
-// that change different keys never save an older snapshot over a newer one.
+
+// Serialises the opening of every suite and the change-and-save of every
+// file-backed instance, so two threads that change different keys never save
+// an older snapshot over a newer one, and two opens of one file share a state.
 std::mutex fileDefaultsMutex;
+
+// The file's settings. Not an object, or one this process may not read: set
+// aside (logged), and the suite starts empty. A read that failed for a
+// passing reason leaves the file where it is, held (StoreFile).
+JsonFileStore::Loaded<JsonValue> read(const std::filesystem::path& file) {
+  return JsonFileStore::load(file, FileDefaults::fileCap,
+                             [](const JsonValue& document) { return Json::requireObject(document, "defaults"); });
+}
+
+// The load left the file where it stands and the store rule holds it (a
+// passing read error, or a file it may not read that could not be set
+// aside): nothing of it was read. Anything else at the path that is not a
+// file, a pipe or a link to a device, goes as the writer's rule says.
+bool leftUnread(const std::filesystem::path& file, const JsonFileStore::Loaded<JsonValue>& loaded) {
+  return loaded.found == JsonFileStore::Found::unreadable && StoreFile::held(file).has_value();
+}
+
+// The settings of a document a load took.
+std::map<std::string, JsonValue> settingsOf(const JsonValue& document) {
+  std::map<std::string, JsonValue> settings;
+  for (const auto& [key, value] : document.items()) settings.emplace(key, value);
+  return settings;
+}
+
+// The path every spelling of one file comes to, for the table of states.
+std::filesystem::path tableKey(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return (error ? file : absolute).lexically_normal();
+}
+
 }  // namespace
 
 FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
-  // Not an object, or one this process may not read: set aside (logged), and
-  // the suite starts empty. A read that failed for a passing reason leaves
-  // the file where it is and refuses every change of this object, so that
-  // the suite is never written over unseen (StoreFile).
-  const auto loaded = JsonFileStore::load(file_, fileCap, [](const JsonValue& document) {
-    return Json::requireObject(document, "defaults");
-  });
-  if (!loaded.value) return;
-  for (auto& [key, value] : loaded.value->items()) memory_.set(key, value);
+  // The states that some object still holds; a file no object holds is read
+  // anew at its next open, so that it shows what was saved meanwhile.
+  static std::map<std::filesystem::path, std::weak_ptr<Shared>> states;
+  std::lock_guard lock(fileDefaultsMutex);
+  std::erase_if(states, [](const auto& entry) { return entry.second.expired(); });
+  std::weak_ptr<Shared>& state = states[tableKey(file_)];
+  shared_ = state.lock();
+  if (shared_) return;
+  shared_ = std::make_shared<Shared>();
+  state = shared_;
+  const auto loaded = read(file_);
+  shared_->unread = leftUnread(file_, loaded);
+  if (loaded.value) shared_->memory.setAll(settingsOf(*loaded.value));
 }
 
 std::optional<std::filesystem::path> FileDefaults::suiteFile(std::string_view name) {
@@ -124,39 +171,50 @@ std::unique_ptr<FileDefaults> FileDefaults::suite(std::string_view name) {
 
 std::unique_ptr<FileDefaults> FileDefaults::standard() { return suite(standardSuite); }
 
-std::optional<JsonValue> FileDefaults::value(std::string_view key) const { return memory_.value(key); }
+std::optional<JsonValue> FileDefaults::value(std::string_view key) const { return shared_->memory.value(key); }
 
 void FileDefaults::set(std::string_view key, JsonValue value) {
   setAll({{std::string(key), std::move(value)}});
 }
 
 void FileDefaults::setAll(std::map<std::string, JsonValue> values) {
-  std::lock_guard lock(fileDefaultsMutex);
-  // Saved before it is taken: a change the file cannot hold (past the cap)
-  // is refused whole, and the suite goes on as stored.
-  MemoryDefaults changed;
-  changed.setAll(memory_.all());
-  changed.setAll(values);
-  save(changed);
-  memory_.setAll(std::move(values));
+  change([&](MemoryDefaults& changed) { changed.setAll(std::move(values)); });
 }
 
 void FileDefaults::remove(std::string_view key) {
-  std::lock_guard lock(fileDefaultsMutex);
-  MemoryDefaults changed;
-  changed.setAll(memory_.all());
-  changed.remove(key);
-  save(changed);
-  memory_.remove(key);
+  change([&](MemoryDefaults& changed) { changed.remove(key); });
 }
 
-std::map<std::string, JsonValue> FileDefaults::all() const { return memory_.all(); }
+std::map<std::string, JsonValue> FileDefaults::all() const { return shared_->memory.all(); }
 
-void FileDefaults::save(const MemoryDefaults& values) const {
+void FileDefaults::change(const std::function<void(MemoryDefaults&)>& apply) {
+  std::lock_guard lock(fileDefaultsMutex);
+  MemoryDefaults& memory = shared_->memory;
+  if (shared_->unread) {
+    // Saving what this state holds would write nothing of the person's file
+    // over it: the file is read first, and the change applies to that.
+    const auto loaded = read(file_);
+    if (leftUnread(file_, loaded)) {
+      throwSystemError(loaded.error != 0 ? loaded.error : EIO, "not saved: the settings in " + file_.string() +
+                                                                   " could not be read (" + loaded.problem + ")");
+    }
+    if (loaded.value) memory.setAll(settingsOf(*loaded.value));
+    shared_->unread = false;
+  }
+  // Saved before it is taken: a change the file cannot hold (past the cap)
+  // is refused whole, and the suite goes on as stored.
+  const std::map<std::string, JsonValue> before = memory.all();
+  MemoryDefaults changed;
+  changed.setAll(before);
+  apply(changed);
+  std::map<std::string, JsonValue> after = changed.all();
   JsonValue document = JsonValue::object();
-  for (auto& [key, value] : values.all()) document[key] = std::move(value);
+  for (const auto& [key, value] : after) document[key] = value;
   JsonFileStore::save(file_, document, fileCap,
                       {.json = {.pretty = true, .escapeSlashes = true}, .finalLineFeed = true});
+  // Taken in one step: a reader sees the suite before or after, never between.
+  for (const auto& [key, value] : before) after.try_emplace(key, nullptr);
+  memory.setAll(std::move(after));
 }
 
 }  // namespace vantrel

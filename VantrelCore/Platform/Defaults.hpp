@@ -3,6 +3,7 @@
 // kept in named suites: one private JSON file each in the state folder.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,19 +55,23 @@ class MemoryDefaults : public Defaults {
 
 // Backed by a JSON object file (pretty, keys sorted, slashes escaped, a final
 // line feed; compact when the indented suite would pass the cap), rewritten
-// whole and atomically (0600) on every change. A file that is not a JSON
-// object is moved aside and read as empty; one this process may not read is
-// moved aside (NAME.unreadable) and reads as empty; one whose read failed for
-// a passing reason (out of descriptors) stays, reads as empty, and every
-// change of this object throws std::system_error while it stays. A move
-// never replaces an earlier copy (JsonFileStore). Two objects on one
-// file do not see each other's changes: keep one per file. A suite holds at
-// most `fileCap` bytes (a few settings) and JsonFileStore::valueCap values; a
-// larger file is set aside like one that is not an object, and a change that
-// would make the file larger throws std::system_error (EFBIG) and changes
-// nothing, neither the file nor what this object holds. Any failed save
-// throws and leaves both as they were. A load of a suite at the cap holds
-// about 25 MiB at its peak.
+// whole and atomically (0600) on every change. Every object on one file in a
+// process shares one state, as the platform's suites do: a change made
+// through one is seen through all, and no save writes a copy older than one
+// another object wrote. The file is read when the first object on it opens,
+// and again once none is left. A file that is not a JSON object is moved
+// aside and read as empty; one this process may not read is moved aside
+// (NAME.unreadable) and reads as empty; one whose read failed for a passing
+// reason (out of descriptors) stays and reads as empty, and then each change
+// first reads the file again: while the file stays unread the change throws
+// std::system_error and changes nothing; once a read takes the file, the
+// change applies to what it read. A move never replaces an earlier copy
+// (JsonFileStore). A suite holds at most `fileCap` bytes (a few settings) and
+// JsonFileStore::valueCap values; a larger file is set aside like one that is
+// not an object, and a change that would make the file larger throws
+// std::system_error (EFBIG) and changes nothing, neither the file nor what
+// the objects hold. Any failed save throws and leaves both as they were. A
+// load of a suite at the cap holds about 25 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.
@@ -78,7 +83,8 @@ class FileDefaults : public Defaults {
   // "NAME.defaults.json" in the state folder; nothing for a name that cannot
   // name a file there (empty, hidden, "/", NUL, longer than 200 bytes).
   static std::optional<std::filesystem::path> suiteFile(std::string_view name);
-  // The named suite, read now; nullptr when the name cannot name a file.
+  // The named suite (read now, unless an object on its file is open);
+  // nullptr when the name cannot name a file.
   static std::unique_ptr<FileDefaults> suite(std::string_view name);
   // The suite `standardSuite`.
   static std::unique_ptr<FileDefaults> standard();
@@ -91,10 +97,12 @@ class FileDefaults : public Defaults {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  // Writes `values` as the suite's file; throws when it cannot.
-  void save(const MemoryDefaults& values) const;
+  struct Shared;
+  // Applies `apply` to a copy of the suite, saves the copy, then takes it;
+  // throws, changing nothing, when the file cannot be read or written.
+  void change(const std::function<void(MemoryDefaults&)>& apply);
   std::filesystem::path file_;
-  MemoryDefaults memory_;
+  std::shared_ptr<Shared> shared_;  // never null
 };
 
 }  // namespace vantrel

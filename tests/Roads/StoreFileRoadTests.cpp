@@ -288,6 +288,8 @@ TEST(StoreFileRoads, Defaults) {
             const std::string held = defaults->string("app.language").value_or("none");
             return held + "|" + saving([&] { defaults->set("meetings.locale", "en_US"); });
           },
+      // After a load that could not read the suite, its next change reads it first.
+      .loadsWithItsSave = true,
   });
 }
 
