@@ -596,6 +596,7 @@ TEST_F(MeetingStoreDamagedRecord, SettersFindTheCopyAlsoWhenTheFolderCannotBeLis
             (void)error.what();
           }
           Log::Capture capture;  // the log reaches no socket
+          Log::error(LogCategory::app, "the sink's type checked while descriptors are free", {});
           std::string seen;
           {
             std::optional<vantrel::testing::DescriptorsTaken> taken;
