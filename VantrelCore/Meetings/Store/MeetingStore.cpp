@@ -111,11 +111,35 @@ std::optional<std::string_view> asideCopyNumber(std::string_view name) {
   return std::nullopt;
 }
 
-// The names of the folder's items that carry an aside name.
+// The aside name `number` (1 to Files::kAsideNames) that a set-aside for
+// `why` tries for the file named `name`.
+std::string asideNameOf(const std::string& name, std::string_view why, int number) {
+  return name + "." + std::string(why) + (number == 1 ? std::string() : "-" + std::to_string(number));
+}
+
+// The names of the folder's items that carry an aside name. When the folder
+// cannot be listed (out of descriptors, a folder the app may only pass
+// through), the names a set-aside takes are looked at one by one, which needs
+// neither a descriptor nor the right to list, so that no copy goes unseen; a
+// name that cannot be looked at counts as taken.
 std::set<std::string> asideNamesIn(const fs::path& folder) {
   std::set<std::string> names;
-  for (const std::string& name : MeetingStoreFiles::names(folder)) {
-    if (asideCopyNumber(name)) names.insert(name);
+  if (const std::optional<std::set<std::string>> listed = MeetingStoreFiles::listedNames(folder)) {
+    for (const std::string& name : *listed) {
+      if (asideCopyNumber(name)) names.insert(name);
+    }
+    return names;
+  }
+  for (const std::string_view why : {std::string_view("corrupt"), std::string_view("unreadable")}) {
+    for (int number = 1; number <= Files::kAsideNames; ++number) {
+      const std::string name = asideNameOf(MeetingFiles::recordName, why, number);
+      try {
+        if (!Files::itemAt(folder / name)) continue;
+      } catch (const std::system_error&) {
+        // Not told either way: taken, so that no setter takes the meeting for a new one.
+      }
+      names.insert(name);
+    }
   }
   return names;
 }
@@ -149,8 +173,7 @@ std::optional<std::string> latestAsideCopyIn(const fs::path& folder) {
 // listing of the folder, which a passing error (out of descriptors) empties.
 std::optional<std::string> asideCopyOf(const fs::path& file, const Files::Identity& identity, std::string_view why) {
   for (int number = 1; number <= Files::kAsideNames; ++number) {
-    const std::string name = file.filename().string() + "." + std::string(why) +
-                             (number == 1 ? std::string() : "-" + std::to_string(number));
+    const std::string name = asideNameOf(file.filename().string(), why, number);
     const std::optional<Files::Identity> there = Files::identityOf(file.parent_path() / name);
     if (there && there->device == identity.device && there->inode == identity.inode) return name;
   }

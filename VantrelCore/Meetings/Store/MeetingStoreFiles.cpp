@@ -62,6 +62,18 @@ std::set<std::string> names(const std::filesystem::path& folder) {
   return result;
 }
 
+std::optional<std::set<std::string>> listedNames(const std::filesystem::path& folder) {
+  std::set<std::string> result;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    result.insert(it->path().filename().string());
+  }
+  // By the number: comparing with std::errc asks the category, a virtual call
+  // that the undefined-behaviour checker cannot check out of descriptors.
+  if (error && error.value() != ENOENT && error.value() != ENOTDIR) return std::nullopt;
+  return result;
+}
+
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> result;
   std::error_code error;

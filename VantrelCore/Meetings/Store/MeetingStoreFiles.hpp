@@ -32,6 +32,10 @@ bool itemExists(const std::filesystem::path& path);
 // The names of a folder's entries, hidden ones included; none when it cannot
 // be listed.
 std::set<std::string> names(const std::filesystem::path& folder);
+// The same, but nothing when the folder is there and cannot be listed whole
+// (out of descriptors, a folder this process may not read); one that is not
+// there holds none.
+std::optional<std::set<std::string>> listedNames(const std::filesystem::path& folder);
 
 // The folder's visible entries in the listing's order; none when it cannot be listed.
 std::vector<std::filesystem::path> visibleEntries(const std::filesystem::path& folder);

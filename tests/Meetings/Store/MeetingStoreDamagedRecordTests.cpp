@@ -16,6 +16,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/Log.hpp"
+#include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
@@ -491,6 +492,160 @@ TEST_F(MeetingStoreDamagedRecord, TheErrorNamesTheCopyMade) {
         ::chmod((in / made).c_str(), 0600);
         EXPECT_EQ(namedCopy(seen), made) << seen;
         EXPECT_EQ(recordCopiesHolding(in, bytes), std::vector<std::string>{made}) << "the person's bytes";
+      }
+    }
+  }
+}
+
+// A meeting whose record an earlier load set aside, given a topic, a title or
+// a notes writer while its folder cannot be listed (the process is out of
+// descriptors, or the folder is one the app may only pass through): the
+// setter still finds the copy and refuses, naming it, rather than take the
+// meeting for one whose first save is still to come and return having stored
+// nothing. Naming the voices saves the record or fails, and logs that what
+// only the set-aside record held is lost. The near miss: a folder with no
+// record and no copy is left alone quietly, listed or not.
+TEST_F(MeetingStoreDamagedRecord, SettersFindTheCopyAlsoWhenTheFolderCannotBeListed) {
+  enum class Listing { listed, outOfDescriptors, writeAndPass, passOnly };
+  struct Condition {
+    const char* name;
+    Listing listing;
+  };
+  const std::vector<Condition> conditions = {
+      {"listed", Listing::listed},
+      {"out of descriptors", Listing::outOfDescriptors},
+      {"mode 0300", Listing::writeAndPass},
+      {"mode 0100", Listing::passOnly},
+  };
+  enum class Before { loadedOnce, loadedTwice, lastAsideName, nothing };
+  struct State {
+    const char* name;
+    Before before;
+    const char* copy;  // the copy the error names; none for the near miss
+  };
+  const std::vector<State> states = {
+      {"set aside by a load", Before::loadedOnce, "meeting.json.corrupt"},
+      {"set aside by two loads", Before::loadedTwice, "meeting.json.corrupt-2"},
+      {"a copy under the last aside name", Before::lastAsideName, "meeting.json.unreadable-99"},
+      {"no record and no copy", Before::nothing, nullptr},
+  };
+  struct Setter {
+    const char* name;
+    std::function<void(const MeetingStore&, const fs::path&, const MeetingRecord&)> call;
+  };
+  const std::vector<Setter> setters = {
+      {"topic", [](const MeetingStore& s, const fs::path& in,
+                   const MeetingRecord&) { s.saveTopic("Budget review", in, "UTC"); }},
+      {"title", [](const MeetingStore& s, const fs::path& in,
+                   const MeetingRecord&) { s.saveGivenTitle("Q3 planning", in, "UTC"); }},
+      {"writer",
+       [](const MeetingStore& s, const fs::path& in, const MeetingRecord&) {
+         s.saveNotesWriter(MeetingNotesWriter::online("model", kDamagedStart), in);
+       }},
+      {"names", [](const MeetingStore& s, const fs::path& in,
+                   const MeetingRecord& named) { s.saveNames(named, in, "UTC"); }},
+  };
+  // Every file of the folder with its bytes.
+  const auto contents = [](const fs::path& in) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(in)) {
+      if (entry.is_regular_file()) files.emplace_back(entry.path().filename(), vantrel::testing::readFile(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const State& state : states) {
+    for (const Condition& condition : conditions) {
+      for (const Setter& setter : setters) {
+        const std::string caseName = std::string(state.name) + ", " + condition.name + ", " + setter.name;
+        SCOPED_TRACE(caseName);
+        MeetingRecord record = damagedRecordMeeting(caseName);
+        const fs::path in = store.makeFolder(record, "UTC");
+        if (state.before != Before::nothing) {
+          store.saveTranscript(record, in, "UTC");
+          store.saveNotes(kWrittenNotes, in);
+        }
+        for (int load = 0; load < (state.before == Before::loadedTwice ? 2 : 1); ++load) {
+          if (state.before != Before::loadedOnce && state.before != Before::loadedTwice) break;
+          if (load > 0) store.saveTranscript(record, in, "UTC");
+          damageRecord(in, Damage::cutShort);
+          ASSERT_EQ(store.loadRecord(in), std::nullopt);
+        }
+        if (state.before == Before::lastAsideName) fs::rename(in / "meeting.json", in / state.copy);
+        ASSERT_FALSE(Files::exists(in / "meeting.json"));
+        const auto before = contents(in);
+        record.name(2, "Jordi", false);
+
+        const fs::perms mode = fs::status(in).permissions();
+        if (condition.listing == Listing::writeAndPass) fs::permissions(in, fs::perms(0300));
+        if (condition.listing == Listing::passOnly) fs::permissions(in, fs::perms(0100));
+        const auto answer = vantrel::testing::inChild([&]() -> std::string {
+          if (condition.listing != Listing::listed && condition.listing != Listing::outOfDescriptors &&
+              !vantrel::testing::dropFileOverride()) {
+            return "cannot drop the file capabilities";
+          }
+          // The types caught below, checked while descriptors are free (DescriptorsTaken).
+          try {
+            throw MeetingRecordError("warm");
+          } catch (const MeetingRecordError& error) {
+            (void)error.what();
+          }
+          try {
+            throw std::system_error(std::make_error_code(std::errc::too_many_files_open), "warm");
+          } catch (const std::exception& error) {
+            (void)error.what();
+          }
+          Log::Capture capture;  // the log reaches no socket
+          Log::error(LogCategory::app, "the sink's type checked while descriptors are free", {});
+          std::string seen;
+          {
+            std::optional<vantrel::testing::DescriptorsTaken> taken;
+            if (condition.listing == Listing::outOfDescriptors) taken.emplace(0);
+            try {
+              setter.call(store, in, record);
+              seen = "returned";
+            } catch (const MeetingRecordError& error) {
+              seen = std::string("refused: ") + error.what();
+            } catch (const std::exception& error) {
+              seen = std::string("failed: ") + error.what();
+            }
+          }
+          for (const auto& entry : capture.entries()) {
+            if (entry.message.find("was set aside") != std::string::npos) seen += "; logged the set-aside";
+          }
+          return seen;
+        });
+        fs::permissions(in, mode);
+        ASSERT_TRUE(answer) << "the child did not answer";
+        const std::string& seen = answer->text;
+        SCOPED_TRACE(seen);
+        ASSERT_NE(seen, "cannot drop the file capabilities");
+        const bool naming = std::string(setter.name) == "names";
+        if (!naming && state.copy) {
+          const std::string named = "set aside as " + std::string(state.copy) + ";";
+          EXPECT_EQ(seen.rfind("refused: ", 0), 0u) << "a setter that stored nothing returned";
+          EXPECT_NE(seen.find(named), std::string::npos) << "the error names the copy";
+        }
+        if (!naming && !state.copy) {
+          EXPECT_EQ(seen, "returned") << "a meeting whose first save is still to come";
+        }
+        if (!naming) {
+          EXPECT_EQ(contents(in), before) << "nothing is written";
+        }
+        if (naming) {
+          const bool stored = seen.rfind("returned", 0) == 0;
+          EXPECT_TRUE(stored || seen.rfind("failed: ", 0) == 0);
+          if (stored) {
+            EXPECT_EQ(store.loadRecord(in), record);
+          }
+          EXPECT_EQ(seen.find("logged the set-aside") != std::string::npos, state.copy != nullptr);
+        }
+        if (state.copy) {
+          const auto copy = std::find_if(before.begin(), before.end(),
+                                         [&](const auto& file) { return file.first == state.copy; });
+          ASSERT_NE(copy, before.end());
+          EXPECT_EQ(vantrel::testing::readFile(in / state.copy), copy->second) << "the person's bytes";
+        }
       }
     }
   }
