@@ -1,6 +1,8 @@
 // The meeting store's operations on the two notes pages of a folder:
 // ".Notes as written.md" (the notes as the writer produced them) and
 // "Notes.md" (the page the user reads and edits).
+#include <set>
+#include <string>
 #include <vector>
 
 #include "VantrelCore/Desk/DeskTodos.hpp"
@@ -9,6 +11,7 @@
 #include "VantrelCore/Meetings/Store/MeetingStore.hpp"
 #include "VantrelCore/Meetings/Store/MeetingStoreFiles.hpp"
 #include "VantrelCore/Meetings/WorkspaceLayout.hpp"
+#include "VantrelCore/Platform/Files.hpp"
 
 namespace vantrel {
 
@@ -57,7 +60,17 @@ void MeetingStore::saveNotes(std::string_view text, const fs::path& in) const {
 std::optional<std::string> MeetingStore::keepEarlierNotes(const fs::path& in) const {
   const auto page = notesPage(in);
   if (!page) return std::nullopt;
-  const std::string name = WorkspaceLayout::uniqueName(MeetingFiles::earlierNotesFirstName, MeetingStoreFiles::names(in));
+  // The write replaces whatever stands at its name, and a folder that cannot
+  // be listed (out of descriptors, one the app may write and pass through but
+  // not list) gives no names: each chosen name is looked at as well, which
+  // needs neither a descriptor nor the right to list. A name that cannot be
+  // looked at throws rather than be written over.
+  std::set<std::string> taken = MeetingStoreFiles::names(in);
+  std::string name = WorkspaceLayout::uniqueName(MeetingFiles::earlierNotesFirstName, taken);
+  while (Files::itemAt(in / name)) {
+    taken.insert(name);
+    name = WorkspaceLayout::uniqueName(MeetingFiles::earlierNotesFirstName, taken);
+  }
   MeetingStoreFiles::write(*page, in / name);
   return name;
 }

@@ -378,6 +378,73 @@ TEST_F(MeetingStoreDamagedRecord, VoiceNamingKeepsThePersonsOwnNotesOverADamaged
   }
 }
 
+// The earlier version kept before naming the voices over a record that
+// cannot be read never takes the name of one already there, also when the
+// folder cannot be listed (a folder the app may write and pass through but
+// not list): the earlier version keeps its bytes and the person's page goes
+// to the next free name, the first time and the next. The near miss: the
+// same folder, listed.
+TEST_F(MeetingStoreDamagedRecord, TheKeptNotesNeverReplaceAnEarlierVersion) {
+  enum class NoRecord { missing, setAside };
+  struct Case {
+    const char* name;
+    NoRecord noRecord;
+    bool unlisted;
+  };
+  const std::vector<Case> cases = {
+      {"record missing, listed", NoRecord::missing, false},
+      {"record set aside, listed", NoRecord::setAside, false},
+      {"record missing, mode 0300", NoRecord::missing, true},
+      {"record set aside, mode 0300", NoRecord::setAside, true},
+  };
+  const std::string earlierBytes = "## Summary\nan earlier version the person keeps\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeetingRecord record = damagedRecordMeeting(std::string("Earlier version, ") + c.name);
+    const fs::path in = store.makeFolder(record, "UTC");
+    store.saveTranscript(record, in, "UTC");
+    store.saveNotes(kWrittenNotes, in);
+    AtomicFile::write(in / "Notes (earlier version).md", earlierBytes);
+
+    struct Run {
+      const char* voice;
+      std::string edited;
+      const char* keptAs;
+    };
+    const std::vector<Run> runs = {
+        {"Jordi", kWrittenNotes + "My own line about Person 2.\n", "Notes (earlier version) 2.md"},
+        {"Irene", "## Summary\nJordi sends the deck.\nMy second line about Jordi.\n", "Notes (earlier version) 3.md"},
+    };
+    for (const Run& run : runs) {
+      SCOPED_TRACE(run.voice);
+      store.saveEditedNotes(run.edited, in);
+      if (c.noRecord == NoRecord::missing) {
+        fs::remove(in / "meeting.json");
+      } else {
+        damageRecord(in, Damage::cutShort);
+        ASSERT_EQ(store.loadRecord(in), std::nullopt);
+      }
+      record.name(2, run.voice, false);
+
+      const fs::perms mode = fs::status(in).permissions();
+      if (c.unlisted) fs::permissions(in, fs::perms(0300));
+      const auto answer = vantrel::testing::inChild([&]() -> std::string {
+        if (c.unlisted && !vantrel::testing::dropFileOverride()) return "cannot drop the file capabilities";
+        Log::Capture capture;
+        store.saveNames(record, in, "UTC");
+        return "returned";
+      });
+      fs::permissions(in, mode);
+      ASSERT_TRUE(answer) << "the child did not answer";
+      EXPECT_EQ(answer->text, "returned");
+      EXPECT_EQ(vantrel::testing::readFile(in / "Notes (earlier version).md"), earlierBytes) << "the earlier version";
+      EXPECT_EQ(filesHolding(in, run.edited), (std::vector<std::string>{run.keptAs})) << "the person's page";
+      EXPECT_EQ(*store.notesPage(in), "## Summary\n" + std::string(run.voice) + " sends the deck.\n");
+    }
+    EXPECT_EQ(filesHolding(in, runs[0].edited), (std::vector<std::string>{runs[0].keptAs})) << "the first run's page";
+  }
+}
+
 // A topic, a title or a notes writer given for a meeting whose record could
 // not be read is not stored, and the caller hears so: the first time (the
 // record is set aside or stays) and the second (the record is gone aside).
