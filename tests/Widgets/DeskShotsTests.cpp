@@ -27,6 +27,7 @@
 #include "VantrelWidgets/WidgetMain.hpp"
 #include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InodeFlags.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 #include "support/WithoutOverride.hpp"
@@ -183,22 +184,7 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
   }
 }
 
-// Sets or clears an inode flag of the file or folder `path` (FS_IMMUTABLE_FL:
-// even root may not write it or in it; FS_APPEND_FL on a folder: files may be
-// made in it, but no name in it may go or be replaced); false when the file
-// system or the process's rights refuse.
-bool setInodeFlag(const std::filesystem::path& path, int flag, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | flag) : (flags & ~flag);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
+using testing::setInodeFlag;
 bool setImmutable(const std::filesystem::path& path, bool on) { return setInodeFlag(path, FS_IMMUTABLE_FL, on); }
 
 // render() as a process that file permissions bind (root's override dropped).
