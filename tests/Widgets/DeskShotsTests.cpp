@@ -391,25 +391,63 @@ TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
                                   (temp.path() / "black.png").string() + ": Permission denied");
 }
 
-// A folder that takes new files but lets none be renamed into place (an
-// append-only folder) refuses every picture at its last step with EPERM,
-// with nothing standing at any picture's name: the folder takes no picture,
-// and that is one line, as for an immutable folder, not one for each.
+// A folder that takes new files but lets none be renamed into place or
+// removed (an append-only folder) takes no picture, whether it is empty or
+// holds an earlier run's pictures: one line, as for an immutable folder, not
+// one for each, and nothing made there, run after run (a temporary made
+// there could never be removed again).
 TEST(DeskShots, AFolderThatRefusesEveryRenameIsOneLineNotOneForEachPicture) {
-  testing::TempFolder temp;
-  const std::filesystem::path folder = temp.path() / "shots";
-  std::filesystem::create_directory(folder);
-  if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
-    std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
-    return;
+  struct Case {
+    const char* name;
+    bool earlierPictures;
+  };
+  for (const Case& c : {Case{"empty", false}, Case{"holding an earlier run's pictures", true}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path() / "shots";
+    std::filesystem::create_directory(folder);
+    // What an earlier run left stands for itself: only its names count.
+    if (c.earlierPictures) {
+      for (const std::string& name : kNames) testing::writeFile(folder / name, "an earlier " + name);
+    }
+    const std::vector<std::string> before = testing::namesIn(folder);
+    if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
+      std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
+      return;
+    }
+    const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
+    const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
+    struct Run {
+      int status;
+      std::string out, err;
+      std::vector<std::string> left;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 2; ++i) {
+      std::ostringstream out, err;
+      const int status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+      runs.push_back({status, out.str(), err.str(), testing::namesIn(folder)});
+    }
+    setInodeFlag(folder, FS_APPEND_FL, false);
+
+    EXPECT_TRUE(report.written.empty());
+    ASSERT_FALSE(report.failed.empty());
+    ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
+    EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
+    EXPECT_NE(report.failed[0].find("Operation not permitted"), std::string::npos) << report.failed[0];
+    for (const Run& run : runs) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(run.err.starts_with("vantrel-widgets: black.png and the 69 pictures after it were not written: "))
+          << run.err.substr(0, 2000);
+      EXPECT_NE(run.err.find(folder.string() + " is append-only"), std::string::npos) << run.err.substr(0, 2000);
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+      EXPECT_EQ(run.left, before);
+    }
+    if (c.earlierPictures) {
+      for (const std::string& name : kNames) EXPECT_EQ(testing::readFile(folder / name), "an earlier " + name);
+    }
   }
-  const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
-  const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
-  setInodeFlag(folder, FS_APPEND_FL, false);
-  EXPECT_TRUE(report.written.empty());
-  ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
-  EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
-  EXPECT_NE(report.failed[0].find("Operation not permitted"), std::string::npos) << report.failed[0];
 }
 
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
