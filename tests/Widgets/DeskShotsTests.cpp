@@ -311,9 +311,9 @@ bool dropOwnerOverride() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// A folder that takes every file but one: a file of another user at one
-// picture's name in a shared folder (sticky, like /tmp), or an immutable
-// file there. The write of that picture fails with EPERM, as a write into an
+// A folder that takes every file but one: a file or a link (also one to
+// nothing) of another user at one picture's name in a shared folder (sticky,
+// like /tmp), or an immutable file there. The write of that picture fails with EPERM, as a write into an
 // immutable folder does, but only that picture's place is taken: it is its
 // own line, and the pictures after it are drawn and written.
 TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
@@ -322,6 +322,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     const char* name;
     std::function<bool(const std::filesystem::path&)> arrange;  // the folder; false when it cannot be arranged
     bool sticky;
+    bool wholeProgram;  // also run as the program, which draws all 70: slow
   };
   const Case cases[] = {
       {"another user's file in a shared folder",
@@ -330,13 +331,30 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
          return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
                 ::chown((folder / "black.png").c_str(), 4343, 4343) == 0;
        },
-       true},
+       true, true},
+      // Their link, also one that leads nowhere, is replaced as a file is
+      // (never followed), and refused as their file is.
+      {"another user's link to nothing in a shared folder",
+       [](const auto& folder) {
+         std::filesystem::create_symlink("nowhere.png", folder / "black.png");
+         return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
+                ::lchown((folder / "black.png").c_str(), 4343, 4343) == 0;
+       },
+       true, true},
+      {"another user's link to a file in a shared folder",
+       [](const auto& folder) {
+         testing::writeFile(folder / "theirs.png", "someone else's");
+         std::filesystem::create_symlink("theirs.png", folder / "black.png");
+         return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
+                ::lchown((folder / "black.png").c_str(), 4343, 4343) == 0;
+       },
+       true, false},
       {"an immutable file at its name",
        [](const auto& folder) {
          testing::writeFile(folder / "black.png", "kept");
          return setImmutable(folder / "black.png", true);
        },
-       false},
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -354,8 +372,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     const auto run = [&] {
       if (c.sticky && !dropOwnerOverride()) throw std::runtime_error("cannot drop CAP_FOWNER");
       report = DeskShots::render(folder, kNow, kMadrid, which);
-      // The whole program once: drawing the 70 pictures is slow.
-      if (c.sticky) status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+      if (c.wholeProgram) status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
       return std::string();
     };
     if (c.sticky) testing::withoutOverride(run);
@@ -366,7 +383,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     EXPECT_TRUE(report.failed[0].starts_with("black.png was not written: ")) << report.failed[0];
     EXPECT_EQ(report.written, (std::vector<std::filesystem::path>{folder / "all-done-black.png",
                                                                    folder / "next-call-clear-black.png"}));
-    if (!c.sticky) continue;
+    if (!c.wholeProgram) continue;
     // The program: that one picture's line, the 69 others written, status 1.
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "69 pictures written to " + folder.string() + "\n");
