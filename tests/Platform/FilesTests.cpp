@@ -582,8 +582,10 @@ TEST_F(FilesTest, WhenEveryAsideNameIsTakenTheFileStaysAndTheErrorSaysSo) {
     ADD_FAILURE() << "set aside with every name taken";
   } catch (const std::system_error& error) {
     EXPECT_EQ(error.code().value(), EEXIST);
-    EXPECT_NE(std::string(error.what()).find("clipboard.json.corrupt-99 is taken"), std::string::npos)
-        << error.what();
+    // One sentence, read as it is logged: the reason follows the names.
+    EXPECT_EQ(std::string(error.what()), "cannot set aside " + (root / "clipboard.json").string() +
+                                             ": every name from clipboard.json.corrupt to clipboard.json.corrupt-99"
+                                             " is taken: File exists");
   }
   EXPECT_EQ(Files::read(root / "clipboard.json", kAnyCap), "the person's history");
   EXPECT_EQ(Files::read(root / "clipboard.json.corrupt", kAnyCap), "copy 1");
