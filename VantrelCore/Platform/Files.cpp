@@ -516,9 +516,10 @@ fs::path firstFreeName(const fs::path& path, std::string_view why, const std::fu
       throwSystemError(error, "cannot set aside", path);
     }
   }
+  // The error's own text follows: "... is taken: File exists".
   throwSystemError(EEXIST, "cannot set aside " + path.string() + ": every name from " +
                                asideName(path, why, 1).filename().string() + " to " +
-                               asideName(path, why, kAsideNames).filename().string() + " is taken;");
+                               asideName(path, why, kAsideNames).filename().string() + " is taken");
 }
 
 }  // namespace
