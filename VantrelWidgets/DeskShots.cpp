@@ -304,11 +304,13 @@ Report render(const std::filesystem::path& folder, Date now, const Calendar& cal
     } catch (const std::system_error& failure) {
       const int error = failure.code().value();
       // Refused only where the finished picture was to take the old one's
-      // place (another owner's file in a sticky folder, an immutable file):
-      // the folder takes files, and the other pictures go on. With nothing
-      // there, the folder refuses every rename (append-only).
+      // place (another owner's file or link, also one to nothing, in a
+      // sticky folder; an immutable file): the folder takes files, and the
+      // other pictures go on. With nothing there, the folder refuses every
+      // rename (append-only, where its flags could not tell before).
+      const bool standing = Files::isSymbolicLink(file) || Files::exists(file);
       const bool ownPlace = dynamic_cast<const AtomicFile::ReplaceError*>(&failure) != nullptr &&
-                            (error == EPERM || error == EACCES) && Files::exists(file);
+                            (error == EPERM || error == EACCES) && standing;
       if (ownPlace || !takesNoFile(error)) {
         report.failed.push_back(shot.name + " was not written: " + failure.what());
         continue;

@@ -57,10 +57,11 @@ struct Moment {
 // that cannot be made (a file or a read-only place stands in the way) is
 // found before any drawing: nothing is drawn and every picture is reported
 // as not written. A write that fails for the folder's or the process's sake
-// (the folder may not be written, is read-only or full; no descriptor left)
-// ends the run: one line names that picture and how many after it were not
-// drawn. A picture whose old file alone may not be replaced (another
-// owner's file in a sticky folder, an immutable file) is its own line.
+// (the folder may not be written, is read-only, append-only or full; no
+// descriptor left) ends the run: one line names that picture and how many
+// after it were not drawn. A picture whose old file alone may not be
+// replaced (another owner's file or link, also one to nothing, in a sticky
+// folder; an immutable file) is its own line.
 Report render(const std::filesystem::path& folder, Date now, const Calendar& calendar);
 // The same for the pictures named in `which` alone, drawn in the order of
 // names(); a name that is not one of them is a line of the report.

@@ -1,8 +1,10 @@
 #include "VantrelCore/Platform/Files.hpp"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +217,22 @@ Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t
   throwSystemError(EEXIST, "cannot create temporary file for", target);
 }
 
+// An append-only folder takes a new file but lets no name in it be renamed
+// or removed: a temporary made there could neither take its target's place
+// nor be taken away again, and one would stay behind for every write. Its
+// flags tell before anything is made. A folder whose flags cannot be read
+// (a file system without them, no read permission on the folder) is written
+// as any other.
+void refuseAppendOnlyFolder(const fs::path& folder, const fs::path& target) {
+  Descriptor fd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (!fd) return;
+  int flags = 0;  // the kernel reads and writes an int, whatever the ioctl's name says
+  if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return;
+  if ((flags & FS_APPEND_FL) == 0) return;
+  throwSystemError(EPERM, "cannot write " + target.string() + ": the folder " + folder.string() +
+                              " is append-only (no name in it may be replaced or removed)");
+}
+
 // rename(2), or with `keepExisting` one that fails with EEXIST when anything
 // stands at `to`.
 int renameInto(const fs::path& from, const fs::path& to, bool keepExisting) {
@@ -261,6 +279,7 @@ void replaceWith(const fs::path& path, const AtomicFile::Options& options,
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   if (options.createFolders) Files::createFolders(folder, 0700);
+  refuseAppendOnlyFolder(folder, target);
 
   // Only a file is replaced: a pipe, a device or a folder at the target (or
   // at the end of a followed link) is the person's and stays.
@@ -497,9 +516,10 @@ fs::path firstFreeName(const fs::path& path, std::string_view why, const std::fu
       throwSystemError(error, "cannot set aside", path);
     }
   }
+  // The error's own text follows: "... is taken: File exists".
   throwSystemError(EEXIST, "cannot set aside " + path.string() + ": every name from " +
                                asideName(path, why, 1).filename().string() + " to " +
-                               asideName(path, why, kAsideNames).filename().string() + " is taken;");
+                               asideName(path, why, kAsideNames).filename().string() + " is taken");
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ struct ReplaceError : std::system_error {
 // mid-write; its lock is free) is removed, whatever its target, so that a
 // folder of files that each get a new name (tick files, pictures) keeps
 // none for good; the temporaries of a write still running stay, as do the
-// earlier versions' names of other targets.
+// earlier versions' names of other targets. A folder that is append-only
+// (where a temporary could be neither renamed into place nor removed) fails
+// the write with EPERM, naming the folder, before anything is made there.
 void write(const std::filesystem::path& path, std::string_view bytes, const Options& options);
 // The same with only a mode (missing folders created 0700).
 void write(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);

@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <system_error>
 
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
+#include "support/InodeFlags.hpp"
 #include "support/ProcessState.hpp"
 #include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
@@ -133,6 +136,76 @@ TEST_F(FilesTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldFile) {
   ::chmod((root / "locked").c_str(), 0700);
   EXPECT_EQ(Files::read(root / "locked" / "f", kAnyCap), "old");
   EXPECT_EQ(namesIn(root / "locked"), (std::vector<std::string>{"f"}));
+}
+
+// An append-only folder takes new files but lets none of its names be
+// renamed or removed: a temporary made there could neither be put in place
+// nor taken away again. The writer finds that out from the folder's flags
+// before it makes anything, every time it is asked; the same writes go
+// through once the flag is off, and a folder with other flags is written
+// as any.
+TEST_F(FilesTest, AtomicWriteIntoAnAppendOnlyFolderMakesNothing) {
+  const fs::path folder = root / "log";
+  const fs::path target = folder / "state.json";
+  writeFile(target, "old");
+  writeFile(root / "source", "copied");
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::string says;  // what its error says
+  };
+  const std::string appendOnly = "the folder " + folder.string() + " is append-only";
+  const Case cases[] = {
+      {"a new name", [&] { AtomicFile::write(folder / "new.json", "new"); }, appendOnly},
+      {"over a file", [&] { AtomicFile::write(target, "new"); }, appendOnly},
+      {"a copy over a file", [&] { AtomicFile::copy(root / "source", target, {}); }, appendOnly},
+      {"with a backup",
+       [&] {
+         AtomicFile::Options options;
+         options.backup = folder / "state.json.bak";
+         AtomicFile::write(target, "new", options);
+       },
+       appendOnly},
+      {"kept aside", [&] { Files::copyAside(target, "corrupt"); }, "cannot set aside " + target.string()},
+  };
+  if (!testing::setInodeFlag(folder, FS_APPEND_FL, true)) GTEST_SKIP() << "an append-only folder cannot be made here";
+  std::vector<std::string> failures;
+  for (const Case& c : cases) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        c.write();
+        failures.push_back(std::string(c.name) + ": written");
+      } catch (const AtomicFile::ReplaceError& error) {
+        failures.push_back(std::string(c.name) + ": made, then refused: " + error.what());
+      } catch (const std::system_error& error) {
+        const std::string what = error.what();
+        if (error.code().value() != EPERM || what.find(c.says) == std::string::npos)
+          failures.push_back(std::string(c.name) + ": " + what);
+      }
+    }
+  }
+  const std::vector<std::string> left = namesIn(folder);
+  testing::setInodeFlag(folder, FS_APPEND_FL, false);
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_EQ(left, std::vector<std::string>{"state.json"});
+  EXPECT_EQ(Files::read(target, kAnyCap), "old");
+
+  // Near misses: the flag off again, and a folder flagged otherwise.
+  for (const bool noDump : {false, true}) {
+    SCOPED_TRACE(noDump ? "not to be dumped" : "no flag");
+    if (noDump && !testing::setInodeFlag(folder, FS_NODUMP_FL, true)) continue;
+    for (const Case& c : cases) EXPECT_NO_THROW(c.write()) << c.name;
+    testing::setInodeFlag(folder, FS_NODUMP_FL, false);
+    const std::vector<std::string> names = namesIn(folder);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("."); }),
+              0);
+    EXPECT_EQ(Files::read(target, kAnyCap), "new");
+    for (const fs::path& made : {folder / "new.json", folder / "state.json.bak"}) fs::remove(made);
+    for (const std::string& name : names) {
+      if (name.starts_with("state.json.corrupt")) fs::remove(folder / name);
+    }
+    writeFile(target, "old");
+  }
 }
 
 TEST_F(FilesTest, TemporaryNamesAreHiddenAndNamedForTheirTarget) {
@@ -509,8 +582,10 @@ TEST_F(FilesTest, WhenEveryAsideNameIsTakenTheFileStaysAndTheErrorSaysSo) {
     ADD_FAILURE() << "set aside with every name taken";
   } catch (const std::system_error& error) {
     EXPECT_EQ(error.code().value(), EEXIST);
-    EXPECT_NE(std::string(error.what()).find("clipboard.json.corrupt-99 is taken"), std::string::npos)
-        << error.what();
+    // One sentence, read as it is logged: the reason follows the names.
+    EXPECT_EQ(std::string(error.what()), "cannot set aside " + (root / "clipboard.json").string() +
+                                             ": every name from clipboard.json.corrupt to clipboard.json.corrupt-99"
+                                             " is taken: File exists");
   }
   EXPECT_EQ(Files::read(root / "clipboard.json", kAnyCap), "the person's history");
   EXPECT_EQ(Files::read(root / "clipboard.json.corrupt", kAnyCap), "copy 1");

@@ -27,6 +27,7 @@
 #include "VantrelWidgets/WidgetMain.hpp"
 #include "support/DescriptorsTaken.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/InodeFlags.hpp"
 #include "support/InChild.hpp"
 #include "support/TempFolder.hpp"
 #include "support/WithoutOverride.hpp"
@@ -183,22 +184,7 @@ TEST(DeskShots, AFolderThatCannotBeMadeIsFoundBeforeDrawingAndNothingIsWritten) 
   }
 }
 
-// Sets or clears an inode flag of the file or folder `path` (FS_IMMUTABLE_FL:
-// even root may not write it or in it; FS_APPEND_FL on a folder: files may be
-// made in it, but no name in it may go or be replaced); false when the file
-// system or the process's rights refuse.
-bool setInodeFlag(const std::filesystem::path& path, int flag, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | flag) : (flags & ~flag);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
+using testing::setInodeFlag;
 bool setImmutable(const std::filesystem::path& path, bool on) { return setInodeFlag(path, FS_IMMUTABLE_FL, on); }
 
 // render() as a process that file permissions bind (root's override dropped).
@@ -325,9 +311,9 @@ bool dropOwnerOverride() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// A folder that takes every file but one: a file of another user at one
-// picture's name in a shared folder (sticky, like /tmp), or an immutable
-// file there. The write of that picture fails with EPERM, as a write into an
+// A folder that takes every file but one: a file or a link (also one to
+// nothing) of another user at one picture's name in a shared folder (sticky,
+// like /tmp), or an immutable file there. The write of that picture fails with EPERM, as a write into an
 // immutable folder does, but only that picture's place is taken: it is its
 // own line, and the pictures after it are drawn and written.
 TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
@@ -336,6 +322,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     const char* name;
     std::function<bool(const std::filesystem::path&)> arrange;  // the folder; false when it cannot be arranged
     bool sticky;
+    bool wholeProgram;  // also run as the program, which draws all 70: slow
   };
   const Case cases[] = {
       {"another user's file in a shared folder",
@@ -344,13 +331,30 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
          return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
                 ::chown((folder / "black.png").c_str(), 4343, 4343) == 0;
        },
-       true},
+       true, true},
+      // Their link, also one that leads nowhere, is replaced as a file is
+      // (never followed), and refused as their file is.
+      {"another user's link to nothing in a shared folder",
+       [](const auto& folder) {
+         std::filesystem::create_symlink("nowhere.png", folder / "black.png");
+         return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
+                ::lchown((folder / "black.png").c_str(), 4343, 4343) == 0;
+       },
+       true, true},
+      {"another user's link to a file in a shared folder",
+       [](const auto& folder) {
+         testing::writeFile(folder / "theirs.png", "someone else's");
+         std::filesystem::create_symlink("theirs.png", folder / "black.png");
+         return ::chown(folder.c_str(), 4242, 4242) == 0 && ::chmod(folder.c_str(), 01777) == 0 &&
+                ::lchown((folder / "black.png").c_str(), 4343, 4343) == 0;
+       },
+       true, false},
       {"an immutable file at its name",
        [](const auto& folder) {
          testing::writeFile(folder / "black.png", "kept");
          return setImmutable(folder / "black.png", true);
        },
-       false},
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,8 +372,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     const auto run = [&] {
       if (c.sticky && !dropOwnerOverride()) throw std::runtime_error("cannot drop CAP_FOWNER");
       report = DeskShots::render(folder, kNow, kMadrid, which);
-      // The whole program once: drawing the 70 pictures is slow.
-      if (c.sticky) status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+      if (c.wholeProgram) status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
       return std::string();
     };
     if (c.sticky) testing::withoutOverride(run);
@@ -380,7 +383,7 @@ TEST(DeskShots, APictureWhoseOwnPlaceMayNotBeReplacedDoesNotEndTheRun) {
     EXPECT_TRUE(report.failed[0].starts_with("black.png was not written: ")) << report.failed[0];
     EXPECT_EQ(report.written, (std::vector<std::filesystem::path>{folder / "all-done-black.png",
                                                                    folder / "next-call-clear-black.png"}));
-    if (!c.sticky) continue;
+    if (!c.wholeProgram) continue;
     // The program: that one picture's line, the 69 others written, status 1.
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.str(), "69 pictures written to " + folder.string() + "\n");
@@ -405,25 +408,63 @@ TEST(DeskShots, TheLastPictureThatFindsTheFolderTakesNoFileNamesNoneAfterIt) {
                                   (temp.path() / "black.png").string() + ": Permission denied");
 }
 
-// A folder that takes new files but lets none be renamed into place (an
-// append-only folder) refuses every picture at its last step with EPERM,
-// with nothing standing at any picture's name: the folder takes no picture,
-// and that is one line, as for an immutable folder, not one for each.
+// A folder that takes new files but lets none be renamed into place or
+// removed (an append-only folder) takes no picture, whether it is empty or
+// holds an earlier run's pictures: one line, as for an immutable folder, not
+// one for each, and nothing made there, run after run (a temporary made
+// there could never be removed again).
 TEST(DeskShots, AFolderThatRefusesEveryRenameIsOneLineNotOneForEachPicture) {
-  testing::TempFolder temp;
-  const std::filesystem::path folder = temp.path() / "shots";
-  std::filesystem::create_directory(folder);
-  if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
-    std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
-    return;
+  struct Case {
+    const char* name;
+    bool earlierPictures;
+  };
+  for (const Case& c : {Case{"empty", false}, Case{"holding an earlier run's pictures", true}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path() / "shots";
+    std::filesystem::create_directory(folder);
+    // What an earlier run left stands for itself: only its names count.
+    if (c.earlierPictures) {
+      for (const std::string& name : kNames) testing::writeFile(folder / name, "an earlier " + name);
+    }
+    const std::vector<std::string> before = testing::namesIn(folder);
+    if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
+      std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
+      return;
+    }
+    const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
+    const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
+    struct Run {
+      int status;
+      std::string out, err;
+      std::vector<std::string> left;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 2; ++i) {
+      std::ostringstream out, err;
+      const int status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+      runs.push_back({status, out.str(), err.str(), testing::namesIn(folder)});
+    }
+    setInodeFlag(folder, FS_APPEND_FL, false);
+
+    EXPECT_TRUE(report.written.empty());
+    ASSERT_FALSE(report.failed.empty());
+    ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
+    EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
+    EXPECT_NE(report.failed[0].find("Operation not permitted"), std::string::npos) << report.failed[0];
+    for (const Run& run : runs) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(run.err.starts_with("vantrel-widgets: black.png and the 69 pictures after it were not written: "))
+          << run.err.substr(0, 2000);
+      EXPECT_NE(run.err.find(folder.string() + " is append-only"), std::string::npos) << run.err.substr(0, 2000);
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+      EXPECT_EQ(run.left, before);
+    }
+    if (c.earlierPictures) {
+      for (const std::string& name : kNames) EXPECT_EQ(testing::readFile(folder / name), "an earlier " + name);
+    }
   }
-  const std::vector<std::string> which = {"black.png", "all-done-black.png", "next-call-clear-black.png"};
-  const DeskShots::Report report = DeskShots::render(folder, kNow, kMadrid, which);
-  setInodeFlag(folder, FS_APPEND_FL, false);
-  EXPECT_TRUE(report.written.empty());
-  ASSERT_EQ(report.failed.size(), 1u) << report.failed[0] << "\n" << report.failed.back();
-  EXPECT_TRUE(report.failed[0].starts_with("black.png and the 2 pictures after it were not written: ")) << report.failed[0];
-  EXPECT_NE(report.failed[0].find("Operation not permitted"), std::string::npos) << report.failed[0];
 }
 
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
