@@ -22,6 +22,7 @@
 #include "support/ProcessState.hpp"
 #include "support/StepKiller.hpp"
 #include "support/TempFolder.hpp"
+#include "support/WithoutOverride.hpp"
 
 namespace vantrel {
 namespace {
@@ -206,6 +207,84 @@ TEST_F(FilesTest, AtomicWriteIntoAnAppendOnlyFolderMakesNothing) {
     }
     writeFile(target, "old");
   }
+}
+
+// The same folder where the process may make files but not list them (mode
+// 0300, root's override dropped): the folder cannot be opened for its flags,
+// but the flags are still the folder's to tell (statx needs no descriptor
+// and no read permission), and a temporary made there stays for good all
+// the same. Every writer of the file makes nothing, each time it is asked.
+TEST_F(FilesTest, AtomicWriteIntoAnAppendOnlyFolderItMayNotListMakesNothing) {
+  const fs::path folder = root / "drop";
+  const fs::path target = folder / "state.json";
+  writeFile(target, "old");
+  writeFile(root / "source", "copied");
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"a new name", [&] { AtomicFile::write(folder / "new.json", "new"); }},
+      {"over a file", [&] { AtomicFile::write(target, "new"); }},
+      {"a copy over a file", [&] { AtomicFile::copy(root / "source", target, {}); }},
+      {"kept aside", [&] { Files::copyAside(target, "corrupt"); }},
+      {"a backup kept there of a file elsewhere",
+       [&] {
+         AtomicFile::Options options;
+         options.backup = folder / "elsewhere.json.bak";
+         AtomicFile::write(root / "elsewhere.json", "new", options);
+       }},
+  };
+  writeFile(root / "elsewhere.json", "old");
+  // The mode first: an append-only folder's mode may not change.
+  ::chmod(folder.c_str(), 0300);
+  if (!testing::setInodeFlag(folder, FS_APPEND_FL, true)) {
+    ::chmod(folder.c_str(), 0700);
+    GTEST_SKIP() << "an append-only folder cannot be made here";
+  }
+  const std::string failures = testing::withoutOverride([&] {
+    std::string out;
+    for (const Case& c : cases) {
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+          c.write();
+          out += std::string(c.name) + ": written\n";
+        } catch (const AtomicFile::ReplaceError& error) {
+          out += std::string(c.name) + ": made, then refused: " + error.what() + "\n";
+        } catch (const std::system_error& error) {
+          if (error.code().value() != EPERM) out += std::string(c.name) + ": " + error.what() + "\n";
+        }
+      }
+    }
+    return out;
+  });
+  testing::setInodeFlag(folder, FS_APPEND_FL, false);
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_EQ(failures, "");
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"state.json"});
+  EXPECT_EQ(Files::read(target, kAnyCap), "old");
+
+  // Near miss: the same folder without the flag is written as any (what a
+  // write above left is taken away first: it is no part of this).
+  for (const std::string& name : namesIn(folder)) {
+    if (name.starts_with(".")) fs::remove(folder / name);
+  }
+  ::chmod(folder.c_str(), 0300);
+  const std::string plain = testing::withoutOverride([&] {
+    std::string out;
+    for (const Case& c : cases) {
+      try {
+        c.write();
+      } catch (const std::system_error& error) {
+        out += std::string(c.name) + ": " + error.what() + "\n";
+      }
+    }
+    return out;
+  });
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_EQ(plain, "");
+  EXPECT_EQ(namesIn(folder),
+            (std::vector<std::string>{"elsewhere.json.bak", "new.json", "state.json", "state.json.corrupt"}));
 }
 
 TEST_F(FilesTest, TemporaryNamesAreHiddenAndNamedForTheirTarget) {

@@ -467,6 +467,54 @@ TEST(DeskShots, AFolderThatRefusesEveryRenameIsOneLineNotOneForEachPicture) {
   }
 }
 
+// The same folder where the process may make files but not list them (mode
+// 0300, root's override dropped): still one line and status 1, and nothing
+// made there, run after run, whether it is empty or holds an earlier run's
+// pictures.
+TEST(DeskShots, AnAppendOnlyFolderItMayNotListIsOneLineAndNothingIsLeftThere) {
+  for (const bool earlierPictures : {false, true}) {
+    SCOPED_TRACE(earlierPictures ? "holding an earlier run's pictures" : "empty");
+    testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path() / "shots";
+    std::filesystem::create_directory(folder);
+    if (earlierPictures) {
+      for (const std::string& name : kNames) testing::writeFile(folder / name, "an earlier " + name);
+    }
+    const std::vector<std::string> before = testing::namesIn(folder);
+    // The mode first: an append-only folder's mode may not change.
+    ::chmod(folder.c_str(), 0300);
+    if (!setInodeFlag(folder, FS_APPEND_FL, true)) {
+      std::cout << "[ left out ] an append-only folder cannot be arranged here\n";
+      return;
+    }
+    std::vector<std::string> runs;
+    testing::withoutOverride([&] {
+      for (int i = 0; i < 2; ++i) {
+        std::ostringstream out, err;
+        const int status = WidgetMain::run(WidgetMain::Pictures{folder}, kNow, kMadrid, {}, out, err);
+        runs.push_back(std::to_string(status) + "\n" + out.str() + "\x1e" + err.str());
+      }
+      return std::string();
+    });
+    setInodeFlag(folder, FS_APPEND_FL, false);
+    ::chmod(folder.c_str(), 0700);
+    for (const std::string& run : runs) {
+      const std::size_t split = run.find('\x1e');
+      ASSERT_NE(split, std::string::npos) << run;
+      EXPECT_EQ(run.substr(0, split), "1\n");  // the status, and nothing on standard output
+      const std::string lines = run.substr(split + 1);
+      EXPECT_TRUE(lines.starts_with("vantrel-widgets: black.png and the 69 pictures after it were not written: "))
+          << lines.substr(0, 600);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines.substr(0, 600);
+    }
+    std::vector<std::string> made;  // names there now that were not before
+    for (const std::string& name : testing::namesIn(folder)) {
+      if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
+    }
+    EXPECT_EQ(made.size(), 0u) << (made.empty() ? "" : "the first: " + made.front());
+  }
+}
+
 TEST(DeskShots, BoardsHoldTwoOrThreeCardsAndMadeUpThumbnails) {
   const DeskShots::Moment at{kNow, kMadrid};
   const DeskShots::Style black{DeskSurface::black, true, false};
