@@ -1,10 +1,8 @@
 #include "VantrelCore/Platform/Files.hpp"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,15 +218,14 @@ Temporary createTemporary(const fs::path& folder, const fs::path& target, mode_t
 // An append-only folder takes a new file but lets no name in it be renamed
 // or removed: a temporary made there could neither take its target's place
 // nor be taken away again, and one would stay behind for every write. Its
-// flags tell before anything is made. A folder whose flags cannot be read
-// (a file system without them, no read permission on the folder) is written
-// as any other.
+// attributes tell before anything is made, read by path: that needs neither
+// a descriptor nor the right to list the folder. A folder whose attributes
+// cannot be read (a file system that does not report them) is written as any
+// other.
 void refuseAppendOnlyFolder(const fs::path& folder, const fs::path& target) {
-  Descriptor fd = Descriptor::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (!fd) return;
-  int flags = 0;  // the kernel reads and writes an int, whatever the ioctl's name says
-  if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0) return;
-  if ((flags & FS_APPEND_FL) == 0) return;
+  struct statx info {};
+  if (::statx(AT_FDCWD, folder.c_str(), AT_STATX_SYNC_AS_STAT, STATX_TYPE, &info) != 0) return;
+  if ((info.stx_attributes_mask & STATX_ATTR_APPEND) == 0 || (info.stx_attributes & STATX_ATTR_APPEND) == 0) return;
   throwSystemError(EPERM, "cannot write " + target.string() + ": the folder " + folder.string() +
                               " is append-only (no name in it may be replaced or removed)");
 }
