@@ -206,6 +206,55 @@ TEST(FileDefaults, EveryOpenOfOneFileSharesOneState) {
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "fr"}}));
 }
 
+// Spellings that reach the file through a symbolic link to a folder (the
+// state folder under a linked home, say): one file is one state, and two
+// files are two, whatever the letters of their paths. "link/.." is not the
+// folder that holds "link" when the link leads elsewhere.
+TEST(FileDefaults, OneFileIsOneStateThroughLinkedFolders) {
+  TempFolder tmp;
+  fs::create_directories(tmp.path() / "state" / "sub");
+  fs::create_directories(tmp.path() / "top");
+  fs::create_directory_symlink(tmp.path() / "state", tmp.path() / "linked");
+  fs::create_directory_symlink(tmp.path() / "state" / "sub", tmp.path() / "top" / "link");
+  struct Case {
+    const char* name;
+    fs::path first;
+    fs::path second;
+    bool sameFile;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the folder", tmp.path() / "state" / "defaults.json", tmp.path() / "linked" / "defaults.json", true},
+      {"a link to the folder, then ..", tmp.path() / "state" / "defaults.json",
+       tmp.path() / "top" / "link" / ".." / "defaults.json", true},
+      {"another file whose path spells the same after ..", tmp.path() / "top" / "defaults.json",
+       tmp.path() / "top" / "link" / ".." / "defaults.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(tmp.path() / "state" / "defaults.json");
+    fs::remove(tmp.path() / "top" / "defaults.json");
+    writeFile(c.first, "{\"app.language\":\"es\"}");
+    if (!c.sameFile) writeFile(c.second, "{\"meetings.locale\":\"es-ES\"}");
+    {
+      FileDefaults first(c.first);
+      FileDefaults second(c.second);
+      EXPECT_EQ(second.string("meetings.locale"), c.sameFile ? std::nullopt : std::optional<std::string>("es-ES"));
+      first.set("crashReports.sentCount", 1);
+      second.set("app.theme", "dark");
+      EXPECT_EQ(first.string("app.theme"), c.sameFile ? std::optional<std::string>("dark") : std::nullopt);
+    }
+    if (c.sameFile) {
+      EXPECT_EQ(FileDefaults(c.first).all(), (std::map<std::string, JsonValue>{
+                                                 {"app.language", "es"}, {"app.theme", "dark"}, {"crashReports.sentCount", 1}}));
+    } else {
+      EXPECT_EQ(FileDefaults(c.first).all(), (std::map<std::string, JsonValue>{
+                                                 {"app.language", "es"}, {"crashReports.sentCount", 1}}));
+      EXPECT_EQ(FileDefaults(c.second).all(), (std::map<std::string, JsonValue>{
+                                                  {"app.theme", "dark"}, {"meetings.locale", "es-ES"}}));
+    }
+  }
+}
+
 // A suite whose load met a passing read error (out of descriptors; here a
 // lease, support/LeasedFile.hpp says why) holds nothing of the person's
 // file: no object on it may save until a load takes the file, and another
