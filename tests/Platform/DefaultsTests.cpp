@@ -206,6 +206,26 @@ TEST(FileDefaults, EveryOpenOfOneFileSharesOneState) {
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "fr"}}));
 }
 
+// An object on a suite may now be copied and moved (its state is shared): one
+// moved from is still a Defaults that may be read and changed, never a null
+// state to crash on.
+TEST(FileDefaults, AnObjectMovedFromStaysUsable) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const auto answer = testing::inChild([&] {
+    FileDefaults moved(file);
+    moved.set("app.language", "es");
+    const FileDefaults taken = std::move(moved);
+    std::string seen = taken.string("app.language").value_or("-");
+    seen += " " + std::to_string(moved.all().size());
+    moved.set("meetings.locale", "es-ES");
+    return seen;
+  });
+  ASSERT_TRUE(answer) << "the moved-from object crashed";
+  EXPECT_EQ(answer->text.substr(0, 3), "es ");
+  EXPECT_EQ(FileDefaults(file).string("app.language"), "es");
+}
+
 // Spellings that reach the file through a symbolic link to a folder (the
 // state folder under a linked home, say): one file is one state, and two
 // files are two, whatever the letters of their paths. "link/.." is not the
