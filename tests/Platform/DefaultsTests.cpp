@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
@@ -310,6 +311,49 @@ TEST(FileDefaults, AStateWhoseLoadFailedRefusesChangesUntilALoadTakesTheFile) {
   EXPECT_EQ(answer->text, "0 0 refused kept es es-ES");
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{
                                           {"app.language", "es"}, {"crashReports.sentCount", 1}, {"meetings.locale", "es-ES"}}));
+}
+
+// A suite whose load found the file corrupt and could not set it aside
+// (every name taken) took nothing of it either: the store rule refuses its
+// changes "until a load takes it". Once the person puts a good file there
+// (another program's save by rename), the next change, or the next open
+// while the app's object lives (the crash-report allowance opens at each
+// take), is such a load: it takes the good file. The near miss: while the
+// corrupt file stands, the change is refused and its bytes stay.
+TEST(FileDefaults, AStateWhoseCorruptFileStayedTakesTheGoodFilePutInItsPlace) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const std::string corrupt = "{\"app.lang";
+  writeFile(file, corrupt);
+  writeFile(file.string() + ".corrupt", "copy 1");
+  for (int number = 2; number <= Files::kAsideNames; ++number) {
+    writeFile(file.string() + ".corrupt-" + std::to_string(number), "copy " + std::to_string(number));
+  }
+  const auto answer = testing::inChild([&] {
+    Log::Capture capture;  // the log reaches no socket
+    const auto changing = [](FileDefaults& defaults, const char* key) {
+      try {
+        defaults.set(key, "dark");
+        return std::string(" saved");
+      } catch (const std::system_error&) {
+        return std::string(" refused");
+      }
+    };
+    FileDefaults app(file);
+    std::string seen = changing(app, "app.theme");
+    seen += readFile(file) == corrupt ? " kept" : " written";
+    const fs::path other = tmp.path() / ".another-program.tmp";
+    writeFile(other, "{\"app.language\":\"es\"}");
+    fs::rename(other, file);
+    const FileDefaults later(file);
+    seen += " " + later.string("app.language").value_or("-");
+    seen += changing(app, "app.theme");
+    return seen;
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, " refused kept es saved");
+  EXPECT_EQ(FileDefaults(file).all(),
+            (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
 }
 
 }  // namespace
