@@ -196,6 +196,34 @@ TEST_F(CrashReportAllowanceTest, ASuiteWhoseLoadFailedKeepsEveryKeyThroughATakeA
                                                                         {"meetings.locale", "es-ES"}}));
 }
 
+// The same hold, with the day's allowance already used up in the file: the
+// take decides on what the file holds, never on the empty state the failed
+// load left. The near miss: a day with one report left still takes it.
+TEST_F(CrashReportAllowanceTest, ATakeOnASuiteWhoseLoadFailedCountsWhatTheFileHolds) {
+  const std::filesystem::path file = *FileDefaults::suiteFile(FileDefaults::standardSuite);
+  struct Case {
+    int sent;
+    const char* answer;
+    long long count;
+  };
+  for (const Case& c : {Case{3, "refused", 3}, Case{2, "taken", 3}}) {
+    SCOPED_TRACE(c.sent);
+    testing::writeFile(file, R"({"app.language":"es","crashReports.sentCount":)" + std::to_string(c.sent) +
+                                 R"(,"crashReports.sentDay":"2025-03-01"})");
+    const testing::LeaseByAnother lease(file);
+    const auto answer = testing::inChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      const std::unique_ptr<FileDefaults> app = FileDefaults::standard();
+      lease.letGo();
+      CrashReportAllowance allowance(std::nullopt, 3, "UTC");
+      return std::string(allowance.take(kNoonMadrid) ? "taken" : "refused");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, c.answer);
+    EXPECT_EQ(FileDefaults(file).integer(CrashReportAllowance::countKey), c.count);
+  }
+}
+
 // A take that starts a new day writes its day and its count together: a kill
 // between two separate saves would leave the new day with the old day's count,
 // and that whole day would then refuse every report.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
 #include "support/FileHelpers.hpp"
 #include "support/InChild.hpp"
@@ -206,6 +207,75 @@ TEST(FileDefaults, EveryOpenOfOneFileSharesOneState) {
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "fr"}}));
 }
 
+// An object on a suite may now be copied and moved (its state is shared): one
+// moved from is still a Defaults that may be read and changed, never a null
+// state to crash on.
+TEST(FileDefaults, AnObjectMovedFromStaysUsable) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const auto answer = testing::inChild([&] {
+    FileDefaults moved(file);
+    moved.set("app.language", "es");
+    const FileDefaults taken = std::move(moved);
+    std::string seen = taken.string("app.language").value_or("-");
+    seen += " " + std::to_string(moved.all().size());
+    moved.set("meetings.locale", "es-ES");
+    return seen;
+  });
+  ASSERT_TRUE(answer) << "the moved-from object crashed";
+  EXPECT_EQ(answer->text.substr(0, 3), "es ");
+  EXPECT_EQ(FileDefaults(file).string("app.language"), "es");
+}
+
+// Spellings that reach the file through a symbolic link to a folder (the
+// state folder under a linked home, say): one file is one state, and two
+// files are two, whatever the letters of their paths. "link/.." is not the
+// folder that holds "link" when the link leads elsewhere.
+TEST(FileDefaults, OneFileIsOneStateThroughLinkedFolders) {
+  TempFolder tmp;
+  fs::create_directories(tmp.path() / "state" / "sub");
+  fs::create_directories(tmp.path() / "top");
+  fs::create_directory_symlink(tmp.path() / "state", tmp.path() / "linked");
+  fs::create_directory_symlink(tmp.path() / "state" / "sub", tmp.path() / "top" / "link");
+  struct Case {
+    const char* name;
+    fs::path first;
+    fs::path second;
+    bool sameFile;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the folder", tmp.path() / "state" / "defaults.json", tmp.path() / "linked" / "defaults.json", true},
+      {"a link to the folder, then ..", tmp.path() / "state" / "defaults.json",
+       tmp.path() / "top" / "link" / ".." / "defaults.json", true},
+      {"another file whose path spells the same after ..", tmp.path() / "top" / "defaults.json",
+       tmp.path() / "top" / "link" / ".." / "defaults.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(tmp.path() / "state" / "defaults.json");
+    fs::remove(tmp.path() / "top" / "defaults.json");
+    writeFile(c.first, "{\"app.language\":\"es\"}");
+    if (!c.sameFile) writeFile(c.second, "{\"meetings.locale\":\"es-ES\"}");
+    {
+      FileDefaults first(c.first);
+      FileDefaults second(c.second);
+      EXPECT_EQ(second.string("meetings.locale"), c.sameFile ? std::nullopt : std::optional<std::string>("es-ES"));
+      first.set("crashReports.sentCount", 1);
+      second.set("app.theme", "dark");
+      EXPECT_EQ(first.string("app.theme"), c.sameFile ? std::optional<std::string>("dark") : std::nullopt);
+    }
+    if (c.sameFile) {
+      EXPECT_EQ(FileDefaults(c.first).all(), (std::map<std::string, JsonValue>{
+                                                 {"app.language", "es"}, {"app.theme", "dark"}, {"crashReports.sentCount", 1}}));
+    } else {
+      EXPECT_EQ(FileDefaults(c.first).all(), (std::map<std::string, JsonValue>{
+                                                 {"app.language", "es"}, {"crashReports.sentCount", 1}}));
+      EXPECT_EQ(FileDefaults(c.second).all(), (std::map<std::string, JsonValue>{
+                                                  {"app.theme", "dark"}, {"meetings.locale", "es-ES"}}));
+    }
+  }
+}
+
 // A suite whose load met a passing read error (out of descriptors; here a
 // lease, support/LeasedFile.hpp says why) holds nothing of the person's
 // file: no object on it may save until a load takes the file, and another
@@ -241,6 +311,49 @@ TEST(FileDefaults, AStateWhoseLoadFailedRefusesChangesUntilALoadTakesTheFile) {
   EXPECT_EQ(answer->text, "0 0 refused kept es es-ES");
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{
                                           {"app.language", "es"}, {"crashReports.sentCount", 1}, {"meetings.locale", "es-ES"}}));
+}
+
+// A suite whose load found the file corrupt and could not set it aside
+// (every name taken) took nothing of it either: the store rule refuses its
+// changes "until a load takes it". Once the person puts a good file there
+// (another program's save by rename), the next change, or the next open
+// while the app's object lives (the crash-report allowance opens at each
+// take), is such a load: it takes the good file. The near miss: while the
+// corrupt file stands, the change is refused and its bytes stay.
+TEST(FileDefaults, AStateWhoseCorruptFileStayedTakesTheGoodFilePutInItsPlace) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const std::string corrupt = "{\"app.lang";
+  writeFile(file, corrupt);
+  writeFile(file.string() + ".corrupt", "copy 1");
+  for (int number = 2; number <= Files::kAsideNames; ++number) {
+    writeFile(file.string() + ".corrupt-" + std::to_string(number), "copy " + std::to_string(number));
+  }
+  const auto answer = testing::inChild([&] {
+    Log::Capture capture;  // the log reaches no socket
+    const auto changing = [](FileDefaults& defaults, const char* key) {
+      try {
+        defaults.set(key, "dark");
+        return std::string(" saved");
+      } catch (const std::system_error&) {
+        return std::string(" refused");
+      }
+    };
+    FileDefaults app(file);
+    std::string seen = changing(app, "app.theme");
+    seen += readFile(file) == corrupt ? " kept" : " written";
+    const fs::path other = tmp.path() / ".another-program.tmp";
+    writeFile(other, "{\"app.language\":\"es\"}");
+    fs::rename(other, file);
+    const FileDefaults later(file);
+    seen += " " + later.string("app.language").value_or("-");
+    seen += changing(app, "app.theme");
+    return seen;
+  });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->text, " refused kept es saved");
+  EXPECT_EQ(FileDefaults(file).all(),
+            (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
 }
 
 }  // namespace

@@ -497,6 +497,58 @@ TEST_F(MeetingStoreDamagedRecord, SettersSayWhenTheRecordCouldNotBeRead) {
   }
 }
 
+// A word of "Check these words" answered "use it" changes the stored record
+// (its lines and the transcript); over a record that could not be read (it
+// stays, or was set aside) the answer is not stored and the caller hears so,
+// whether the folder lists or not: no page is changed to say the word was
+// taken while the record and the transcript still hold what was heard. The
+// near miss: "not that word" changes no record, and only the pages lose the
+// item.
+TEST_F(MeetingStoreDamagedRecord, UsingACheckedWordOverARecordThatCouldNotBeReadSaysSo) {
+  const std::string page =
+      "## Summary\nWe moved data hub.\n\n## Check these words\n- **DataHub** \u2014 heard as \u201Cdata hub\u201D\n";
+  for (const auto& [damageName, damage] : kDamages) {
+    for (const bool unlisted : {false, true}) {
+      for (const bool use : {true, false}) {
+        SCOPED_TRACE(std::string(damageName) + (unlisted ? ", mode 0300" : ", listed") + (use ? ", used" : ", not used"));
+        const MeetingRecord record = damagedRecordMeeting(std::string("Word, ") + damageName + (unlisted ? " 0300" : "") +
+                                                          (use ? " used" : ""));
+        const fs::path in = store.makeFolder(record, "UTC");
+        store.saveTranscript(record, in, "UTC");
+        store.saveNotes(page, in);
+        std::vector<std::pair<std::string, std::string>> pages;
+        for (const char* name : {"Transcript.md", "Notes.md", ".Notes as written.md"}) {
+          pages.emplace_back(name, vantrel::testing::readFile(in / name));
+        }
+        const std::string bytes = damageRecord(in, damage);
+        for (const char* time : {"first", "second"}) {
+          SCOPED_TRACE(std::string(time) + " time");
+          const fs::perms mode = fs::status(in).permissions();
+          if (unlisted) fs::permissions(in, fs::perms(0300));
+          const std::string seen = asPerson([&] {
+            try {
+              store.checkWord("DataHub", {"data hub"}, use, std::nullopt, in, std::nullopt, "UTC");
+              return std::string("returned");
+            } catch (const MeetingRecordError& error) {
+              return std::string("refused: ") + error.what();
+            }
+          });
+          fs::permissions(in, mode);
+          EXPECT_EQ(recordCopiesHolding(in, bytes).size(), 1u) << "the person's bytes";
+          if (!use) {
+            EXPECT_EQ(seen, "returned");
+            EXPECT_EQ(*store.notesPage(in), "## Summary\nWe moved data hub.\n");
+            continue;
+          }
+          EXPECT_EQ(seen.rfind("refused: ", 0), 0u) << seen;
+          EXPECT_NE(seen.find("meeting.json"), std::string::npos) << seen;
+          for (const auto& [name, text] : pages) EXPECT_EQ(vantrel::testing::readFile(in / name), text) << name;
+        }
+      }
+    }
+  }
+}
+
 // The error names the copy that holds the person's bytes, also when the first
 // aside name was taken (by a folder, or by the copy of an earlier episode):
 // when the copy is made, the time after, and in a second episode. The copy

@@ -9,6 +9,7 @@
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Text.hpp"
 #include "support/FileHelpers.hpp"
+#include "support/LeasedFile.hpp"
 #include "support/TempFolder.hpp"
 
 using namespace vantrel;
@@ -233,4 +234,45 @@ TEST_F(MeetingNotesFilesTest, ATickFromASnapshotTakenBeforeTheVoicesWereNamedIsW
     EXPECT_FALSE(store.tick(DeskTick{name, 0, other, false, kStart})) << other;
   }
   EXPECT_EQ(inodeOf(folder / "Notes.md"), before);
+}
+
+// Naming the voices rewrites "Notes.md": a page it could not read for a
+// passing reason (out of descriptors; here a lease by another process,
+// support/LeasedFile.hpp says why) holds the person's edits all the same.
+// Either the naming fails, or the person's own line survives, on the page or
+// kept as an earlier version. The near miss: the same page, readable, is
+// renamed with the line kept.
+TEST_F(MeetingNotesFilesTest, NamingTheVoicesNeverWritesOverAPageItCouldNotRead) {
+  for (const bool leased : {false, true}) {
+    SCOPED_TRACE(leased ? "leased" : "readable");
+    MeetingRecord record = named();
+    const fs::path folder = folderWith(record);
+    store.saveNotes(kNotes, folder);
+    const std::string edited = *store.notesPage(folder) + "My own line about Jordi.\n";
+    store.saveEditedNotes(edited, folder);
+    record.name(2, "Irene", false);
+    std::string seen;
+    {
+      std::optional<vantrel::testing::LeaseByAnother> lease;
+      if (leased) lease.emplace(folder / "Notes.md");
+      try {
+        store.saveNames(record, folder, "UTC");
+        seen = "returned";
+      } catch (const std::exception& error) {
+        seen = std::string("failed: ") + error.what();
+      }
+    }
+    SCOPED_TRACE(seen);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string text = vantrel::testing::readFile(entry.path());
+      if (text.find("My own line") != std::string::npos) kept = true;
+    }
+    EXPECT_TRUE(kept || seen.rfind("failed: ", 0) == 0) << "the person's line is gone: " << *store.notesPage(folder);
+    if (!leased) {
+      EXPECT_EQ(seen, "returned");
+      EXPECT_NE(store.notesPage(folder)->find("Irene"), std::string::npos);
+    }
+  }
 }
