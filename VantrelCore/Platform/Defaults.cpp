@@ -99,8 +99,10 @@ struct FileDefaults::Shared {
   MemoryDefaults memory;
   // The last read left the file where it stands, held: what `memory` holds
   // is no copy of it, so no change is saved before a read takes the file.
-  // Guarded by fileDefaultsMutex.
+  // Guarded by fileDefaultsMutex, as are the two below.
   bool unread = false;
+  int error = 0;        // the errno of that read, 0 when it had none
+  std::string problem;  // why it did not take the file
 };
 
 namespace {
@@ -119,11 +121,12 @@ JsonFileStore::Loaded<JsonValue> read(const std::filesystem::path& file) {
 }
 
 // The load left the file where it stands and the store rule holds it (a
-// passing read error, or a file it may not read that could not be set
-// aside): nothing of it was read. Anything else at the path that is not a
-// file, a pipe or a link to a device, goes as the writer's rule says.
+// passing read error, or a file it may not read or that is corrupt and could
+// not be set aside): nothing of it was taken. Anything else at the path that
+// is not a file, a pipe or a link to a device, goes as the writer's rule says.
 bool leftUnread(const std::filesystem::path& file, const JsonFileStore::Loaded<JsonValue>& loaded) {
-  return loaded.found == JsonFileStore::Found::unreadable && StoreFile::held(file).has_value();
+  const bool untaken = loaded.found == JsonFileStore::Found::unreadable || loaded.found == JsonFileStore::Found::corrupt;
+  return untaken && StoreFile::held(file).has_value();
 }
 
 // The settings of a document a load took.
@@ -133,12 +136,18 @@ std::map<std::string, JsonValue> settingsOf(const JsonValue& document) {
   return settings;
 }
 
-// The path every spelling of one file comes to, for the table of states.
+// The path every spelling of one file comes to, for the table of states: its
+// folder with links resolved (a save replaces a link at the name itself, so
+// the name stays as given).
 std::filesystem::path tableKey(const std::filesystem::path& file) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-  return (error ? file : absolute).lexically_normal();
+  const std::filesystem::path given = error ? file : absolute;
+  // Not normalised first: "link/.." is the folder the link leads out of.
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(given.parent_path(), error);
+  return error ? given.lexically_normal() : folder / given.filename();
 }
+
 
 }  // namespace
 
@@ -150,12 +159,25 @@ FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) 
   std::erase_if(states, [](const auto& entry) { return entry.second.expired(); });
   std::weak_ptr<Shared>& state = states[tableKey(file_)];
   shared_ = state.lock();
-  if (shared_) return;
-  shared_ = std::make_shared<Shared>();
-  state = shared_;
+  if (!shared_) {
+    shared_ = std::make_shared<Shared>();
+    state = shared_;
+    load();
+  } else if (shared_->unread) {
+    // An open is a load of the suite too: what it reads next is the file.
+    load();
+  }
+}
+
+void FileDefaults::load() {
   const auto loaded = read(file_);
   shared_->unread = leftUnread(file_, loaded);
-  if (loaded.value) shared_->memory.setAll(settingsOf(*loaded.value));
+  shared_->error = loaded.error;
+  shared_->problem = loaded.problem;
+  if (!loaded.value) return;
+  std::map<std::string, JsonValue> settings = settingsOf(*loaded.value);
+  for (const auto& [key, value] : shared_->memory.all()) settings.try_emplace(key, nullptr);
+  shared_->memory.setAll(std::move(settings));
 }
 
 std::optional<std::filesystem::path> FileDefaults::suiteFile(std::string_view name) {
@@ -193,13 +215,11 @@ void FileDefaults::change(const std::function<void(MemoryDefaults&)>& apply) {
   if (shared_->unread) {
     // Saving what this state holds would write nothing of the person's file
     // over it: the file is read first, and the change applies to that.
-    const auto loaded = read(file_);
-    if (leftUnread(file_, loaded)) {
-      throwSystemError(loaded.error != 0 ? loaded.error : EIO, "not saved: the settings in " + file_.string() +
-                                                                   " could not be read (" + loaded.problem + ")");
+    load();
+    if (shared_->unread) {
+      throwSystemError(shared_->error != 0 ? shared_->error : EIO, "not saved: the settings in " + file_.string() +
+                                                                       " could not be taken (" + shared_->problem + ")");
     }
-    if (loaded.value) memory.setAll(settingsOf(*loaded.value));
-    shared_->unread = false;
   }
   // Saved before it is taken: a change the file cannot hold (past the cap)
   // is refused whole, and the suite goes on as stored.

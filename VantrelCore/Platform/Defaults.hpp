@@ -62,16 +62,17 @@ class MemoryDefaults : public Defaults {
 // and again once none is left. A file that is not a JSON object is moved
 // aside and read as empty; one this process may not read is moved aside
 // (NAME.unreadable) and reads as empty; one whose read failed for a passing
-// reason (out of descriptors) stays and reads as empty, and then each change
-// first reads the file again: while the file stays unread the change throws
+// reason (out of descriptors), or a corrupt one that could not be set aside,
+// stays and reads as empty, and then each open and each change first reads
+// the file again: while the file stays untaken a change throws
 // std::system_error and changes nothing; once a read takes the file, the
-// change applies to what it read. A move never replaces an earlier copy
-// (JsonFileStore). A suite holds at most `fileCap` bytes (a few settings) and
-// JsonFileStore::valueCap values; a larger file is set aside like one that is
-// not an object, and a change that would make the file larger throws
-// std::system_error (EFBIG) and changes nothing, neither the file nor what
-// the objects hold. Any failed save throws and leaves both as they were. A
-// load of a suite at the cap holds about 25 MiB at its peak.
+// objects hold what it read and the change applies to that. A move never
+// replaces an earlier copy (JsonFileStore). A suite holds at most `fileCap`
+// bytes (a few settings) and JsonFileStore::valueCap values; a larger file is
+// set aside like one that is not an object, and a change that would make the
+// file larger throws std::system_error (EFBIG) and changes nothing, neither
+// the file nor what the objects hold. Any failed save throws and leaves both
+// as they were. A load of a suite at the cap holds about 25 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.
@@ -96,8 +97,16 @@ class FileDefaults : public Defaults {
   std::map<std::string, JsonValue> all() const override;
   const std::filesystem::path& file() const { return file_; }
 
+  // One state, shared by every object on the file: an object is never copied
+  // nor moved, so that none is left without it.
+  FileDefaults(const FileDefaults&) = delete;
+  FileDefaults& operator=(const FileDefaults&) = delete;
+
  private:
   struct Shared;
+  // Reads the file into the state, which then holds what it took, or stays
+  // unread when the store rule holds the file. Under the suites' lock.
+  void load();
   // Applies `apply` to a copy of the suite, saves the copy, then takes it;
   // throws, changing nothing, when the file cannot be read or written.
   void change(const std::function<void(MemoryDefaults&)>& apply);

@@ -1,5 +1,6 @@
-// A defaults suite given hostile files in its place: every suite is read when
-// it is made, also by a change (the crash-report allowance makes one per take).
+// A defaults suite given hostile files in its place: a suite is read when the
+// first object on its file is made (the crash-report allowance makes one per
+// take), and each save here is made by an object of its own.
 #include <gtest/gtest.h>
 
 #include "VantrelCore/Platform/Defaults.hpp"

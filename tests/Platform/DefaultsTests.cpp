@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <type_traits>
 
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/Log.hpp"
@@ -207,25 +208,9 @@ TEST(FileDefaults, EveryOpenOfOneFileSharesOneState) {
   EXPECT_EQ(FileDefaults(file).all(), (std::map<std::string, JsonValue>{{"app.language", "fr"}}));
 }
 
-// An object on a suite may now be copied and moved (its state is shared): one
-// moved from is still a Defaults that may be read and changed, never a null
-// state to crash on.
-TEST(FileDefaults, AnObjectMovedFromStaysUsable) {
-  TempFolder tmp;
-  const fs::path file = tmp.path() / "defaults.json";
-  const auto answer = testing::inChild([&] {
-    FileDefaults moved(file);
-    moved.set("app.language", "es");
-    const FileDefaults taken = std::move(moved);
-    std::string seen = taken.string("app.language").value_or("-");
-    seen += " " + std::to_string(moved.all().size());
-    moved.set("meetings.locale", "es-ES");
-    return seen;
-  });
-  ASSERT_TRUE(answer) << "the moved-from object crashed";
-  EXPECT_EQ(answer->text.substr(0, 3), "es ");
-  EXPECT_EQ(FileDefaults(file).string("app.language"), "es");
-}
+// Every object on a suite holds the suite's one state: one moved from would
+// hold none, and its next read or change would crash.
+static_assert(!std::is_move_constructible_v<FileDefaults> && !std::is_move_assignable_v<FileDefaults>);
 
 // Spellings that reach the file through a symbolic link to a folder (the
 // state folder under a linked home, say): one file is one state, and two
