@@ -470,7 +470,11 @@ std::optional<MeetingRecord> MeetingStore::checkWord(std::string_view word, cons
                                                      bool use, const std::optional<std::string>& listed,
                                                      const fs::path& in, const std::optional<MeetingRecord>& record,
                                                      std::string_view timeZone) const {
-  std::optional<MeetingRecord> result = record ? record : loadRecord(in);
+  // "Use it" changes the stored record: over one that could not be read it
+  // throws before any page says the word was taken. Any other answer changes
+  // only the pages and goes ahead.
+  std::optional<MeetingRecord> result =
+      record ? record : use ? recordToChange(in, "the use of the checked word") : loadRecord(in);
   const std::vector<std::string> forms = MeetingWordCheck::forms(heard, listed, word);
   if (use && result) {
     MeetingRecord copy = *result;
