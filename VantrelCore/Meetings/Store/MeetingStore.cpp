@@ -440,12 +440,22 @@ void MeetingStore::saveNames(const MeetingRecord& of, const fs::path& in, std::s
   const std::optional<MeetingRecord> old = storedToCarry(in);
   MeetingRecord record = of;
   carryOver(record, old, in);
+  // "Notes.md" is rewritten below: one that stands there but could not be
+  // read (a lease, out of descriptors) may hold the person's edits, and is
+  // never written over unseen. Found out before anything is stored.
+  const fs::path notesFile = in / MeetingFiles::notesName;
+  const std::optional<std::string> notesBytes = MeetingStoreFiles::read(notesFile);
+  if (!notesBytes && MeetingStoreFiles::itemExists(notesFile)) {
+    throw std::system_error(EIO, std::generic_category(),
+                            "the notes page " + notesFile.string() +
+                                " could not be read; the voice names are not stored and no page changed");
+  }
   saveRecord(record, in);
   writeTranscript(record, in, timeZone);
 
-  const fs::path notesFile = in / MeetingFiles::notesName;
   const fs::path writtenFile = in / notesAsWrittenName;
-  const auto notes = MeetingStoreFiles::readPage(notesFile);
+  const std::optional<std::string> notes =
+      notesBytes && Text::isValidUtf8(*notesBytes) ? notesBytes : std::nullopt;
   const auto written = MeetingStoreFiles::readPage(writtenFile);
   if (!notes && !written) return;
   const std::string writtenText = written ? *written : *notes;
@@ -455,12 +465,23 @@ void MeetingStore::saveNames(const MeetingRecord& of, const fs::path& in, std::s
   // Without the old record the person's own lines cannot be carried over
   // (which names the page shows is not known): the page as the person left
   // it is kept as an earlier version first, unless the new page holds it
-  // whole or it is the written notes themselves.
-  if (notes && !old && *notes != page && *notes != writtenText) {
+  // whole or it is the written notes themselves. A page that is not UTF-8
+  // cannot be renamed in place and stays so on any later try: its bytes are
+  // kept the same way rather than the names refused for good. A copy that
+  // could not be made (the page unreadable by now) stops the write.
+  const bool notUtf8 = notesBytes && !notes;
+  if (notUtf8 || (notes && !old && *notes != page && *notes != writtenText)) {
     const std::optional<std::string> kept = keepEarlierNotes(in);
+    if (!kept && MeetingStoreFiles::itemExists(notesFile)) {
+      throw std::system_error(EIO, std::generic_category(),
+                              "the notes page " + notesFile.string() +
+                                  " could not be kept as an earlier version; it is not rewritten with the names");
+    }
     Log::error(LogCategory::app,
-               "no readable meeting record in %{private}s to carry the notes page's edits over to the new names; "
-               "the page as it was is kept as %{private}s",
+               notUtf8 ? "the notes page in %{private}s is not UTF-8; it is kept as %{private}s and written anew "
+                         "with the names"
+                       : "no readable meeting record in %{private}s to carry the notes page's edits over to the new "
+                         "names; the page as it was is kept as %{private}s",
                {in.string(), kept.value_or("nothing")});
   }
   MeetingStoreFiles::write(page, notesFile);
@@ -470,7 +491,11 @@ std::optional<MeetingRecord> MeetingStore::checkWord(std::string_view word, cons
                                                      bool use, const std::optional<std::string>& listed,
                                                      const fs::path& in, const std::optional<MeetingRecord>& record,
                                                      std::string_view timeZone) const {
-  std::optional<MeetingRecord> result = record ? record : loadRecord(in);
+  // "Use it" changes the stored record: over one that could not be read it
+  // throws before any page says the word was taken. Any other answer changes
+  // only the pages and goes ahead.
+  std::optional<MeetingRecord> result =
+      record ? record : use ? recordToChange(in, "the use of the checked word") : loadRecord(in);
   const std::vector<std::string> forms = MeetingWordCheck::forms(heard, listed, word);
   if (use && result) {
     MeetingRecord copy = *result;

@@ -106,7 +106,9 @@ struct MeetingStore {
   // holds more than the notes as written is first kept as an earlier version
   // (as `keepEarlierNotes`, logged), then rewritten with the names. A stored
   // record still in place that does not read throws MeetingRecordError and
-  // nothing is written.
+  // nothing is written. So does a "Notes.md" that stands there but cannot be
+  // read (std::system_error): it is never written over unseen. One that is
+  // not UTF-8 is kept as an earlier version, then rewritten with the names.
   void saveNames(const MeetingRecord& of, const std::filesystem::path& in, std::string_view timeZone) const;
   // Applies the user's answer to one word of "Check these words"; returns the
   // record as it now stands.
@@ -138,8 +140,9 @@ struct MeetingStore {
   // Writes the notes to ".Notes as written.md", then with the record's voice
   // names to "Notes.md".
   void saveNotes(std::string_view text, const std::filesystem::path& in) const;
-  // Copies "Notes.md" to a new "Notes (earlier version).md" (numbered when
-  // taken); returns the name, or nothing without a notes page.
+  // Copies "Notes.md", byte for byte (UTF-8 or not), to a new "Notes (earlier
+  // version).md" (numbered when taken); returns the name, or nothing when the
+  // page is missing or cannot be read.
   std::optional<std::string> keepEarlierNotes(const std::filesystem::path& in) const;
   std::optional<std::string> notesPage(const std::filesystem::path& in) const;
   std::optional<std::string> writtenNotes(const std::filesystem::path& in) const;

@@ -58,7 +58,9 @@ void MeetingStore::saveNotes(std::string_view text, const fs::path& in) const {
 }
 
 std::optional<std::string> MeetingStore::keepEarlierNotes(const fs::path& in) const {
-  const auto page = notesPage(in);
+  // The bytes as they are, also when they are no UTF-8 page: the copy is
+  // what the person keeps of a page about to be written anew.
+  const auto page = MeetingStoreFiles::read(in / MeetingFiles::notesName);
   if (!page) return std::nullopt;
   // The write replaces whatever stands at its name, and a folder that cannot
   // be listed (out of descriptors, one the app may write and pass through but
