@@ -276,3 +276,30 @@ TEST_F(MeetingNotesFilesTest, NamingTheVoicesNeverWritesOverAPageItCouldNotRead)
     }
   }
 }
+
+// A "Notes.md" that is not UTF-8 (saved by another editor in Latin-1, say)
+// cannot be renamed in place and stays so on every later try: naming the
+// voices keeps its bytes exactly as an earlier version and writes the page
+// anew, with a readable record and without one, a second time too.
+TEST_F(MeetingNotesFilesTest, NamingTheVoicesKeepsANotesPageThatIsNotUtf8) {
+  const std::string latin1 = "# Sync\n\nCaf\xE9 with Jordi, my own line.\n";
+  for (const bool withRecord : {true, false}) {
+    SCOPED_TRACE(withRecord ? "a readable record" : "no record");
+    MeetingRecord record = named();
+    const fs::path folder = folderWith(withRecord ? std::optional<MeetingRecord>(record) : std::nullopt);
+    store.saveNotes(kNotes, folder);
+    for (const char* name : {"Irene", "Marta"}) {
+      SCOPED_TRACE(name);
+      vantrel::testing::writeFile(folder / "Notes.md", latin1);
+      record.name(2, name, false);
+      store.saveNames(record, folder, "UTC");
+      EXPECT_NE(store.notesPage(folder)->find(name), std::string::npos);
+    }
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().rfind("Notes (earlier version)", 0) != 0) continue;
+      copies.push_back(vantrel::testing::readFile(entry.path()));
+    }
+    EXPECT_EQ(copies, (std::vector<std::string>{latin1, latin1})) << "each page's bytes, kept once";
+  }
+}
