@@ -341,5 +341,46 @@ TEST(FileDefaults, AStateWhoseCorruptFileStayedTakesTheGoodFilePutInItsPlace) {
             (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
 }
 
+// The app opened its suite through a linked folder (the state folder under a
+// linked home) while a read failed for a passing reason; another object on
+// the same file, spelt without the link (the same state), is the open whose
+// read takes the file. The store rule's hold ends with that load, whichever
+// spelling made it: the app's next change saves, as does the other's. The
+// near miss: the retry made through the link's own spelling.
+TEST(FileDefaults, ALoadRetriedThroughAnotherSpellingEndsTheHoldForEverySpelling) {
+  TempFolder tmp;
+  fs::create_directories(tmp.path() / "state");
+  fs::create_directory_symlink(tmp.path() / "state", tmp.path() / "linked");
+  const fs::path real = tmp.path() / "state" / "defaults.json";
+  const fs::path linked = tmp.path() / "linked" / "defaults.json";
+  struct Case {
+    const char* name;
+    fs::path retriedThrough;
+  };
+  for (const Case& c : {Case{"retried without the link", real}, Case{"retried through the link", linked}}) {
+    SCOPED_TRACE(c.name);
+    writeFile(real, "{\"app.language\":\"es\"}");
+    const testing::LeaseByAnother lease(real);
+    const auto answer = testing::inChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      FileDefaults app(linked);
+      lease.letGo();
+      const FileDefaults other(c.retriedThrough);
+      std::string seen = app.string("app.language").value_or("-");
+      try {
+        app.set("app.theme", "dark");
+        seen += " saved";
+      } catch (const std::system_error& error) {
+        seen += std::string(" refused: ") + error.what();
+      }
+      return seen;
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "es saved");
+    EXPECT_EQ(FileDefaults(real).all(),
+              (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
