@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -379,6 +380,59 @@ TEST(FileDefaults, ALoadRetriedThroughAnotherSpellingEndsTheHoldForEverySpelling
     EXPECT_EQ(answer->text, "es saved");
     EXPECT_EQ(FileDefaults(real).all(),
               (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
+  }
+}
+
+// An object's path may name another file later than its open: the linked
+// state folder pointed elsewhere, or a relative state folder
+// (VANTREL_STATE_HOME=state) after the working folder changed. An object
+// opened since on the file the path now names shares that file with the
+// first: a save through the first must not write its old file's copy over
+// the change the second saved. The near miss: the link left as it was.
+TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThere) {
+  TempFolder tmp;
+  const fs::path first = tmp.path() / "first";
+  const fs::path second = tmp.path() / "second";
+  const fs::path link = tmp.path() / "linked";
+  struct Case {
+    const char* name;
+    fs::path path;                         // the object's path, as given
+    std::function<void()> pointElsewhere;  // after the first open
+    fs::path nowNames;                     // the file the path names then
+  };
+  const std::vector<Case> cases = {
+      {"the linked folder pointed elsewhere", link / "defaults.json",
+       [&] {
+         fs::remove(link);
+         fs::create_directory_symlink(second, link);
+       },
+       second / "defaults.json"},
+      {"the working folder changed under a relative path", "defaults.json", [&] { fs::current_path(second); },
+       second / "defaults.json"},
+      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(link);
+    fs::remove_all(first);
+    fs::remove_all(second);
+    writeFile(first / "defaults.json", "{\"app.language\":\"es\"}");
+    writeFile(second / "defaults.json", "{\"app.language\":\"fr\"}");
+    fs::create_directory_symlink(first, link);
+    const auto answer = testing::inChild([&] {
+      fs::current_path(first);
+      FileDefaults app(c.path);
+      c.pointElsewhere();
+      FileDefaults later(c.path);
+      later.set("app.theme", "dark");
+      app.set("crashReports.sentCount", 1);
+      return later.string("app.theme").value_or("-") + " " + app.string("app.theme").value_or("-");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "dark dark");
+    const FileDefaults stored(c.nowNames);
+    EXPECT_EQ(stored.string("app.theme"), "dark");
+    EXPECT_EQ(stored.integer("crashReports.sentCount"), 1);
   }
 }
 
