@@ -256,6 +256,29 @@ TEST_F(CrashReportAllowanceTest, AReadErrorOverBetweenTheTakesOpenAndItsChangeNe
   }
 }
 
+// Another process of the person's (a second run of the app, say) took the
+// day's reports from the same suite, and changed a setting, while this run
+// holds its own object on it: this run's take counts what the file holds, and its save keeps the
+// setting the other process changed there. The near miss: no object of this
+// run holds the suite, and the take opens it afresh.
+TEST_F(CrashReportAllowanceTest, ATakeCountsWhatAnotherProcessStoredWhileTheAppHoldsTheSuite) {
+  const std::filesystem::path file = *FileDefaults::suiteFile(FileDefaults::standardSuite);
+  for (const bool appHoldsTheSuite : {true, false}) {
+    SCOPED_TRACE(appHoldsTheSuite ? "the app holds the suite" : "nothing holds the suite");
+    testing::writeFile(file, R"({"app.language":"es"})");
+    const std::unique_ptr<FileDefaults> app = appHoldsTheSuite ? FileDefaults::standard() : nullptr;
+    // Its save, by rename, as this library's own.
+    const std::filesystem::path saved = folder.file("another-process.tmp");
+    testing::writeFile(saved, R"({"app.language":"de","crashReports.sentCount":3,"crashReports.sentDay":"2025-03-01"})");
+    std::filesystem::rename(saved, file);
+    CrashReportAllowance allowance(std::nullopt, 3, "UTC");
+    EXPECT_FALSE(allowance.take(kNoonMadrid));
+    const FileDefaults stored(file);
+    EXPECT_EQ(stored.integer(CrashReportAllowance::countKey), 3);
+    EXPECT_EQ(stored.string("app.language"), "de");
+  }
+}
+
 // A take that starts a new day writes its day and its count together: a kill
 // between two separate saves would leave the new day with the old day's count,
 // and that whole day would then refuse every report.
