@@ -385,20 +385,24 @@ TEST(FileDefaults, ALoadRetriedThroughAnotherSpellingEndsTheHoldForEverySpelling
 
 // An object's path may name another file later than its open: the linked
 // state folder pointed elsewhere, or a relative state folder
-// (VANTREL_STATE_HOME=state) after the working folder changed. An object
-// opened since on the file the path now names shares that file with the
-// first: a save through the first must not write its old file's copy over
-// the change the second saved. The near miss: the link left as it was.
+// (VANTREL_STATE_HOME=state) after the working folder changed; or the folder
+// a linked state folder leads to is made after the open (nothing stood there
+// then). An object opened since on the file the path now names shares that
+// file with the first: a save through the first must not write its old
+// file's copy over the change the second saved. The near miss: the link left
+// as it was.
 TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThere) {
   TempFolder tmp;
   const fs::path first = tmp.path() / "first";
   const fs::path second = tmp.path() / "second";
+  const fs::path unmade = tmp.path() / "unmade";
   const fs::path link = tmp.path() / "linked";
   struct Case {
     const char* name;
     fs::path path;                         // the object's path, as given
     std::function<void()> pointElsewhere;  // after the first open
     fs::path nowNames;                     // the file the path names then
+    fs::path linkedAtOpen;                 // where the link leads at the open
   };
   const std::vector<Case> cases = {
       {"the linked folder pointed elsewhere", link / "defaults.json",
@@ -406,19 +410,22 @@ TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThe
          fs::remove(link);
          fs::create_directory_symlink(second, link);
        },
-       second / "defaults.json"},
+       second / "defaults.json", first},
       {"the working folder changed under a relative path", "defaults.json", [&] { fs::current_path(second); },
-       second / "defaults.json"},
-      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json"},
+       second / "defaults.json", first},
+      {"the linked folder made after the open", link / "defaults.json", [&] { fs::create_directory(unmade); },
+       unmade / "defaults.json", unmade},
+      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json", first},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(link);
     fs::remove_all(first);
     fs::remove_all(second);
+    fs::remove_all(unmade);
     writeFile(first / "defaults.json", "{\"app.language\":\"es\"}");
     writeFile(second / "defaults.json", "{\"app.language\":\"fr\"}");
-    fs::create_directory_symlink(first, link);
+    fs::create_directory_symlink(c.linkedAtOpen, link);
     const auto answer = testing::inChild([&] {
       fs::current_path(first);
       FileDefaults app(c.path);
