@@ -224,6 +224,61 @@ TEST_F(CrashReportAllowanceTest, ATakeOnASuiteWhoseLoadFailedCountsWhatTheFileHo
   }
 }
 
+// The take's own open meets a passing read error (out of descriptors; here a
+// lease, support/LeasedFile.hpp says why) that is over a moment later, before
+// its change: the change's read then takes the file, and the take must not
+// store the count it made from the empty state the open left (the day's
+// allowance already used up in the file). The near miss: the error lasts
+// through the take, which is refused.
+TEST_F(CrashReportAllowanceTest, AReadErrorOverBetweenTheTakesOpenAndItsChangeNeverCountsFromEmpty) {
+  const std::filesystem::path file = *FileDefaults::suiteFile("crash");
+  for (const bool overBeforeTheChange : {true, false}) {
+    SCOPED_TRACE(overBeforeTheChange ? "over before the change" : "lasting");
+    testing::writeFile(file, R"({"crashReports.sentCount":3,"crashReports.sentDay":"2025-03-01"})");
+    std::optional<testing::ChildAnswer> answer;
+    {
+      const testing::LeaseByAnother lease(file);
+      answer = testing::inChild([&] {
+        bool over = !overBeforeTheChange;
+        Log::setSink([&](const LogEntry& entry) {
+          // The open's failed read is logged before the take reads its count.
+          if (over || entry.message.find("cannot read the store") == std::string::npos) return;
+          over = true;
+          lease.letGo();
+        });
+        CrashReportAllowance allowance("crash", 3, "UTC");
+        return std::string(allowance.take(kNoonMadrid) ? "taken" : "refused");
+      });
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "refused");
+    EXPECT_EQ(FileDefaults(file).integer(CrashReportAllowance::countKey), 3);
+  }
+}
+
+// Another process of the person's (a second run of the app, say) took the
+// day's reports from the same suite, and changed a setting, while this run
+// holds its own object on it: this run's take counts what the file holds, and its save keeps the
+// setting the other process changed there. The near miss: no object of this
+// run holds the suite, and the take opens it afresh.
+TEST_F(CrashReportAllowanceTest, ATakeCountsWhatAnotherProcessStoredWhileTheAppHoldsTheSuite) {
+  const std::filesystem::path file = *FileDefaults::suiteFile(FileDefaults::standardSuite);
+  for (const bool appHoldsTheSuite : {true, false}) {
+    SCOPED_TRACE(appHoldsTheSuite ? "the app holds the suite" : "nothing holds the suite");
+    testing::writeFile(file, R"({"app.language":"es"})");
+    const std::unique_ptr<FileDefaults> app = appHoldsTheSuite ? FileDefaults::standard() : nullptr;
+    // Its save, by rename, as this library's own.
+    const std::filesystem::path saved = folder.file("another-process.tmp");
+    testing::writeFile(saved, R"({"app.language":"de","crashReports.sentCount":3,"crashReports.sentDay":"2025-03-01"})");
+    std::filesystem::rename(saved, file);
+    CrashReportAllowance allowance(std::nullopt, 3, "UTC");
+    EXPECT_FALSE(allowance.take(kNoonMadrid));
+    const FileDefaults stored(file);
+    EXPECT_EQ(stored.integer(CrashReportAllowance::countKey), 3);
+    EXPECT_EQ(stored.string("app.language"), "de");
+  }
+}
+
 // A take that starts a new day writes its day and its count together: a kill
 // between two separate saves would leave the new day with the old day's count,
 // and that whole day would then refuse every report.

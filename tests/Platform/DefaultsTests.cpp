@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <thread>
@@ -339,6 +340,107 @@ TEST(FileDefaults, AStateWhoseCorruptFileStayedTakesTheGoodFilePutInItsPlace) {
   EXPECT_EQ(answer->text, " refused kept es saved");
   EXPECT_EQ(FileDefaults(file).all(),
             (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
+}
+
+// The app opened its suite through a linked folder (the state folder under a
+// linked home) while a read failed for a passing reason; another object on
+// the same file, spelt without the link (the same state), is the open whose
+// read takes the file. The store rule's hold ends with that load, whichever
+// spelling made it: the app's next change saves, as does the other's. The
+// near miss: the retry made through the link's own spelling.
+TEST(FileDefaults, ALoadRetriedThroughAnotherSpellingEndsTheHoldForEverySpelling) {
+  TempFolder tmp;
+  fs::create_directories(tmp.path() / "state");
+  fs::create_directory_symlink(tmp.path() / "state", tmp.path() / "linked");
+  const fs::path real = tmp.path() / "state" / "defaults.json";
+  const fs::path linked = tmp.path() / "linked" / "defaults.json";
+  struct Case {
+    const char* name;
+    fs::path retriedThrough;
+  };
+  for (const Case& c : {Case{"retried without the link", real}, Case{"retried through the link", linked}}) {
+    SCOPED_TRACE(c.name);
+    writeFile(real, "{\"app.language\":\"es\"}");
+    const testing::LeaseByAnother lease(real);
+    const auto answer = testing::inChild([&] {
+      Log::Capture capture;  // the log reaches no socket
+      FileDefaults app(linked);
+      lease.letGo();
+      const FileDefaults other(c.retriedThrough);
+      std::string seen = app.string("app.language").value_or("-");
+      try {
+        app.set("app.theme", "dark");
+        seen += " saved";
+      } catch (const std::system_error& error) {
+        seen += std::string(" refused: ") + error.what();
+      }
+      return seen;
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "es saved");
+    EXPECT_EQ(FileDefaults(real).all(),
+              (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
+  }
+}
+
+// An object's path may name another file later than its open: the linked
+// state folder pointed elsewhere, or a relative state folder
+// (VANTREL_STATE_HOME=state) after the working folder changed; or the folder
+// a linked state folder leads to is made after the open (nothing stood there
+// then). An object opened since on the file the path now names shares that
+// file with the first: a save through the first must not write its old
+// file's copy over the change the second saved. The near miss: the link left
+// as it was.
+TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThere) {
+  TempFolder tmp;
+  const fs::path first = tmp.path() / "first";
+  const fs::path second = tmp.path() / "second";
+  const fs::path unmade = tmp.path() / "unmade";
+  const fs::path link = tmp.path() / "linked";
+  struct Case {
+    const char* name;
+    fs::path path;                         // the object's path, as given
+    std::function<void()> pointElsewhere;  // after the first open
+    fs::path nowNames;                     // the file the path names then
+    fs::path linkedAtOpen;                 // where the link leads at the open
+  };
+  const std::vector<Case> cases = {
+      {"the linked folder pointed elsewhere", link / "defaults.json",
+       [&] {
+         fs::remove(link);
+         fs::create_directory_symlink(second, link);
+       },
+       second / "defaults.json", first},
+      {"the working folder changed under a relative path", "defaults.json", [&] { fs::current_path(second); },
+       second / "defaults.json", first},
+      {"the linked folder made after the open", link / "defaults.json", [&] { fs::create_directory(unmade); },
+       unmade / "defaults.json", unmade},
+      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json", first},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(link);
+    fs::remove_all(first);
+    fs::remove_all(second);
+    fs::remove_all(unmade);
+    writeFile(first / "defaults.json", "{\"app.language\":\"es\"}");
+    writeFile(second / "defaults.json", "{\"app.language\":\"fr\"}");
+    fs::create_directory_symlink(c.linkedAtOpen, link);
+    const auto answer = testing::inChild([&] {
+      fs::current_path(first);
+      FileDefaults app(c.path);
+      c.pointElsewhere();
+      FileDefaults later(c.path);
+      later.set("app.theme", "dark");
+      app.set("crashReports.sentCount", 1);
+      return later.string("app.theme").value_or("-") + " " + app.string("app.theme").value_or("-");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "dark dark");
+    const FileDefaults stored(c.nowNames);
+    EXPECT_EQ(stored.string("app.theme"), "dark");
+    EXPECT_EQ(stored.integer("crashReports.sentCount"), 1);
+  }
 }
 
 }  // namespace
