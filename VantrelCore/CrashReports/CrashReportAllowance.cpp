@@ -23,8 +23,14 @@ bool CrashReportAllowance::take(Date on) {
   const std::string day = dayText(on, timeZone_ ? *timeZone_ : LocalTime::zoneIdentifier());
   std::lock_guard guard(lock_);
   try {
-    std::unique_ptr<Defaults> defaults = suiteName_ ? FileDefaults::suite(*suiteName_) : nullptr;
+    std::unique_ptr<FileDefaults> defaults = suiteName_ ? FileDefaults::suite(*suiteName_) : nullptr;
     if (!defaults) defaults = FileDefaults::standard();
+    // A suite whose file could not be taken reads as empty: counting from
+    // there could let a used-up day's reports go.
+    if (!defaults->taken()) {
+      Log::error(LogCategory::app, "crash reports: the day's count cannot be read, no report leaves", {});
+      return false;
+    }
     long long count = 0;
     if (defaults->string(dayKey) == day) count = defaults->integer(countKey).value_or(0);
     if (count >= limit_) return false;

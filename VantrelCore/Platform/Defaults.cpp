@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "VantrelCore/Platform/Descriptor.hpp"
+#include "VantrelCore/Platform/FileIdentity.hpp"
 #include "VantrelCore/Platform/Files.hpp"
 #include "VantrelCore/Platform/JsonFileStore.hpp"
 #include "VantrelCore/Platform/StoreFile.hpp"
@@ -96,13 +97,20 @@ std::map<std::string, JsonValue> MemoryDefaults::all() const {
 // --- FileDefaults -----------------------------------------------------------
 
 struct FileDefaults::Shared {
+  // The path every object's reads and saves go through, whatever spelling
+  // opened it: one file, one hold of the store rule.
+  std::filesystem::path file;
   MemoryDefaults memory;
+  // Guarded by fileDefaultsMutex, as is all below.
   // The last read left the file where it stands, held: what `memory` holds
   // is no copy of it, so no change is saved before a read takes the file.
-  // Guarded by fileDefaultsMutex, as are the two below.
   bool unread = false;
   int error = 0;        // the errno of that read, 0 when it had none
   std::string problem;  // why it did not take the file
+  // The file as this state last read or wrote it (nothing: none there). Any
+  // other file there now (another process saved, the person removed it) is
+  // read before the state is used again.
+  std::optional<Files::Identity> seen;
 };
 
 namespace {
@@ -136,10 +144,10 @@ std::map<std::string, JsonValue> settingsOf(const JsonValue& document) {
   return settings;
 }
 
-// The path every spelling of one file comes to, for the table of states: its
-// folder with links resolved (a save replaces a link at the name itself, so
-// the name stays as given).
-std::filesystem::path tableKey(const std::filesystem::path& file) {
+// The path every spelling of one file comes to: its folder with links
+// resolved (a save replaces a link at the name itself, so the name stays as
+// given), taken once, at the first open.
+std::filesystem::path resolved(const std::filesystem::path& file) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(file, error);
   const std::filesystem::path given = error ? file : absolute;
@@ -148,36 +156,53 @@ std::filesystem::path tableKey(const std::filesystem::path& file) {
   return error ? given.lexically_normal() : folder / given.filename();
 }
 
-
 }  // namespace
 
 FileDefaults::FileDefaults(std::filesystem::path file) : file_(std::move(file)) {
   // The states that some object still holds; a file no object holds is read
-  // anew at its next open, so that it shows what was saved meanwhile.
+  // anew at its next open.
   static std::map<std::filesystem::path, std::weak_ptr<Shared>> states;
   std::lock_guard lock(fileDefaultsMutex);
   std::erase_if(states, [](const auto& entry) { return entry.second.expired(); });
-  std::weak_ptr<Shared>& state = states[tableKey(file_)];
+  const std::filesystem::path path = resolved(file_);
+  std::weak_ptr<Shared>& state = states[path];
   shared_ = state.lock();
-  if (!shared_) {
-    shared_ = std::make_shared<Shared>();
-    state = shared_;
-    load();
-  } else if (shared_->unread) {
-    // An open is a load of the suite too: what it reads next is the file.
-    load();
+  if (shared_) {
+    // An open is a load of the suite too: it reads a file the state has not.
+    refresh();
+    return;
   }
+  shared_ = std::make_shared<Shared>();
+  shared_->file = path;
+  state = shared_;
+  load();
 }
 
 void FileDefaults::load() {
-  const auto loaded = read(file_);
-  shared_->unread = leftUnread(file_, loaded);
-  shared_->error = loaded.error;
-  shared_->problem = loaded.problem;
-  if (!loaded.value) return;
-  std::map<std::string, JsonValue> settings = settingsOf(*loaded.value);
-  for (const auto& [key, value] : shared_->memory.all()) settings.try_emplace(key, nullptr);
-  shared_->memory.setAll(std::move(settings));
+  Shared& state = *shared_;
+  // Taken before the read: a file put there meanwhile is read again next time.
+  const std::optional<Files::Identity> before = Files::identityOf(state.file);
+  const auto loaded = read(state.file);
+  state.unread = leftUnread(state.file, loaded);
+  state.error = loaded.error;
+  state.problem = loaded.problem;
+  // While the file stays untaken the state keeps what it held, and no change is saved.
+  if (state.unread) return;
+  // What a new object would read: the file's settings, or none when nothing
+  // of it could be taken (missing, or set aside).
+  std::map<std::string, JsonValue> settings = loaded.value ? settingsOf(*loaded.value) : std::map<std::string, JsonValue>{};
+  for (const auto& [key, value] : state.memory.all()) settings.try_emplace(key, nullptr);
+  state.memory.setAll(std::move(settings));
+  state.seen = loaded.value ? before : Files::identityOf(state.file);
+}
+
+void FileDefaults::refresh() {
+  if (shared_->unread || Files::identityOf(shared_->file) != shared_->seen) load();
+}
+
+bool FileDefaults::taken() const {
+  std::lock_guard lock(fileDefaultsMutex);
+  return !shared_->unread;
 }
 
 std::optional<std::filesystem::path> FileDefaults::suiteFile(std::string_view name) {
@@ -211,30 +236,29 @@ std::map<std::string, JsonValue> FileDefaults::all() const { return shared_->mem
 
 void FileDefaults::change(const std::function<void(MemoryDefaults&)>& apply) {
   std::lock_guard lock(fileDefaultsMutex);
-  MemoryDefaults& memory = shared_->memory;
-  if (shared_->unread) {
-    // Saving what this state holds would write nothing of the person's file
-    // over it: the file is read first, and the change applies to that.
-    load();
-    if (shared_->unread) {
-      throwSystemError(shared_->error != 0 ? shared_->error : EIO, "not saved: the settings in " + file_.string() +
-                                                                       " could not be taken (" + shared_->problem + ")");
-    }
+  Shared& state = *shared_;
+  // Saving what this state holds must not write over a file it has not read:
+  // that file is read first, and the change applies to it.
+  refresh();
+  if (state.unread) {
+    throwSystemError(state.error != 0 ? state.error : EIO,
+                     "not saved: the settings in " + state.file.string() + " could not be taken (" + state.problem + ")");
   }
   // Saved before it is taken: a change the file cannot hold (past the cap)
   // is refused whole, and the suite goes on as stored.
-  const std::map<std::string, JsonValue> before = memory.all();
+  const std::map<std::string, JsonValue> before = state.memory.all();
   MemoryDefaults changed;
   changed.setAll(before);
   apply(changed);
   std::map<std::string, JsonValue> after = changed.all();
   JsonValue document = JsonValue::object();
   for (const auto& [key, value] : after) document[key] = value;
-  JsonFileStore::save(file_, document, fileCap,
+  JsonFileStore::save(state.file, document, fileCap,
                       {.json = {.pretty = true, .escapeSlashes = true}, .finalLineFeed = true});
+  state.seen = Files::identityOf(state.file);
   // Taken in one step: a reader sees the suite before or after, never between.
   for (const auto& [key, value] : before) after.try_emplace(key, nullptr);
-  memory.setAll(std::move(after));
+  state.memory.setAll(std::move(after));
 }
 
 }  // namespace vantrel

@@ -59,20 +59,23 @@ class MemoryDefaults : public Defaults {
 // process shares one state, as the platform's suites do: a change made
 // through one is seen through all, and no save writes a copy older than one
 // another object wrote. The file is read when the first object on it opens,
-// and again once none is left. A file that is not a JSON object is moved
-// aside and read as empty; one this process may not read is moved aside
-// (NAME.unreadable) and reads as empty; one whose read failed for a passing
-// reason (out of descriptors), or a corrupt one that could not be set aside,
-// stays and reads as empty, and then each open and each change first reads
-// the file again: while the file stays untaken a change throws
-// std::system_error and changes nothing; once a read takes the file, the
-// objects hold what it read and the change applies to that. A move never
-// replaces an earlier copy (JsonFileStore). A suite holds at most `fileCap`
-// bytes (a few settings) and JsonFileStore::valueCap values; a larger file is
-// set aside like one that is not an object, and a change that would make the
-// file larger throws std::system_error (EFBIG) and changes nothing, neither
-// the file nor what the objects hold. Any failed save throws and leaves both
-// as they were. A load of a suite at the cap holds about 25 MiB at its peak.
+// and again at an open or a change whenever the file there is not the one
+// the state last read or wrote (another process saved it, the person removed
+// it); reads in between give what the state holds. A file that is not a JSON
+// object is moved aside and read as empty; one this process may not read is
+// moved aside (NAME.unreadable) and read as empty. One whose read failed for
+// a passing reason (out of descriptors), or a corrupt one that could not be
+// set aside, stays; the state keeps what it held (nothing, at the first open)
+// and each open and each change reads the file again: while it stays
+// untaken a change throws std::system_error and changes nothing; once a read
+// takes the file, the objects hold what it read and the change applies to
+// that. A move never replaces an earlier copy (JsonFileStore). A suite holds
+// at most `fileCap` bytes (a few settings) and JsonFileStore::valueCap
+// values; a larger file is set aside like one that is not an object, and a
+// change that would make the file larger throws std::system_error (EFBIG)
+// and changes nothing, neither the file nor what the objects hold. Any failed
+// save throws and leaves both as they were. A load of a suite at the cap
+// holds about 25 MiB at its peak.
 class FileDefaults : public Defaults {
  public:
   // The suite of the app itself, its standard user defaults.
@@ -84,8 +87,8 @@ class FileDefaults : public Defaults {
   // "NAME.defaults.json" in the state folder; nothing for a name that cannot
   // name a file there (empty, hidden, "/", NUL, longer than 200 bytes).
   static std::optional<std::filesystem::path> suiteFile(std::string_view name);
-  // The named suite (read now, unless an object on its file is open);
-  // nullptr when the name cannot name a file.
+  // The named suite (read as an open reads it, above); nullptr when the
+  // name cannot name a file.
   static std::unique_ptr<FileDefaults> suite(std::string_view name);
   // The suite `standardSuite`.
   static std::unique_ptr<FileDefaults> standard();
@@ -96,6 +99,10 @@ class FileDefaults : public Defaults {
   void remove(std::string_view key) override;
   std::map<std::string, JsonValue> all() const override;
   const std::filesystem::path& file() const { return file_; }
+  // What the objects hold came from the file as it stood (read, or none there
+  // to read); false while the last read left it untaken, when every change
+  // throws. A value read then is no copy of the file.
+  bool taken() const;
 
   // One state, shared by every object on the file: an object is never copied
   // nor moved, so that none is left without it.
@@ -104,9 +111,13 @@ class FileDefaults : public Defaults {
 
  private:
   struct Shared;
-  // Reads the file into the state, which then holds what it took, or stays
-  // unread when the store rule holds the file. Under the suites' lock.
+  // Reads the file into the state, which then holds what it took (nothing
+  // when none could be taken), or keeps what it held and stays unread when
+  // the store rule holds the file. Under the suites' lock.
   void load();
+  // Loads when the state is unread or the file there is not the one it last
+  // read or wrote. Under the suites' lock.
+  void refresh();
   // Applies `apply` to a copy of the suite, saves the copy, then takes it;
   // throws, changing nothing, when the file cannot be read or written.
   void change(const std::function<void(MemoryDefaults&)>& apply);

@@ -387,10 +387,10 @@ TEST(FileDefaults, ALoadRetriedThroughAnotherSpellingEndsTheHoldForEverySpelling
 // state folder pointed elsewhere, or a relative state folder
 // (VANTREL_STATE_HOME=state) after the working folder changed; or the folder
 // a linked state folder leads to is made after the open (nothing stood there
-// then). An object opened since on the file the path now names shares that
-// file with the first: a save through the first must not write its old
-// file's copy over the change the second saved. The near miss: the link left
-// as it was.
+// then). A save through the first object must not write its old file's copy
+// over the change an object opened since saved in the file the path now
+// names: the first keeps to the file it read, or, where that is the same
+// file, reads it again first. The near miss: the link left as it was.
 TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThere) {
   TempFolder tmp;
   const fs::path first = tmp.path() / "first";
@@ -403,6 +403,7 @@ TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThe
     std::function<void()> pointElsewhere;  // after the first open
     fs::path nowNames;                     // the file the path names then
     fs::path linkedAtOpen;                 // where the link leads at the open
+    fs::path read;                         // the file the first object read
   };
   const std::vector<Case> cases = {
       {"the linked folder pointed elsewhere", link / "defaults.json",
@@ -410,12 +411,12 @@ TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThe
          fs::remove(link);
          fs::create_directory_symlink(second, link);
        },
-       second / "defaults.json", first},
+       second / "defaults.json", first, first / "defaults.json"},
       {"the working folder changed under a relative path", "defaults.json", [&] { fs::current_path(second); },
-       second / "defaults.json", first},
+       second / "defaults.json", first, first / "defaults.json"},
       {"the linked folder made after the open", link / "defaults.json", [&] { fs::create_directory(unmade); },
-       unmade / "defaults.json", unmade},
-      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json", first},
+       unmade / "defaults.json", unmade, unmade / "defaults.json"},
+      {"nothing changed", link / "defaults.json", [] {}, first / "defaults.json", first, first / "defaults.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,10 +437,13 @@ TEST(FileDefaults, AnObjectWhosePathNowNamesAnotherFileNeverDropsAChangeSavedThe
       return later.string("app.theme").value_or("-") + " " + app.string("app.theme").value_or("-");
     });
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->text, "dark dark");
-    const FileDefaults stored(c.nowNames);
-    EXPECT_EQ(stored.string("app.theme"), "dark");
-    EXPECT_EQ(stored.integer("crashReports.sentCount"), 1);
+    const bool oneFile = c.read == c.nowNames;
+    EXPECT_EQ(answer->text, oneFile ? "dark dark" : "dark -");
+    EXPECT_EQ(FileDefaults(c.nowNames).string("app.theme"), "dark");
+    EXPECT_EQ(FileDefaults(c.read).integer("crashReports.sentCount"), 1);
+    if (!oneFile) {
+      EXPECT_EQ(FileDefaults(c.read).string("app.language"), "es");
+    }
   }
 }
 
