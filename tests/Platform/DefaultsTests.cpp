@@ -342,6 +342,45 @@ TEST(FileDefaults, AStateWhoseCorruptFileStayedTakesTheGoodFilePutInItsPlace) {
             (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
 }
 
+// A corrupt suite is set aside at the open; another process of the app (it
+// read the file before it broke) saves its own file there a moment later,
+// here while the set-aside is being logged. That file is no file this state
+// read: the app's next change must read it first, not save its empty suite
+// over the other process's settings. The near miss: the other save lands
+// after the open.
+TEST(FileDefaults, AFileSavedJustAfterACorruptOneWasSetAsideIsReadBeforeTheNextChange) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "defaults.json";
+  const auto othersSave = [&] {
+    const fs::path other = tmp.path() / ".another-process.tmp";
+    writeFile(other, "{\"app.language\":\"es\"}");
+    fs::rename(other, file);
+  };
+  for (const bool duringTheSetAside : {true, false}) {
+    SCOPED_TRACE(duringTheSetAside ? "saved while the set-aside is logged" : "saved after the open");
+    fs::remove_all(tmp.path());
+    writeFile(file, "{\"app.lang");
+    const auto answer = testing::inChild([&] {
+      bool saved = false;
+      Log::setSink([&](const LogEntry&) {
+        if (duringTheSetAside && !saved && !fs::exists(file)) {
+          saved = true;
+          othersSave();
+        }
+      });
+      FileDefaults app(file);
+      Log::setSink([](const LogEntry&) {});
+      if (!duringTheSetAside) othersSave();
+      app.set("app.theme", "dark");
+      return app.string("app.language").value_or("-");
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->text, "es");
+    EXPECT_EQ(FileDefaults(file).all(),
+              (std::map<std::string, JsonValue>{{"app.language", "es"}, {"app.theme", "dark"}}));
+  }
+}
+
 // The app opened its suite through a linked folder (the state folder under a
 // linked home) while a read failed for a passing reason; another object on
 // the same file, spelt without the link (the same state), is the open whose
