@@ -193,7 +193,9 @@ void FileDefaults::load() {
   std::map<std::string, JsonValue> settings = loaded.value ? settingsOf(*loaded.value) : std::map<std::string, JsonValue>{};
   for (const auto& [key, value] : state.memory.all()) settings.try_emplace(key, nullptr);
   state.memory.setAll(std::move(settings));
-  state.seen = loaded.value ? before : Files::identityOf(state.file);
+  // What stood there before the read, not a second look: a file another
+  // process put there since (after a set-aside, say) is one the state has not read.
+  state.seen = before;
 }
 
 void FileDefaults::refresh() {
