@@ -303,3 +303,43 @@ TEST_F(MeetingNotesFilesTest, NamingTheVoicesKeepsANotesPageThatIsNotUtf8) {
     EXPECT_EQ(copies, (std::vector<std::string>{latin1, latin1})) << "each page's bytes, kept once";
   }
 }
+
+// Naming the voices reads ".Notes as written.md" to tell the person's lines
+// from the written ones. When that read fails for a passing reason (a lease
+// by another process, as out of descriptors) the names must not be stored
+// while "Notes.md" goes on showing the earlier ones: either nothing is
+// stored, or the page shows the new names. The next naming, once the page
+// reads again, brings the page in line all the same. The near miss: the
+// written copy readable.
+TEST_F(MeetingNotesFilesTest, NamingTheVoicesWhileTheWrittenNotesCannotBeReadLeavesNoStaleNames) {
+  for (const bool leased : {false, true}) {
+    SCOPED_TRACE(leased ? "written copy leased" : "written copy readable");
+    MeetingRecord record = named();
+    const fs::path folder = folderWith(record);
+    store.saveNotes(kNotes, folder);
+    const std::string edited = *store.notesPage(folder) + "My own line.\n";
+    store.saveEditedNotes(edited, folder);
+    record.name(2, "Irene", false);
+    std::string seen = "returned";
+    {
+      std::optional<vantrel::testing::LeaseByAnother> lease;
+      if (leased) lease.emplace(folder / ".Notes as written.md");
+      try {
+        store.saveNames(record, folder, "UTC");
+      } catch (const std::exception& error) {
+        seen = std::string("failed: ") + error.what();
+      }
+    }
+    SCOPED_TRACE(seen);
+    const bool stored = store.loadRecord(folder) == record;
+    const std::string page = *store.notesPage(folder);
+    EXPECT_NE(page.find("My own line."), std::string::npos);
+    if (stored) EXPECT_NE(page.find("Send the deck \u2014 Irene"), std::string::npos) << "names stored, page stale:\n" << page;
+
+    // The next naming, the lease gone.
+    store.saveNames(record, folder, "UTC");
+    EXPECT_EQ(store.loadRecord(folder), record);
+    EXPECT_EQ(*store.notesPage(folder),
+              "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Irene \u00B7 0:30\n- [ ] Book the room\nMy own line.\n");
+  }
+}
