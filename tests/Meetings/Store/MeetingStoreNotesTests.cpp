@@ -343,3 +343,29 @@ TEST_F(MeetingNotesFilesTest, NamingTheVoicesWhileTheWrittenNotesCannotBeReadLea
               "# Sync\n\n## To-dos\n- [ ] Send the deck \u2014 Irene \u00B7 0:30\n- [ ] Book the room\nMy own line.\n");
   }
 }
+
+// Something at "Notes.md" that is no page and holds none of the person's
+// words (a dangling link) stays so on every try: naming the voices must not
+// refuse the names for good over it. The names are stored and the item there
+// is not written through. The near miss: no "Notes.md" at all.
+TEST_F(MeetingNotesFilesTest, NamingTheVoicesIsNotRefusedForGoodOverADanglingLinkAtTheNotesPage) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a dangling link at Notes.md" : "no Notes.md");
+    MeetingRecord record = named();
+    const fs::path folder = folderWith(record);
+    store.saveNotes(kNotes, folder);
+    fs::remove(folder / "Notes.md");
+    if (link) fs::create_symlink(temp / "nowhere.md", folder / "Notes.md");
+    record.name(2, "Irene", false);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      try {
+        store.saveNames(record, folder, "UTC");
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+      }
+    }
+    EXPECT_EQ(store.loadRecord(folder), record) << "the names the person gave";
+    EXPECT_FALSE(fs::exists(temp / "nowhere.md"));
+  }
+}
