@@ -440,23 +440,29 @@ void MeetingStore::saveNames(const MeetingRecord& of, const fs::path& in, std::s
   const std::optional<MeetingRecord> old = storedToCarry(in);
   MeetingRecord record = of;
   carryOver(record, old, in);
-  // "Notes.md" is rewritten below: one that stands there but could not be
-  // read (a lease, out of descriptors) may hold the person's edits, and is
-  // never written over unseen. Found out before anything is stored.
+  // Both pages are read before anything is stored. A page file that could
+  // not be read (a lease, out of descriptors) may hold the person's edits
+  // ("Notes.md") or the labels the renaming starts from (the notes as
+  // written): "Notes.md" is never written over unseen, nor renamed from a
+  // guess. Something there that is no file (a link to nothing) holds neither.
   const fs::path notesFile = in / MeetingFiles::notesName;
+  const fs::path writtenFile = in / notesAsWrittenName;
   const std::optional<std::string> notesBytes = MeetingStoreFiles::read(notesFile);
-  if (!notesBytes && MeetingStoreFiles::itemExists(notesFile)) {
-    throw std::system_error(EIO, std::generic_category(),
-                            "the notes page " + notesFile.string() +
-                                " could not be read; the voice names are not stored and no page changed");
+  const std::optional<std::string> writtenBytes = MeetingStoreFiles::read(writtenFile);
+  for (const auto& [file, bytes] : {std::pair{notesFile, notesBytes}, std::pair{writtenFile, writtenBytes}}) {
+    if (!bytes && Files::isRegularFile(file)) {
+      throw std::system_error(EIO, std::generic_category(),
+                              "the notes page " + file.string() +
+                                  " could not be read; the voice names are not stored and no page changed");
+    }
   }
   saveRecord(record, in);
   writeTranscript(record, in, timeZone);
 
-  const fs::path writtenFile = in / notesAsWrittenName;
   const std::optional<std::string> notes =
       notesBytes && Text::isValidUtf8(*notesBytes) ? notesBytes : std::nullopt;
-  const auto written = MeetingStoreFiles::readPage(writtenFile);
+  const std::optional<std::string> written =
+      writtenBytes && Text::isValidUtf8(*writtenBytes) ? writtenBytes : std::nullopt;
   if (!notes && !written) return;
   const std::string writtenText = written ? *written : *notes;
   if (!MeetingStoreFiles::itemExists(writtenFile)) MeetingStoreFiles::write(writtenText, writtenFile);

@@ -106,9 +106,10 @@ struct MeetingStore {
   // holds more than the notes as written is first kept as an earlier version
   // (as `keepEarlierNotes`, logged), then rewritten with the names. A stored
   // record still in place that does not read throws MeetingRecordError and
-  // nothing is written. So does a "Notes.md" that stands there but cannot be
-  // read (std::system_error): it is never written over unseen. One that is
-  // not UTF-8 is kept as an earlier version, then rewritten with the names.
+  // nothing is written. So does a "Notes.md" or ".Notes as written.md" file
+  // that cannot be read (std::system_error): the page is never written over
+  // unseen nor renamed from a guess. A "Notes.md" that is not UTF-8 is kept as
+  // an earlier version, then rewritten with the names.
   void saveNames(const MeetingRecord& of, const std::filesystem::path& in, std::string_view timeZone) const;
   // Applies the user's answer to one word of "Check these words"; returns the
   // record as it now stands.

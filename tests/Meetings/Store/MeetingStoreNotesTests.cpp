@@ -334,7 +334,9 @@ TEST_F(MeetingNotesFilesTest, NamingTheVoicesWhileTheWrittenNotesCannotBeReadLea
     const bool stored = store.loadRecord(folder) == record;
     const std::string page = *store.notesPage(folder);
     EXPECT_NE(page.find("My own line."), std::string::npos);
-    if (stored) EXPECT_NE(page.find("Send the deck \u2014 Irene"), std::string::npos) << "names stored, page stale:\n" << page;
+    if (stored) {
+      EXPECT_NE(page.find("Send the deck \u2014 Irene"), std::string::npos) << "names stored, page stale:\n" << page;
+    }
 
     // The next naming, the lease gone.
     store.saveNames(record, folder, "UTC");
