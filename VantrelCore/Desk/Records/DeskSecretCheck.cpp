@@ -192,13 +192,16 @@ bool isWhiteAt(std::string_view text, std::size_t i) {
 }
 
 // Whether the scalar that ends at byte `i` (above 0) is white space or a
-// separator: a word may begin after it.
+// separator: a word may begin after it. A continuation byte that the bytes
+// before it do not make one well-formed scalar with is one of its own (read
+// as U+FFFD, as everywhere else), so neither an ASCII control nor a white
+// space before it lends it their role.
 bool wordMayBeginAt(std::string_view text, std::size_t i) {
   const auto byte = static_cast<unsigned char>(text[i - 1]);
   if (byte < 0x80) return roleOf(byte) != Role::word || byte <= 0x20 || byte == 0x7F;
   std::size_t start = i - 1;
   while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  return isWhiteAt(text, start);
+  return Text::isValidUtf8(text.substr(start, i - start)) && isWhiteAt(text, start);
 }
 
 bool isSchemeByte(char c) {

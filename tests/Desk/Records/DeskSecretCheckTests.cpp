@@ -361,6 +361,31 @@ TEST(DeskSecretCheck, ASeparatorJoinedIntoACharacterDoesNotSplitTheWord) {
   for (const auto& c : cases) EXPECT_EQ(DeskSecretCheck::looksSecret(c.text), c.secret) << c.text;
 }
 
+// A byte that begins no well-formed sequence (a lone continuation byte) is
+// a character of its own, neither white space nor a separator, wherever it
+// stands and whatever comes before it: "//" after it begins no link. A text
+// and the same text with a line after it read their first line alike.
+TEST(DeskSecretCheck, ALoneByteIsACharacterOfItsOwn) {
+  struct Row {
+    std::string text;
+    bool secret;
+  };
+  const std::vector<Row> rows = {
+      {"\x05//::@", true},                        // a control begins a word: a link
+      {"\x05\xC2\x85//::@\x8F", true},              // a line break (NEL) begins one too
+      {"x\xC2\x85//ana:pw@host", true},
+      {"\x05\x85//::@\x8F", false},                 // a lone 0x85 after the control
+      {"\x05\x85//::@", false},
+      {"\x05\x85//::@\x8F\nhello", false},
+      {"\x05\x85//::@\x8F\nhttps://ana@example.com/a?at=10:30@x", false},
+      {"x\xC2\x85\x85//ana:pw@host", false},        // a lone 0x85 after a NEL
+      {"x\xC2\x85\x85//ana:pw@host\nhello", false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DeskSecretCheck::looksSecret(row.text), row.secret) << ::testing::PrintToString(row.text);
+  }
+}
+
 TEST(DeskSecretCheck, OrdinaryProseIsNotSecret) {
   for (const char* text : {"Send the deck to Ana before Friday.", "Meeting notes: see https://example.com/a/b/c/d/e/f/g",
                            "Run make test, then make tsan", "\u00bfQu\u00e9 tal? Nos vemos ma\u00f1ana."}) {
